@@ -1,0 +1,12 @@
+#include "platform/files/file_error.h"
+
+#include <cstring>
+
+namespace tarvex::files {
+
+bool SetError(std::string* error, const std::filesystem::path& path, int errnoValue) {
+  if (error != nullptr) *error = path.string() + ": " + std::strerror(errnoValue);
+  return false;
+}
+
+}  // namespace tarvex::files

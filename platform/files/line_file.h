@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Text files of lines, as the original's line input reads them (a line ends at
+// CR, LF or CR LF) and as it writes them (each line followed by CR LF). Lines
+// are raw code page 932 bytes; callers decode.
+namespace tarvex::files {
+
+// Splits bytes into lines. A final line without an ending still counts; an
+// ending at the very end adds no empty line.
+std::vector<std::string> SplitLines(std::string_view bytes);
+
+// Each line followed by CR LF.
+std::string JoinLinesCrLf(const std::vector<std::string>& lines);
+
+// nullopt when the file cannot be read.
+std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path, std::string* error = nullptr);
+
+// Rewrites the file atomically with CR LF line endings.
+bool WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines,
+                std::string* error = nullptr);
+
+}  // namespace tarvex::files

@@ -1,0 +1,108 @@
+#include "platform/files/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/platform/files/files_fixture.h"
+
+namespace tarvex::files {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AtomicFileTest : public FilesTest {
+ protected:
+  // Names in the folder, to see that no temporary file is left behind.
+  static std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(AtomicFileTest, ReplacesTheContentsAndLeavesNoTemporary) {
+  const fs::path file = data_ / "settings.txt";
+  MakeFile(file, "old contents that are longer than the new ones");
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomic(file, std::string("new\0bytes", 9), &error)) << error;
+  EXPECT_EQ(Contents(file), std::string("new\0bytes", 9));
+  EXPECT_EQ(Names(data_), std::vector<std::string>{"settings.txt"});
+  EXPECT_EQ(ReadFile(file), std::string("new\0bytes", 9));
+}
+
+TEST_F(AtomicFileTest, CreatesAMissingFileAndKeepsAnOldFilesPermissions) {
+  const fs::path fresh = data_ / "fresh.txt";
+  ASSERT_TRUE(WriteFileAtomic(fresh, "x"));
+  EXPECT_EQ(Contents(fresh), "x");
+  EXPECT_EQ(fs::status(fresh).permissions(), fs::perms(0644));
+
+  const fs::path secret = data_ / "secret.txt";
+  MakeFile(secret, "a");
+  fs::permissions(secret, fs::perms(0600));
+  ASSERT_TRUE(WriteFileAtomic(secret, "b"));
+  EXPECT_EQ(fs::status(secret).permissions(), fs::perms(0600));
+}
+
+TEST_F(AtomicFileTest, ALinkIsFollowedNotReplaced) {
+  const fs::path target = data_ / "target.txt";
+  MakeFile(target, "old");
+  fs::create_symlink(target, data_ / "link.txt");
+  ASSERT_TRUE(WriteFileAtomic(data_ / "link.txt", "new"));
+  EXPECT_TRUE(fs::is_symlink(data_ / "link.txt"));
+  EXPECT_EQ(Contents(target), "new");
+}
+
+TEST_F(AtomicFileTest, FailsWhenTheFolderCannotHoldIt) {
+  MakeFile(data_ / "plain", "a regular file");
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomic(data_ / "plain" / "x.txt", "bytes", &error));
+  EXPECT_NE(error.find("x.txt"), std::string::npos) << error;
+  EXPECT_EQ(Contents(data_ / "plain"), "a regular file");
+}
+
+TEST_F(AtomicFileTest, AFolderInTheWayIsNotReplaced) {
+  MakeFile(data_ / "box" / "inside.txt", "kept");
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomic(data_ / "box", "bytes", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(Contents(data_ / "box" / "inside.txt"), "kept");
+  EXPECT_EQ(Names(data_), std::vector<std::string>{"box"});
+}
+
+TEST_F(AtomicFileTest, TheOldFileSurvivesAWriteThatRunsOutOfRoom) {
+  const fs::path file = data_ / "lines.txt";
+  MakeFile(file, "the old contents");
+  // A file size limit stands in for a full disk: the write stops with EFBIG.
+  rlimit old;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  sighandler_t oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string error;
+  bool written = WriteFileAtomic(file, std::string(8192, 'x'), &error);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(Contents(file), "the old contents");
+  EXPECT_EQ(Names(data_), std::vector<std::string>{"lines.txt"});
+}
+
+TEST_F(AtomicFileTest, ReadingAMissingFileSaysWhy) {
+  std::string error;
+  EXPECT_EQ(ReadFile(data_ / "missing.txt", &error), std::nullopt);
+  EXPECT_NE(error.find("missing.txt"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace tarvex::files

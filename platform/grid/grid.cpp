@@ -1,0 +1,522 @@
+#include "platform/grid/grid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "platform/text/cp932.h"
+#include "platform/text/text_value.h"
+
+namespace tarvex::grid {
+
+double AutoSizeTextWidth(std::string_view text, double points) {
+  return 90.0 + static_cast<double>(text::Cp932Length(text)) * points * 10.0;
+}
+
+Grid::Grid() : Grid(2, 2) {}
+
+Grid::Grid(int rows, int cols, int fixedRows, int fixedCols) {
+  SetCols(std::max(cols, 0));
+  SetRows(std::max(rows, 0));
+  SetFixedRows(std::clamp(fixedRows, 0, Rows()));
+  SetFixedCols(std::clamp(fixedCols, 0, Cols()));
+  Select(std::min(fixedRows_, Rows() - 1), std::min(fixedCols_, Cols() - 1), std::min(fixedRows_, Rows() - 1),
+         std::min(fixedCols_, Cols() - 1));
+}
+
+// --- Size ------------------------------------------------------------------------
+
+Grid::RowData Grid::EmptyRow() const {
+  RowData row;
+  row.cells.resize(cols_.size());
+  return row;
+}
+
+bool Grid::SetRows(int rows) {
+  if (rows < 0) return false;
+  if (rows == Rows()) return true;
+  if (rows < Rows()) {
+    rows_.resize(static_cast<std::size_t>(rows));
+  } else {
+    rows_.reserve(static_cast<std::size_t>(rows));
+    while (Rows() < rows) rows_.push_back(EmptyRow());
+  }
+  fixedRows_ = std::min(fixedRows_, rows);
+  if (editing_ && editRow_ >= rows) StopEditing();
+  ClampCursor();
+  NotifyLayout();
+  return true;
+}
+
+bool Grid::SetCols(int cols) {
+  if (cols < 0) return false;
+  if (cols == Cols()) return true;
+  cols_.resize(static_cast<std::size_t>(cols));
+  for (RowData& row : rows_) row.cells.resize(static_cast<std::size_t>(cols));
+  fixedCols_ = std::min(fixedCols_, cols);
+  if (editing_ && editCol_ >= cols) StopEditing();
+  ClampCursor();
+  NotifyLayout();
+  return true;
+}
+
+bool Grid::SetFixedRows(int fixedRows) {
+  if (fixedRows < 0 || fixedRows > Rows()) return false;
+  fixedRows_ = fixedRows;
+  NotifyLayout();
+  return true;
+}
+
+bool Grid::SetFixedCols(int fixedCols) {
+  if (fixedCols < 0 || fixedCols > Cols()) return false;
+  fixedCols_ = fixedCols;
+  NotifyLayout();
+  return true;
+}
+
+// Keeps the current cell and the selection inside the grid after it shrank or grew
+// from nothing.
+void Grid::ClampCursor() {
+  auto clamp = [](int value, int count) { return count == 0 ? -1 : std::clamp(value, 0, count - 1); };
+  const int row = clamp(row_, Rows());
+  const int col = clamp(col_, Cols());
+  const int rowSel = clamp(rowSel_, Rows());
+  const int colSel = clamp(colSel_, Cols());
+  if (row != row_ || col != col_ || rowSel != rowSel_ || colSel != colSel_) {
+    row_ = row;
+    col_ = col;
+    rowSel_ = rowSel;
+    colSel_ = colSel;
+    NotifySelection();
+  }
+}
+
+// --- Cell text ----------------------------------------------------------------------
+
+bool Grid::IsCell(int row, int col) const {
+  return row >= 0 && row < Rows() && col >= 0 && col < Cols();
+}
+
+const std::string& Grid::TextMatrix(int row, int col) const {
+  static const std::string kEmpty;
+  if (!IsCell(row, col)) return kEmpty;
+  return rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(col)].text;
+}
+
+bool Grid::SetTextMatrix(int row, int col, std::string_view text) {
+  if (!IsCell(row, col)) return false;
+  rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(col)].text.assign(text);
+  if (!observers_.empty()) NotifyCells({row, col, row, col});
+  return true;
+}
+
+bool Grid::InRange(const CellRange& range) const {
+  const CellRange r = range.Normalized();
+  return IsCell(r.row1, r.col1) && IsCell(r.row2, r.col2);
+}
+
+template <class F>
+bool Grid::ForEachCell(const CellRange& range, F&& apply) {
+  if (!InRange(range)) return false;
+  const CellRange r = range.Normalized();
+  for (int row = r.row1; row <= r.row2; ++row) {
+    std::vector<CellData>& cells = rows_[static_cast<std::size_t>(row)].cells;
+    for (int col = r.col1; col <= r.col2; ++col) apply(cells[static_cast<std::size_t>(col)]);
+  }
+  NotifyCells(r);
+  return true;
+}
+
+bool Grid::SetCellText(const CellRange& range, std::string_view text) {
+  return ForEachCell(range, [&](CellData& cell) { cell.text.assign(text); });
+}
+
+// --- Current cell and selection ----------------------------------------------------
+
+bool Grid::SetRow(int row) {
+  if (row < 0 || row >= Rows()) return false;
+  row_ = rowSel_ = row;
+  NotifySelection();
+  return true;
+}
+
+bool Grid::SetCol(int col) {
+  if (col < 0 || col >= Cols()) return false;
+  col_ = colSel_ = col;
+  NotifySelection();
+  return true;
+}
+
+bool Grid::SetRowSel(int row) {
+  if (row < 0 || row >= Rows()) return false;
+  rowSel_ = row;
+  NotifySelection();
+  return true;
+}
+
+bool Grid::SetColSel(int col) {
+  if (col < 0 || col >= Cols()) return false;
+  colSel_ = col;
+  NotifySelection();
+  return true;
+}
+
+bool Grid::Select(int row, int col, int rowSel, int colSel) {
+  if (!IsCell(row, col) || !IsCell(rowSel, colSel)) return false;
+  row_ = row;
+  col_ = col;
+  rowSel_ = rowSel;
+  colSel_ = colSel;
+  NotifySelection();
+  return true;
+}
+
+// --- Colours and fonts ---------------------------------------------------------------
+
+void Grid::SetBackColor(Color color) {
+  backColor_ = color;
+  NotifyLayout();
+}
+
+void Grid::SetBackColorFixed(Color color) {
+  backColorFixed_ = color;
+  NotifyLayout();
+}
+
+const Grid::CellData* Grid::TopLeft(const CellRange& range) const {
+  if (!InRange(range)) return nullptr;
+  const CellRange r = range.Normalized();
+  return &rows_[static_cast<std::size_t>(r.row1)].cells[static_cast<std::size_t>(r.col1)];
+}
+
+bool Grid::SetCellBackColor(const CellRange& range, Color color) {
+  return ForEachCell(range, [&](CellData& cell) { cell.backColor = color; });
+}
+
+Color Grid::CellBackColor(const CellRange& range) const {
+  const CellData* cell = TopLeft(range);
+  return cell == nullptr ? kPlainColor : cell->backColor;
+}
+
+Color Grid::ShownBackColor(int row, int col) const {
+  if (!IsCell(row, col)) return backColor_;
+  const Color own = rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(col)].backColor;
+  if (own != kPlainColor) return own;
+  return row < fixedRows_ || col < fixedCols_ ? backColorFixed_ : backColor_;
+}
+
+bool Grid::SetCellFontBold(const CellRange& range, bool bold) {
+  return ForEachCell(range, [&](CellData& cell) { cell.bold = bold; });
+}
+
+bool Grid::CellFontBold(const CellRange& range) const {
+  const CellData* cell = TopLeft(range);
+  return cell != nullptr && cell->bold;
+}
+
+bool Grid::SetCellFontSize(const CellRange& range, double points) {
+  if (!(points > 0)) return false;
+  return ForEachCell(range, [&](CellData& cell) { cell.fontSize = static_cast<float>(points); });
+}
+
+double Grid::CellPoints(const CellData& cell) const {
+  return cell.fontSize > 0 ? cell.fontSize : fontSize_;
+}
+
+double Grid::CellFontSize(const CellRange& range) const {
+  const CellData* cell = TopLeft(range);
+  return cell == nullptr ? fontSize_ : CellPoints(*cell);
+}
+
+bool Grid::SetFontSize(double points) {
+  if (!(points > 0)) return false;
+  fontSize_ = points;
+  NotifyLayout();
+  return true;
+}
+
+// --- Row heights and column widths ---------------------------------------------------
+
+int Grid::RowHeight(int row) const {
+  if (row < 0 || row >= Rows()) return 0;
+  const RowData& data = rows_[static_cast<std::size_t>(row)];
+  return data.hidden ? 0 : data.height;
+}
+
+bool Grid::SetRowHeight(int row, int twips) {
+  if (row < 0 || row >= Rows() || twips < 0) return false;
+  rows_[static_cast<std::size_t>(row)].height = twips;
+  NotifyLayout();
+  return true;
+}
+
+void Grid::SetRowHeightAll(int twips) {
+  if (twips < 0) return;
+  for (RowData& row : rows_) row.height = twips;
+  NotifyLayout();
+}
+
+bool Grid::RowHidden(int row) const {
+  return RowHeight(row) == 0;
+}
+
+bool Grid::SetRowHidden(int row, bool hidden) {
+  if (row < 0 || row >= Rows()) return false;
+  rows_[static_cast<std::size_t>(row)].hidden = hidden;
+  NotifyLayout();
+  return true;
+}
+
+void Grid::SetRowHiddenAll(bool hidden) {
+  for (RowData& row : rows_) row.hidden = hidden;
+  NotifyLayout();
+}
+
+int Grid::ColWidth(int col) const {
+  if (col < 0 || col >= Cols()) return 0;
+  return cols_[static_cast<std::size_t>(col)].width;
+}
+
+bool Grid::SetColWidth(int col, int twips) {
+  if (col < 0 || col >= Cols() || twips < 0) return false;
+  cols_[static_cast<std::size_t>(col)].width = twips;
+  NotifyLayout();
+  return true;
+}
+
+bool Grid::ColHidden(int col) const {
+  return col >= 0 && col < Cols() && cols_[static_cast<std::size_t>(col)].hidden;
+}
+
+bool Grid::SetColHidden(int col, bool hidden) {
+  if (col < 0 || col >= Cols()) return false;
+  cols_[static_cast<std::size_t>(col)].hidden = hidden;
+  NotifyLayout();
+  return true;
+}
+
+void Grid::SetColHiddenAll(bool hidden) {
+  for (ColData& col : cols_) col.hidden = hidden;
+  NotifyLayout();
+}
+
+bool Grid::AutoSize(int col1, int col2) {
+  if (col1 > col2) std::swap(col1, col2);
+  if (col1 < 0 || col2 >= Cols()) return false;
+  for (int col = col1; col <= col2; ++col) {
+    double widest = kMinAutoWidth;
+    for (const RowData& row : rows_) {
+      const CellData& cell = row.cells[static_cast<std::size_t>(col)];
+      widest = std::max(widest, AutoSizeTextWidth(cell.text, CellPoints(cell)));
+    }
+    cols_[static_cast<std::size_t>(col)].width = static_cast<int>(std::lround(widest));
+  }
+  NotifyLayout();
+  return true;
+}
+
+int Grid::CellLeft(int col) const {
+  int left = 0;
+  for (int c = 0; c < std::min(col, Cols()); ++c) {
+    if (!cols_[static_cast<std::size_t>(c)].hidden) left += cols_[static_cast<std::size_t>(c)].width;
+  }
+  return left;
+}
+
+int Grid::CellTop(int row) const {
+  int top = 0;
+  for (int r = 0; r < std::min(row, Rows()); ++r) top += RowHeight(r);
+  return top;
+}
+
+// --- Rows ------------------------------------------------------------------------------
+
+bool Grid::InsertRow(int index) {
+  if (index < 0 || index > Rows()) return false;
+  StopEditing();
+  rows_.insert(rows_.begin() + index, EmptyRow());
+  ClampCursor();
+  NotifyLayout();
+  return true;
+}
+
+bool Grid::RemoveRow(int index) {
+  if (index < 0 || index >= Rows()) return false;
+  StopEditing();
+  rows_.erase(rows_.begin() + index);
+  fixedRows_ = std::min(fixedRows_, Rows());
+  ClampCursor();
+  NotifyLayout();
+  return true;
+}
+
+bool Grid::Sort(SortOrder order) {
+  if (col_ < 0) return false;
+  const int firstKey = std::min(col_, colSel_);
+  const int lastKey = std::max(col_, colSel_);
+  const std::size_t first = static_cast<std::size_t>(fixedRows_);
+  if (rows_.size() <= first + 1) return true;
+  StopEditing();
+
+  const bool numeric = order == SortOrder::NumericAscending || order == SortOrder::NumericDescending;
+  const bool descending = order == SortOrder::NumericDescending || order == SortOrder::StringDescending;
+  const std::size_t keyCount = static_cast<std::size_t>(lastKey - firstKey + 1);
+  const std::size_t count = rows_.size() - first;
+  // The keys are read once per row; the sort then compares them.
+  std::vector<double> values(numeric ? count * keyCount : 0);
+  if (numeric) {
+    for (std::size_t i = 0; i < count; ++i) {
+      for (std::size_t k = 0; k < keyCount; ++k) {
+        values[i * keyCount + k] = text::TextValue(rows_[first + i].cells[firstKey + k].text);
+      }
+    }
+  }
+  auto compare = [&](std::size_t a, std::size_t b) {
+    for (std::size_t k = 0; k < keyCount; ++k) {
+      int sign;
+      if (numeric) {
+        const double x = values[a * keyCount + k];
+        const double y = values[b * keyCount + k];
+        sign = x < y ? -1 : (y < x ? 1 : 0);
+      } else {
+        sign = rows_[first + a].cells[firstKey + k].text.compare(rows_[first + b].cells[firstKey + k].text);
+      }
+      if (sign != 0) return descending ? sign > 0 : sign < 0;
+    }
+    return false;
+  };
+  std::vector<std::size_t> permutation(count);
+  std::iota(permutation.begin(), permutation.end(), std::size_t{0});
+  std::stable_sort(permutation.begin(), permutation.end(), compare);
+
+  std::vector<RowData> sorted;
+  sorted.reserve(count);
+  for (std::size_t i : permutation) sorted.push_back(std::move(rows_[first + i]));
+  std::move(sorted.begin(), sorted.end(), rows_.begin() + static_cast<std::ptrdiff_t>(first));
+  NotifyLayout();
+  return true;
+}
+
+// --- Clip text and clipboard -----------------------------------------------------
+
+std::string Grid::Clip() const {
+  if (!InRange(Selection())) return {};
+  const CellRange r = NormalizedSelection();
+  std::size_t size = 0;
+  for (int row = r.row1; row <= r.row2; ++row) {
+    const std::vector<CellData>& cells = rows_[static_cast<std::size_t>(row)].cells;
+    for (int col = r.col1; col <= r.col2; ++col) size += cells[static_cast<std::size_t>(col)].text.size() + 1;
+  }
+  std::string clip;
+  clip.reserve(size);
+  for (int row = r.row1; row <= r.row2; ++row) {
+    if (row > r.row1) clip += '\r';
+    const std::vector<CellData>& cells = rows_[static_cast<std::size_t>(row)].cells;
+    for (int col = r.col1; col <= r.col2; ++col) {
+      if (col > r.col1) clip += '\t';
+      clip += cells[static_cast<std::size_t>(col)].text;
+    }
+  }
+  return clip;
+}
+
+void Grid::SetClip(std::string_view text) {
+  if (!InRange(Selection())) return;
+  const CellRange r = NormalizedSelection();
+  std::size_t pos = 0;
+  bool textLeft = !text.empty();
+  for (int row = r.row1; row <= r.row2; ++row) {
+    std::string_view line;
+    if (textLeft) {
+      const std::size_t end = text.find('\r', pos);
+      line = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+      pos = end == std::string_view::npos ? text.size() : end + 1;
+      if (pos < text.size() && text[pos] == '\n') ++pos;
+      textLeft = pos < text.size();
+    }
+    std::vector<CellData>& cells = rows_[static_cast<std::size_t>(row)].cells;
+    for (int col = r.col1; col <= r.col2; ++col) {
+      const std::size_t tab = line.find('\t');
+      cells[static_cast<std::size_t>(col)].text.assign(line.substr(0, tab));
+      line = tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
+    }
+  }
+  NotifyCells(r);
+}
+
+void Grid::CopyToClipboard() const {
+  if (clipboardWriter_) clipboardWriter_(Clip());
+}
+
+// --- In-place editing ----------------------------------------------------------------
+
+bool Grid::EditCell() {
+  if (!IsCell(row_, col_)) return false;
+  editing_ = true;
+  editRow_ = row_;
+  editCol_ = col_;
+  NotifyEditing();
+  return true;
+}
+
+bool Grid::CommitEdit(std::string_view text) {
+  if (!editing_) return false;
+  const int row = editRow_;
+  const int col = editCol_;
+  StopEditing();
+  return SetTextMatrix(row, col, text);
+}
+
+void Grid::CancelEdit() {
+  StopEditing();
+}
+
+void Grid::StopEditing() {
+  if (!editing_) return;
+  editing_ = false;
+  editRow_ = editCol_ = -1;
+  NotifyEditing();
+}
+
+// --- Drawing and observers -------------------------------------------------------------
+
+void Grid::SetRedraw(bool redraw) {
+  if (redraw == redraw_) return;
+  redraw_ = redraw;
+  if (redraw_) {
+    NotifyLayout();
+    NotifySelection();
+  }
+}
+
+void Grid::AddObserver(GridObserver* observer) {
+  if (observer != nullptr && std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) {
+    observers_.push_back(observer);
+  }
+}
+
+void Grid::RemoveObserver(GridObserver* observer) {
+  observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+void Grid::NotifyCells(const CellRange& range) const {
+  if (!redraw_) return;
+  for (GridObserver* observer : observers_) observer->CellsChanged(range);
+}
+
+void Grid::NotifyLayout() const {
+  if (!redraw_) return;
+  for (GridObserver* observer : observers_) observer->LayoutChanged();
+}
+
+void Grid::NotifySelection() const {
+  if (!redraw_) return;
+  for (GridObserver* observer : observers_) observer->SelectionChanged();
+}
+
+void Grid::NotifyEditing() const {
+  if (!redraw_) return;
+  for (GridObserver* observer : observers_) observer->EditingChanged();
+}
+
+}  // namespace tarvex::grid

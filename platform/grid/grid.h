@@ -1,0 +1,265 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/forms/event.h"
+#include "platform/grid/grid_observer.h"
+#include "platform/grid/grid_types.h"
+
+// The grid control behind every list and table of the system: the shipment and
+// batch lists, the print history, the code tables and the dialogs' result lists.
+// The model holds everything; the scripted desktop drives it through the
+// operator's actions below and the Qt view draws what it holds.
+//
+// Rows and columns are counted from 0; the fixed (header) rows and columns come
+// first and are part of the counts. Program writes never raise an event; only
+// the operator's actions do (MouseDown, RowColChange, MouseUp, Click, DblClick).
+// A write that names a cell or size the grid does not have returns false and
+// changes nothing, so a handler can end its steps there.
+namespace tarvex::grid {
+
+class Grid {
+ public:
+  Grid();
+  Grid(int rows, int cols, int fixedRows = 1, int fixedCols = 1);
+  Grid(const Grid&) = delete;
+  Grid& operator=(const Grid&) = delete;
+
+  // --- Size -----------------------------------------------------------------
+  int Rows() const { return static_cast<int>(rows_.size()); }
+  // Keeps the first rows and cuts, or adds empty rows at the end.
+  bool SetRows(int rows);
+  int Cols() const { return static_cast<int>(cols_.size()); }
+  // Keeps the first columns and cuts, or adds empty columns at the right.
+  bool SetCols(int cols);
+  int FixedRows() const { return fixedRows_; }
+  bool SetFixedRows(int fixedRows);
+  int FixedCols() const { return fixedCols_; }
+  bool SetFixedCols(int fixedCols);
+
+  // --- Cell text ------------------------------------------------------------
+  bool IsCell(int row, int col) const;
+  // The stored text; empty for an empty cell and for a cell the grid lacks.
+  const std::string& TextMatrix(int row, int col) const;
+  bool SetTextMatrix(int row, int col, std::string_view text);
+  // Every cell of the range takes the text.
+  bool SetCellText(const CellRange& range, std::string_view text);
+
+  // --- Current cell and selection ----------------------------------------------
+  // Row and Col are the current cell, RowSel and ColSel the other end of the
+  // selection. Setting Row (Col) collapses RowSel (ColSel) onto it; set RowSel
+  // and ColSel afterwards to select a block. -1 only while the grid has no rows
+  // (columns).
+  int Row() const { return row_; }
+  int Col() const { return col_; }
+  int RowSel() const { return rowSel_; }
+  int ColSel() const { return colSel_; }
+  bool SetRow(int row);
+  bool SetCol(int col);
+  bool SetRowSel(int row);
+  bool SetColSel(int col);
+  bool Select(int row, int col, int rowSel, int colSel);
+  // Current cell to the selection's other end, as set.
+  CellRange Selection() const { return {row_, col_, rowSel_, colSel_}; }
+  // The same rectangle as first row, first column, last row, last column.
+  CellRange NormalizedSelection() const { return Selection().Normalized(); }
+  // The cell under the pointer at the operator's last mouse action; -1 outside the cells.
+  int MouseRow() const { return mouseRow_; }
+  int MouseCol() const { return mouseCol_; }
+
+  // --- Colours and fonts --------------------------------------------------------
+  // The plain colour of the data cells and of the fixed cells: what a cell
+  // without a colour of its own (kPlainColor) shows.
+  Color BackColor() const { return backColor_; }
+  void SetBackColor(Color color);
+  Color BackColorFixed() const { return backColorFixed_; }
+  void SetBackColorFixed(Color color);
+  // Writing paints every cell of the range; kPlainColor clears them back to the
+  // plain colour. Reading gives the top-left cell's own colour (kPlainColor when
+  // it has none), which for a range painted as a whole is the range's colour.
+  bool SetCellBackColor(const CellRange& range, Color color);
+  Color CellBackColor(const CellRange& range) const;
+  // The colour the view paints for the cell.
+  Color ShownBackColor(int row, int col) const;
+  // Bold and font size by range; reading gives the top-left cell's. A cell
+  // without a size of its own uses the grid's font size.
+  bool SetCellFontBold(const CellRange& range, bool bold);
+  bool CellFontBold(const CellRange& range) const;
+  bool SetCellFontSize(const CellRange& range, double points);
+  double CellFontSize(const CellRange& range) const;
+  double FontSize() const { return fontSize_; }
+  bool SetFontSize(double points);
+
+  // --- Row heights and column widths (twips) ----------------------------------------
+  // A row is hidden while its height is 0 or it is hidden by SetRowHidden; it
+  // reads as height 0 then. A hidden row stays part of the grid for every other
+  // operation (counts, text, clip text, sort, save).
+  int RowHeight(int row) const;
+  bool SetRowHeight(int row, int twips);
+  void SetRowHeightAll(int twips);
+  bool RowHidden(int row) const;
+  bool SetRowHidden(int row, bool hidden);
+  void SetRowHiddenAll(bool hidden);
+  // Widths are kept as set; only AutoSize changes them otherwise. A hidden column
+  // keeps its width and is drawn 0 wide.
+  int ColWidth(int col) const;
+  bool SetColWidth(int col, int twips);
+  bool ColHidden(int col) const;
+  bool SetColHidden(int col, bool hidden);
+  void SetColHiddenAll(bool hidden);
+  // Sizes the columns col1 to col2 to their contents by the width rule
+  // (AutoSizeWidth), over all rows, fixed and hidden ones included.
+  bool AutoSize(int col1, int col2);
+
+  // --- Rows -----------------------------------------------------------------------
+  // An empty row at `index` (0 to Rows); the rows from there move down by one.
+  bool InsertRow(int index);
+  bool RemoveRow(int index);
+  // Stable sort of the data rows (FixedRows to the last) on the key columns from
+  // Col to ColSel, the leftmost first. Whole rows move, with their colours and
+  // heights; the current cell keeps its position.
+  bool Sort(SortOrder order);
+
+  // --- Clip text and clipboard -------------------------------------------------
+  // The selected cells: TAB between the cells of a row, CR between rows.
+  std::string Clip() const;
+  // Fills the selected cells from such a text, from the top-left of the selection.
+  // A line ends at CR (an LF right after it belongs to the line end); a line or
+  // field beyond the selection is dropped; a missing field gives an empty cell.
+  void SetClip(std::string_view text);
+  // Clears the clipboard and puts Clip() on it, through the writer installed.
+  void CopyToClipboard() const;
+  void SetClipboardWriter(std::function<void(std::string_view)> writer) {
+    clipboardWriter_ = std::move(writer);
+  }
+
+  // --- Its own file ----------------------------------------------------------------
+  // Every row 0 to Rows - 1 as one line: for each column 0 to Cols - 1 the cell
+  // (TAB, CR and LF made blanks, then NullTrim; empty as one blank) and a TAB, then
+  // one blank; CR LF; code page 932. Written atomically.
+  bool SaveGrid(const std::filesystem::path& path, std::string* error = nullptr) const;
+  std::string SaveGridBytes() const;
+  // Replaces the rows by the file's lines only when the file has at least one line
+  // and every line holds exactly Cols TABs; otherwise nothing changes and the
+  // result is false. Cells come back through NullTrim, so the one blank of an
+  // empty cell reads as empty. The loaded rows have no colours and the standard
+  // height; columns, widths and fixed counts stay.
+  bool LoadGrid(const std::filesystem::path& path, std::string* error = nullptr);
+  bool LoadGridBytes(std::string_view bytes);
+
+  // --- In-place editing ---------------------------------------------------------------
+  // Opens the editor on the current cell; false when there is none.
+  bool EditCell();
+  bool Editing() const { return editing_; }
+  int EditRow() const { return editing_ ? editRow_ : -1; }
+  int EditCol() const { return editing_ ? editCol_ : -1; }
+  // Writes the edited text into the cell and closes the editor.
+  bool CommitEdit(std::string_view text);
+  void CancelEdit();
+  // Whether the operator may open the editor by typing into a cell.
+  bool Editable() const { return editable_; }
+  void SetEditable(bool editable) { editable_ = editable; }
+
+  // --- Drawing ------------------------------------------------------------------------
+  // While off, observers hear nothing; switching it on tells them everything changed.
+  bool Redraw() const { return redraw_; }
+  void SetRedraw(bool redraw);
+  // Left and top of a cell in twips from the grid's corner, hidden rows and columns 0 wide.
+  int CellLeft(int col) const;
+  int CellTop(int row) const;
+  void AddObserver(GridObserver* observer);
+  void RemoveObserver(GridObserver* observer);
+
+  // --- Events ---------------------------------------------------------------------------
+  forms::Event<int, int, double, double> MouseDown;  // button, shift, x, y (twips)
+  forms::Event<int, int, double, double> MouseUp;
+  forms::Event<> Click;
+  forms::Event<> DblClick;
+  forms::Event<> RowColChange;  // after the operator moved the current cell
+
+  // --- The operator's actions (the Qt view and the scripted desktop) ----------------------
+  // Row and column -1 mean outside the cells. A left press on a data cell makes it
+  // current; on a fixed column it selects the row, on a fixed row the column.
+  void PressMouse(int row, int col, int button = kLeftButton, int shift = 0);
+  // With the left button held: extends the selection to the cell.
+  void DragMouse(int row, int col);
+  void ReleaseMouse(int row, int col, int button = kLeftButton, int shift = 0);
+  // The second press of a double-click (between the first release and the second).
+  void DoubleClickMouse(int row, int col);
+  // Whole gestures: press and release; press, drag and release; the four steps of a
+  // double-click; a keyboard move of the current cell.
+  void ClickCell(int row, int col, int button = kLeftButton);
+  void DragSelect(int row, int col, int rowSel, int colSel);
+  void DoubleClickCell(int row, int col);
+  void MoveCurrentCell(int row, int col);
+  // The operator types `text` into the open editor, or into the current cell when
+  // the grid is editable, and confirms it. False when no editor could take it.
+  bool TypeText(std::string_view text);
+
+ private:
+  struct CellData {
+    std::string text;
+    Color backColor = kPlainColor;
+    float fontSize = 0;  // 0: the grid's
+    bool bold = false;
+  };
+  struct RowData {
+    std::vector<CellData> cells;
+    int height = kDefaultRowHeight;
+    bool hidden = false;
+  };
+  struct ColData {
+    int width = kDefaultColWidth;
+    bool hidden = false;
+  };
+  enum class DragMode { None, Cells, Rows, Cols };
+
+  RowData EmptyRow() const;
+  bool InRange(const CellRange& range) const;
+  template <class F>
+  bool ForEachCell(const CellRange& range, F&& apply);
+  const CellData* TopLeft(const CellRange& range) const;
+  double CellPoints(const CellData& cell) const;
+  void ClampCursor();
+  void StopEditing();
+
+  void NotifyCells(const CellRange& range) const;
+  void NotifyLayout() const;
+  void NotifySelection() const;
+  void NotifyEditing() const;
+
+  std::vector<RowData> rows_;
+  std::vector<ColData> cols_;
+  int fixedRows_ = 0;
+  int fixedCols_ = 0;
+  int row_ = -1;
+  int col_ = -1;
+  int rowSel_ = -1;
+  int colSel_ = -1;
+  int mouseRow_ = -1;
+  int mouseCol_ = -1;
+  Color backColor_ = kWindowWhite;
+  Color backColorFixed_ = kButtonFace;
+  double fontSize_ = kDefaultFontSize;
+  bool editing_ = false;
+  bool editable_ = false;
+  int editRow_ = -1;
+  int editCol_ = -1;
+  bool redraw_ = true;
+  std::vector<GridObserver*> observers_;
+  std::function<void(std::string_view)> clipboardWriter_;
+
+  // The operator's gesture in progress.
+  DragMode dragMode_ = DragMode::None;
+  bool afterDoubleClick_ = false;
+  // Expires with the grid, so that a gesture stops when a handler destroyed it.
+  std::shared_ptr<char> alive_ = std::make_shared<char>();
+};
+
+}  // namespace tarvex::grid

@@ -1,0 +1,83 @@
+// The grid's own file, in which the operator keeps copies of a list: one line
+// per row in the list-file form, every column written.
+#include <algorithm>
+
+#include "platform/files/atomic_file.h"
+#include "platform/files/line_file.h"
+#include "platform/grid/grid.h"
+#include "platform/text/cp932.h"
+#include "platform/text/trim.h"
+
+namespace tarvex::grid {
+
+std::string Grid::SaveGridBytes() const {
+  std::string bytes;
+  std::string line;
+  std::string field;
+  for (const RowData& row : rows_) {
+    line.clear();
+    for (const CellData& cell : row.cells) {
+      // A TAB, CR or LF inside a cell would split the line, and the file would no
+      // longer load; it is kept as a blank.
+      field.assign(cell.text);
+      std::replace_if(
+          field.begin(), field.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+      const std::string trimmed = text::NullTrim(field);
+      line += trimmed.empty() ? " " : trimmed;
+      line += '\t';
+    }
+    line += ' ';
+    bytes += text::EncodeCp932(line);
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
+bool Grid::SaveGrid(const std::filesystem::path& path, std::string* error) const {
+  return files::WriteFileAtomic(path, SaveGridBytes(), error);
+}
+
+bool Grid::LoadGridBytes(std::string_view bytes) {
+  const std::vector<std::string> lines = files::SplitLines(bytes);
+  if (lines.empty()) return false;
+  // A TAB byte never occurs inside a double-byte character, so the bytes can be
+  // counted before decoding.
+  const std::size_t cols = cols_.size();
+  for (const std::string& line : lines) {
+    if (static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t')) != cols) return false;
+  }
+
+  std::vector<RowData> rows;
+  rows.reserve(lines.size());
+  for (const std::string& line : lines) {
+    RowData row = EmptyRow();
+    const std::string decoded = text::DecodeCp932(line);
+    std::size_t pos = 0;
+    for (CellData& cell : row.cells) {
+      const std::size_t tab = decoded.find('\t', pos);
+      std::string field = decoded.substr(pos, tab - pos);
+      cell.text = text::NullTrim(field);
+      pos = tab + 1;
+    }
+    rows.push_back(std::move(row));
+  }
+
+  StopEditing();
+  rows_ = std::move(rows);
+  fixedRows_ = std::min(fixedRows_, Rows());
+  ClampCursor();
+  NotifyLayout();
+  return true;
+}
+
+bool Grid::LoadGrid(const std::filesystem::path& path, std::string* error) {
+  const std::optional<std::string> bytes = files::ReadFile(path, error);
+  if (!bytes) return false;
+  if (!LoadGridBytes(*bytes)) {
+    if (error != nullptr) *error = "not a grid file of " + std::to_string(cols_.size()) + " columns";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tarvex::grid

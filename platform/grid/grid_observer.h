@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/grid/grid_types.h"
+
+namespace tarvex::grid {
+
+// What a view of a grid listens to. Each call comes after the change; the view
+// reads what it needs from the grid. Nothing is told while the grid's Redraw is off.
+class GridObserver {
+ public:
+  virtual ~GridObserver() = default;
+  // Text, colour or font of these cells.
+  virtual void CellsChanged(const CellRange& /*range*/) {}
+  // Anything else that moves cells: counts, fixed counts, heights, widths, hidden
+  // rows and columns, inserted, removed, sorted or loaded rows, the grid's font and colours.
+  virtual void LayoutChanged() {}
+  // Current cell or selection.
+  virtual void SelectionChanged() {}
+  // The in-place editor opened or closed.
+  virtual void EditingChanged() {}
+};
+
+}  // namespace tarvex::grid

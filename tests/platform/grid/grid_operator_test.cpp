@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/grid/grid.h"
+
+namespace tarvex::grid {
+namespace {
+
+// A grid whose events write what they see into a log.
+class GridEventsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    grid_ = std::make_unique<Grid>(6, 5);
+    Grid& grid = *grid_;
+    grid.MouseDown = [&](int button, int, double, double) { Log("down" + std::to_string(button)); };
+    grid.MouseUp = [&](int button, int, double, double) { Log("up" + std::to_string(button)); };
+    grid.Click = [&] { Log("click"); };
+    grid.DblClick = [&] { Log("dblclick"); };
+    grid.RowColChange = [&] { Log("move"); };
+  }
+  void Log(const std::string& event) {
+    log_.push_back(event + " " + std::to_string(grid_->Row()) + "," + std::to_string(grid_->Col()));
+  }
+
+  std::unique_ptr<Grid> grid_;
+  std::vector<std::string> log_;
+};
+
+TEST_F(GridEventsTest, ProgramWritesRaiseNoEvent) {
+  grid_->SetRow(3);
+  grid_->SetCol(2);
+  grid_->Select(1, 1, 4, 4);
+  grid_->SetTextMatrix(1, 1, "x");
+  grid_->SetRows(2);
+  EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(GridEventsTest, ClicksRaiseTheirEventsInOrder) {
+  grid_->ClickCell(3, 2);
+  EXPECT_EQ(log_, (std::vector<std::string>{"down1 1,1", "move 3,2", "up1 3,2", "click 3,2"}));
+
+  log_.clear();
+  grid_->ClickCell(3, 2);  // same cell: no move
+  EXPECT_EQ(log_, (std::vector<std::string>{"down1 3,2", "up1 3,2", "click 3,2"}));
+
+  log_.clear();
+  grid_->DoubleClickCell(4, 4);
+  EXPECT_EQ(log_, (std::vector<std::string>{"down1 3,2", "move 4,4", "up1 4,4", "click 4,4", "dblclick 4,4",
+                                            "up1 4,4"}));
+
+  log_.clear();
+  grid_->ClickCell(1, 1, kRightButton);  // the right button moves nothing and is no click
+  EXPECT_EQ(log_, (std::vector<std::string>{"down2 4,4", "up2 4,4"}));
+  EXPECT_EQ(grid_->MouseRow(), 1);
+
+  log_.clear();
+  grid_->MoveCurrentCell(2, 2);  // keyboard
+  EXPECT_EQ(log_, (std::vector<std::string>{"move 2,2"}));
+}
+
+TEST_F(GridEventsTest, FixedCellsSelectWholeRowsAndColumns) {
+  grid_->DragSelect(3, 0, 5, 0);  // down the row-number column
+  EXPECT_EQ(grid_->Selection(), (CellRange{3, 1, 5, 4}));
+  EXPECT_EQ(grid_->MouseRow(), 5);
+  EXPECT_EQ(grid_->MouseCol(), 0);
+
+  grid_->DragSelect(0, 2, 0, 3);  // along the header row
+  EXPECT_EQ(grid_->Selection(), (CellRange{1, 2, 5, 3}));
+
+  log_.clear();
+  grid_->ClickCell(0, 0);  // the top-left cell moves nothing
+  EXPECT_EQ(grid_->Selection(), (CellRange{1, 2, 5, 3}));
+  EXPECT_EQ(log_, (std::vector<std::string>{"down1 1,2", "up1 1,2", "click 1,2"}));
+
+  grid_->ClickCell(-1, -1);  // outside the cells
+  EXPECT_EQ(grid_->MouseRow(), -1);
+  EXPECT_EQ(grid_->Selection(), (CellRange{1, 2, 5, 3}));
+}
+
+TEST_F(GridEventsTest, AHandlerMayDestroyTheGrid) {
+  grid_->Click = [&] { grid_.reset(); };
+  grid_->DoubleClickCell(2, 2);  // the rest of the double-click never runs
+  EXPECT_EQ(grid_, nullptr);
+}
+
+TEST_F(GridEventsTest, TypingNeedsAnOpenEditorOrAnEditableGrid) {
+  grid_->ClickCell(2, 3);
+  EXPECT_FALSE(grid_->TypeText("no"));
+  EXPECT_EQ(grid_->TextMatrix(2, 3), "");
+
+  grid_->DblClick = [&] { grid_->EditCell(); };  // as a form opens the editor
+  grid_->DoubleClickCell(2, 3);
+  EXPECT_TRUE(grid_->TypeText("yes"));
+  EXPECT_EQ(grid_->TextMatrix(2, 3), "yes");
+
+  grid_->SetEditable(true);
+  grid_->ClickCell(3, 3);
+  EXPECT_TRUE(grid_->TypeText("typed"));
+  EXPECT_EQ(grid_->TextMatrix(3, 3), "typed");
+  grid_->SetRow(0);  // a fixed cell takes no typing
+  EXPECT_FALSE(grid_->TypeText("header"));
+}
+
+}  // namespace
+}  // namespace tarvex::grid

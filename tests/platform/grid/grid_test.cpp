@@ -1,0 +1,375 @@
+#include "platform/grid/grid.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tarvex::grid {
+namespace {
+
+// Column `col` of rows `first` to the last, top to bottom.
+std::vector<std::string> Column(const Grid& grid, int col, int first = 0) {
+  std::vector<std::string> texts;
+  for (int row = first; row < grid.Rows(); ++row) texts.push_back(grid.TextMatrix(row, col));
+  return texts;
+}
+
+// A grid with a header row and one data row per text in column 0.
+void Fill(Grid& grid, const std::vector<std::string>& texts, int col = 0) {
+  grid.SetRows(1 + static_cast<int>(texts.size()));
+  for (std::size_t i = 0; i < texts.size(); ++i) grid.SetTextMatrix(1 + static_cast<int>(i), col, texts[i]);
+}
+
+TEST(GridSize, CountsIncludeFixedRowsAndSettingKeepsTheFirstRows) {
+  Grid grid(4, 3, 1, 1);
+  EXPECT_EQ(grid.Rows(), 4);
+  EXPECT_EQ(grid.Cols(), 3);
+  for (int row = 0; row < 4; ++row) grid.SetTextMatrix(row, 2, "r" + std::to_string(row));
+  grid.SetCellBackColor({3, 0, 3, 2}, Rgb(1, 2, 3));
+
+  ASSERT_TRUE(grid.SetRows(2));
+  EXPECT_EQ(Column(grid, 2), (std::vector<std::string>{"r0", "r1"}));
+  ASSERT_TRUE(grid.SetRows(4));
+  // The rows added at the end are empty, with no colour left from the cut rows.
+  EXPECT_EQ(Column(grid, 2), (std::vector<std::string>{"r0", "r1", "", ""}));
+  EXPECT_EQ(grid.CellBackColor({3, 0, 3, 0}), kPlainColor);
+
+  ASSERT_TRUE(grid.SetRows(1));  // only the header row of a list
+  EXPECT_EQ(grid.Rows(), 1);
+  EXPECT_EQ(grid.TextMatrix(0, 2), "r0");
+  EXPECT_FALSE(grid.SetRows(-1));
+
+  ASSERT_TRUE(grid.SetCols(5));
+  EXPECT_EQ(grid.TextMatrix(0, 2), "r0");
+  EXPECT_EQ(grid.TextMatrix(0, 4), "");
+  EXPECT_EQ(grid.ColWidth(4), kDefaultColWidth);
+}
+
+TEST(GridSize, ShrinkingKeepsTheCurrentCellInside) {
+  Grid grid(10, 4);
+  grid.Select(8, 3, 9, 3);
+  grid.SetRows(5);
+  grid.SetCols(2);
+  EXPECT_EQ(grid.Selection(), (CellRange{4, 1, 4, 1}));
+  grid.SetRows(0);
+  EXPECT_EQ(grid.Row(), -1);
+  EXPECT_EQ(grid.FixedRows(), 0);
+}
+
+TEST(GridCells, WritesOutsideTheGridFailAndChangeNothing) {
+  Grid grid(3, 3);
+  EXPECT_FALSE(grid.SetTextMatrix(3, 0, "x"));
+  EXPECT_FALSE(grid.SetTextMatrix(0, -1, "x"));
+  EXPECT_EQ(grid.TextMatrix(3, 0), "");
+  EXPECT_FALSE(grid.SetCellBackColor({0, 0, 3, 2}, Rgb(1, 1, 1)));
+  EXPECT_EQ(grid.CellBackColor({0, 0, 0, 0}), kPlainColor);
+  EXPECT_FALSE(grid.SetRow(3));
+  EXPECT_FALSE(grid.Select(0, 0, 0, 3));
+  EXPECT_FALSE(grid.SetColWidth(3, 100));
+  EXPECT_FALSE(grid.RemoveRow(3));
+  EXPECT_FALSE(grid.InsertRow(4));
+}
+
+TEST(GridSelection, NormalisedInEveryDragDirection) {
+  struct Case {
+    int row, col, rowSel, colSel;
+  };
+  // Down-right, up-left, down-left, up-right, and a single cell.
+  for (const Case& c : {Case{2, 1, 5, 3}, Case{5, 3, 2, 1}, Case{2, 3, 5, 1}, Case{5, 1, 2, 3}}) {
+    Grid grid(8, 5);
+    grid.DragSelect(c.row, c.col, c.rowSel, c.colSel);
+    EXPECT_EQ(grid.Selection(), (CellRange{c.row, c.col, c.rowSel, c.colSel}));
+    EXPECT_EQ(grid.NormalizedSelection(), (CellRange{2, 1, 5, 3}));
+    EXPECT_EQ(grid.MouseRow(), c.rowSel);
+    EXPECT_EQ(grid.MouseCol(), c.colSel);
+  }
+  Grid grid(8, 5);
+  grid.ClickCell(4, 2);
+  EXPECT_EQ(grid.NormalizedSelection(), (CellRange{4, 2, 4, 2}));
+}
+
+TEST(GridSelection, SettingTheCurrentCellCollapsesTheSelection) {
+  Grid grid(8, 5);
+  ASSERT_TRUE(grid.Select(2, 1, 5, 3));
+  grid.SetRow(4);
+  EXPECT_EQ(grid.Selection(), (CellRange{4, 1, 4, 3}));
+  grid.SetCol(2);
+  EXPECT_EQ(grid.Selection(), (CellRange{4, 2, 4, 2}));
+  grid.SetRowSel(6);
+  grid.SetColSel(1);
+  EXPECT_EQ(grid.NormalizedSelection(), (CellRange{4, 1, 6, 2}));
+}
+
+TEST(GridColours, RangesPaintEveryCellAndMixedRangesReportTheTopLeftCell) {
+  Grid grid(5, 5);
+  grid.SetCellBackColor({1, 1, 4, 4}, Rgb(150, 200, 250));
+  EXPECT_EQ(grid.CellBackColor({1, 1, 4, 4}), Rgb(150, 200, 250));
+  EXPECT_EQ(grid.CellBackColor({4, 4, 4, 4}), Rgb(150, 200, 250));
+  EXPECT_EQ(grid.CellBackColor({0, 0, 0, 0}), kPlainColor);
+
+  grid.SetCellBackColor({2, 1, 2, 4}, kWindowWhite);
+  // Mixed: the top-left cell of the normalised rectangle, given in any corner order.
+  EXPECT_EQ(grid.CellBackColor({2, 1, 3, 4}), kWindowWhite);
+  EXPECT_EQ(grid.CellBackColor({3, 4, 2, 1}), kWindowWhite);
+  EXPECT_EQ(grid.CellBackColor({1, 1, 2, 4}), Rgb(150, 200, 250));
+  EXPECT_EQ(grid.CellBackColor({0, 0, 4, 4}), kPlainColor);
+
+  // 0 clears back to the plain colours of the grid.
+  grid.SetBackColor(Rgb(240, 230, 230));
+  grid.SetCellBackColor({1, 1, 4, 4}, kPlainColor);
+  EXPECT_EQ(grid.CellBackColor({3, 3, 3, 3}), kPlainColor);
+  EXPECT_EQ(grid.ShownBackColor(3, 3), Rgb(240, 230, 230));
+  EXPECT_EQ(grid.ShownBackColor(0, 3), kButtonFace);
+}
+
+TEST(GridFonts, BoldAndSizeByRange) {
+  Grid grid(4, 4);
+  grid.SetCellFontBold({3, 3, 3, 3}, true);
+  EXPECT_TRUE(grid.CellFontBold({3, 3, 3, 3}));
+  EXPECT_FALSE(grid.CellFontBold({2, 2, 3, 3}));
+  EXPECT_EQ(grid.CellFontSize({1, 1, 1, 1}), kDefaultFontSize);
+  grid.SetCellFontSize({1, 1, 2, 2}, 12);
+  grid.SetFontSize(8);
+  EXPECT_EQ(grid.CellFontSize({1, 1, 3, 3}), 12);
+  EXPECT_EQ(grid.CellFontSize({3, 3, 3, 3}), 8);
+  EXPECT_FALSE(grid.SetFontSize(0));
+}
+
+TEST(GridWidths, AutoSizeTakesTheWidestCellOfEachColumn) {
+  struct Case {
+    std::vector<std::string> texts;
+    double points;
+    int width;
+  };
+  const Case cases[] = {
+      {{"ABC"}, 9, 360},                // 90 + 3 bytes × 9 pt × 10
+      {{"元氏名前   "}, 9, 1080},       // 4 full-width (8 bytes) and 3 blanks
+      {{"ｱｲ", "〒"}, 9, 270},           // half-width kana 1 byte each, 〒 2 bytes
+      {{"ab"}, 9.75, 285},              // 9.75 pt: 90 + 195
+      {{"12345", "1", "123"}, 8, 490},  // the widest cell counts
+      {{"", ""}, 9, 90},                // empty cells
+      {{"①"}, 4, 170},                  // NEC special character, 2 bytes
+  };
+  for (const Case& c : cases) {
+    Grid grid(1, 2, 0, 0);
+    grid.SetFontSize(c.points);
+    Fill(grid, c.texts, 1);
+    ASSERT_TRUE(grid.AutoSize(1, 1));
+    EXPECT_EQ(grid.ColWidth(1), c.width) << c.texts.front();
+    EXPECT_EQ(grid.ColWidth(0), kDefaultColWidth);
+  }
+}
+
+TEST(GridWidths, AutoSizeOnlyTouchesItsRangeAndUsesEachCellsOwnSize) {
+  Grid grid(3, 4);
+  grid.SetColWidth(0, 20);
+  grid.SetColWidth(3, 20);
+  grid.SetTextMatrix(0, 1, "AB");  // 9 pt: 270
+  grid.SetTextMatrix(2, 1, "A");   // 12 pt: 210
+  grid.SetCellFontSize({2, 1, 2, 1}, 12);
+  grid.SetTextMatrix(1, 2, "ABCDE");  // hidden row and hidden column still count
+  grid.SetRowHidden(1, true);
+  grid.SetColHidden(2, true);
+  ASSERT_TRUE(grid.AutoSize(2, 1));
+  EXPECT_EQ(grid.ColWidth(0), 20);
+  EXPECT_EQ(grid.ColWidth(1), 270);
+  EXPECT_EQ(grid.ColWidth(2), 540);
+  EXPECT_EQ(grid.ColWidth(3), 20);
+  EXPECT_FALSE(grid.AutoSize(2, 4));
+
+  Grid empty(0, 2, 0, 0);
+  ASSERT_TRUE(empty.AutoSize(0, 1));
+  EXPECT_EQ(empty.ColWidth(0), kMinAutoWidth);
+}
+
+TEST(GridRows, HiddenRowsStayInCountsAndClipText) {
+  Grid grid(4, 3);
+  Fill(grid, {"a", "b", "c"}, 1);
+  grid.SetTextMatrix(2, 2, "b2");
+  grid.SetRowHeight(2, 0);  // the row filter's way
+  EXPECT_TRUE(grid.RowHidden(2));
+  EXPECT_EQ(grid.RowHeight(2), 0);
+  EXPECT_EQ(grid.Rows(), 4);
+  grid.Select(1, 1, 3, 2);
+  EXPECT_EQ(grid.Clip(), "a\t\rb\tb2\rc\t");
+
+  // The history search's way: hidden apart from the height, which it keeps.
+  grid.SetRowHeightAll(300);
+  EXPECT_FALSE(grid.RowHidden(2));
+  grid.SetRowHiddenAll(true);
+  grid.SetRowHeightAll(300);
+  EXPECT_TRUE(grid.RowHidden(1));
+  EXPECT_EQ(grid.RowHeight(1), 0);
+  grid.SetRowHidden(1, false);
+  EXPECT_EQ(grid.RowHeight(1), 300);
+  EXPECT_EQ(grid.Clip(), "a\t\rb\tb2\rc\t");
+  EXPECT_EQ(grid.CellTop(3), 300);  // only row 1 is shown above row 3
+}
+
+TEST(GridRows, InsertAndRemoveAtTheEnds) {
+  Grid grid(1, 2);
+  Fill(grid, {"1", "2", "3"}, 1);
+  grid.SetCellBackColor({1, 0, 1, 1}, Rgb(9, 9, 9));
+
+  ASSERT_TRUE(grid.InsertRow(grid.Rows()));  // after the last row
+  ASSERT_TRUE(grid.InsertRow(0));            // before the header
+  EXPECT_EQ(Column(grid, 1), (std::vector<std::string>{"", "", "1", "2", "3", ""}));
+  EXPECT_EQ(grid.CellBackColor({2, 0, 2, 0}), Rgb(9, 9, 9));  // colours move with their rows
+  EXPECT_EQ(grid.RowHeight(0), kDefaultRowHeight);
+
+  ASSERT_TRUE(grid.RemoveRow(grid.Rows() - 1));
+  ASSERT_TRUE(grid.RemoveRow(0));
+  EXPECT_EQ(Column(grid, 1), (std::vector<std::string>{"", "1", "2", "3"}));
+  ASSERT_TRUE(grid.InsertRow(1));
+  EXPECT_EQ(Column(grid, 1), (std::vector<std::string>{"", "", "1", "2", "3"}));
+
+  Grid single(1, 1, 1, 0);
+  ASSERT_TRUE(single.RemoveRow(0));
+  EXPECT_EQ(single.Rows(), 0);
+  EXPECT_EQ(single.FixedRows(), 0);
+  EXPECT_EQ(single.Row(), -1);
+  EXPECT_FALSE(single.RemoveRow(0));
+  ASSERT_TRUE(single.InsertRow(0));
+  EXPECT_EQ(single.Row(), 0);
+}
+
+TEST(GridSort, NumericSortIsStableOnEqualKeys) {
+  Grid grid(1, 3);
+  grid.SetTextMatrix(0, 1, "key");
+  const std::vector<std::string> keys = {"10", "2", " 2", "abc", "1.5", "", "2円", "-3", "10"};
+  Fill(grid, keys, 1);
+  for (int row = 1; row < grid.Rows(); ++row) grid.SetTextMatrix(row, 2, std::to_string(row));
+  grid.SetRowHeight(5, 0);  // a hidden row sorts like any other
+  grid.SetCellBackColor({7, 1, 7, 2}, Rgb(5, 5, 5));
+  grid.SetRow(3);
+  grid.SetCol(1);
+  ASSERT_TRUE(grid.Sort(SortOrder::NumericAscending));
+
+  // Text values: -3 < 0 ("abc", "") < 1.5 < 2 ("2", " 2", "2円") < 10 (twice), ties in their old order.
+  EXPECT_EQ(Column(grid, 2, 1), (std::vector<std::string>{"8", "4", "6", "5", "2", "3", "7", "1", "9"}));
+  EXPECT_EQ(grid.TextMatrix(0, 1), "key");                    // the header stays on top
+  EXPECT_TRUE(grid.RowHidden(4));                             // old row 5 ("1.5") moved with its height
+  EXPECT_EQ(grid.CellBackColor({7, 2, 7, 2}), Rgb(5, 5, 5));  // old row 7 ("2円")
+
+  ASSERT_TRUE(grid.Sort(SortOrder::NumericDescending));
+  EXPECT_EQ(Column(grid, 2, 1), (std::vector<std::string>{"1", "9", "2", "3", "7", "5", "4", "6", "8"}));
+  EXPECT_EQ(grid.Row(), 3);
+  EXPECT_EQ(grid.Col(), 1);
+}
+
+TEST(GridSort, KeyColumnsRunFromColToColSel) {
+  Grid grid(1, 3, 1, 0);
+  Fill(grid, {"2", "1", "2", "1"}, 0);
+  const std::vector<std::string> second = {"b", "b", "a", "a"};
+  for (int row = 1; row <= 4; ++row) grid.SetTextMatrix(row, 1, second[static_cast<std::size_t>(row - 1)]);
+  for (int row = 1; row <= 4; ++row) grid.SetTextMatrix(row, 2, std::to_string(row));
+
+  grid.SetCol(1);
+  grid.SetColSel(0);  // a selection dragged leftwards names the same keys
+  ASSERT_TRUE(grid.Sort(SortOrder::StringAscending));
+  EXPECT_EQ(Column(grid, 2, 1), (std::vector<std::string>{"4", "2", "3", "1"}));
+  ASSERT_TRUE(grid.Sort(SortOrder::NumericAscending));
+  // Column 1 is "a"/"b", value 0 for all: the second key ties and the order of column 0 decides.
+  EXPECT_EQ(Column(grid, 2, 1), (std::vector<std::string>{"4", "2", "3", "1"}));
+}
+
+TEST(GridClip, SetClipSplitsLinesAndFieldsOverTheSelection) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> cells;  // row-major over the 3 × 2 selection
+  };
+  const Case cases[] = {
+      {"a\tb\r\nc\td\r\n", {"a", "b", "c", "d", "", ""}},
+      {"a\tb\rc\td", {"a", "b", "c", "d", "", ""}},
+      {"a\tb\tx\rc\r\re\tf\rg",
+       {
+           "a",
+           "b",
+           "c",
+           "",
+           "",
+           "",
+       }},
+      {"a\nb\tc", {"a\nb", "c", "", "", "", ""}},  // an LF alone is text
+      {"", {"", "", "", "", "", ""}},
+  };
+  for (const Case& c : cases) {
+    Grid grid(5, 4);
+    grid.SetCellText({0, 0, 4, 3}, "old");
+    grid.Select(1, 1, 3, 2);
+    grid.SetClip(c.text);
+    std::vector<std::string> cells;
+    for (int row = 1; row <= 3; ++row) {
+      for (int col = 1; col <= 2; ++col) cells.push_back(grid.TextMatrix(row, col));
+    }
+    EXPECT_EQ(cells, c.cells) << c.text;
+    EXPECT_EQ(grid.TextMatrix(4, 1), "old");
+    EXPECT_EQ(grid.TextMatrix(1, 3), "old");
+  }
+}
+
+TEST(GridClip, CopyToClipboardPutsTheClipText) {
+  Grid grid(3, 3);
+  grid.SetCellText({0, 0, 2, 2}, "x");
+  grid.Select(2, 2, 1, 1);
+  std::vector<std::string> written;
+  grid.SetClipboardWriter([&](std::string_view text) { written.emplace_back(text); });
+  grid.CopyToClipboard();
+  EXPECT_EQ(written, (std::vector<std::string>{"x\tx\rx\tx"}));
+}
+
+TEST(GridEditing, EditorWritesTheCellItWasOpenedOn) {
+  Grid grid(3, 3);
+  grid.SetRow(2);
+  grid.SetCol(1);
+  ASSERT_TRUE(grid.EditCell());
+  EXPECT_EQ(grid.EditRow(), 2);
+  grid.SetRow(1);  // the editor stays on its cell
+  ASSERT_TRUE(grid.CommitEdit("typed"));
+  EXPECT_EQ(grid.TextMatrix(2, 1), "typed");
+  EXPECT_FALSE(grid.Editing());
+  EXPECT_FALSE(grid.CommitEdit("again"));
+
+  ASSERT_TRUE(grid.EditCell());
+  grid.RemoveRow(0);  // rows moved under the editor: it closes
+  EXPECT_FALSE(grid.Editing());
+}
+
+class Recorder : public GridObserver {
+ public:
+  void CellsChanged(const CellRange& range) override {
+    calls.push_back("cells " + std::to_string(range.row1));
+  }
+  void LayoutChanged() override { calls.push_back("layout"); }
+  void SelectionChanged() override { calls.push_back("selection"); }
+  void EditingChanged() override { calls.push_back("editing"); }
+  std::vector<std::string> calls;
+};
+
+TEST(GridObservers, HearChangesOnlyWhileRedrawIsOn) {
+  Grid grid(3, 3);
+  Recorder recorder;
+  grid.AddObserver(&recorder);
+  grid.SetTextMatrix(2, 0, "a");
+  grid.SetRow(1);
+  grid.EditCell();
+  grid.CancelEdit();
+  EXPECT_EQ(recorder.calls, (std::vector<std::string>{"cells 2", "selection", "editing", "editing"}));
+
+  recorder.calls.clear();
+  grid.SetRedraw(false);
+  grid.SetRows(100);
+  grid.SetTextMatrix(50, 0, "a");
+  EXPECT_TRUE(recorder.calls.empty());
+  grid.SetRedraw(true);
+  EXPECT_EQ(recorder.calls, (std::vector<std::string>{"layout", "selection"}));
+
+  grid.RemoveObserver(&recorder);
+  recorder.calls.clear();
+  grid.SetTextMatrix(0, 0, "b");
+  EXPECT_TRUE(recorder.calls.empty());
+}
+
+}  // namespace
+}  // namespace tarvex::grid

@@ -1,0 +1,73 @@
+#include "platform/print/device.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace tarvex::print {
+
+namespace {
+
+struct Registry {
+  std::vector<std::shared_ptr<Device>> devices;
+  std::string defaultName;
+  PrintObserver observer;
+};
+
+Registry& TheRegistry() {
+  static Registry registry;
+  return registry;
+}
+
+}  // namespace
+
+void AddDevice(std::shared_ptr<Device> device) {
+  if (!device) return;
+  auto& devices = TheRegistry().devices;
+  auto same = std::find_if(devices.begin(), devices.end(),
+                           [&](const auto& d) { return d->Name() == device->Name(); });
+  if (same != devices.end()) {
+    *same = std::move(device);
+  } else {
+    devices.push_back(std::move(device));
+  }
+}
+
+void RemoveAllDevices() {
+  TheRegistry().devices.clear();
+  TheRegistry().defaultName.clear();
+}
+
+std::vector<std::string> DeviceNames() {
+  std::vector<std::string> names;
+  for (const auto& device : TheRegistry().devices) names.push_back(device->Name());
+  return names;
+}
+
+std::shared_ptr<Device> FindDevice(std::string_view name) {
+  for (const auto& device : TheRegistry().devices) {
+    if (device->Name() == name) return device;
+  }
+  return nullptr;
+}
+
+void SetDefaultDevice(std::string_view name) {
+  TheRegistry().defaultName = name;
+}
+
+std::string DefaultDeviceName() {
+  const auto& registry = TheRegistry();
+  if (FindDevice(registry.defaultName)) return registry.defaultName;
+  return registry.devices.empty() ? std::string() : registry.devices.front()->Name();
+}
+
+void SetPrintObserver(PrintObserver observer) {
+  TheRegistry().observer = std::move(observer);
+}
+
+void NotifyPrinted(const PrintedDocument& printed) {
+  // A copy, so that an observer may replace itself.
+  PrintObserver observer = TheRegistry().observer;
+  if (observer) observer(printed);
+}
+
+}  // namespace tarvex::print

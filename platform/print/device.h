@@ -1,0 +1,57 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/print/display_list.h"
+
+namespace tarvex::print {
+
+// State values a device reports before a document: the page build goes on at 2 or less.
+inline constexpr int kStateReady = 0;
+inline constexpr int kStateUnavailable = 3;
+
+// Something a print control can send its documents to.
+class Device {
+ public:
+  virtual ~Device() = default;
+  virtual const std::string& Name() const = 0;
+  // kStateReady when it takes a document now, kStateUnavailable when it does not.
+  virtual int State() const = 0;
+  // Sends one built document. False when the device did not take it.
+  virtual bool Print(const Document& document) = 0;
+};
+
+// The devices of this run, in the order they were added. Whoever starts the program
+// fills the list (the headless player: the PDF device alone); a print control offers
+// exactly these. All of it runs on the user-interface thread.
+void AddDevice(std::shared_ptr<Device> device);  // replaces a device of the same name
+void RemoveAllDevices();
+std::vector<std::string> DeviceNames();
+std::shared_ptr<Device> FindDevice(std::string_view name);  // exact name; nullptr when none
+// The device a new print control starts on: the one named default, else the first.
+void SetDefaultDevice(std::string_view name);
+std::string DefaultDeviceName();
+
+// A document that a device has taken.
+struct PrintedDocument {
+  std::string form;      // the form whose print control sent it
+  std::string document;  // the document name
+  std::string device;
+  int pages = 0;
+  std::filesystem::path pdf;   // empty when the device keeps no file
+  std::filesystem::path json;  // the display list beside it
+};
+
+// Watches every printed document (the headless player lists them in its transcript).
+// One observer at a time; an empty function removes it.
+using PrintObserver = std::function<void(const PrintedDocument&)>;
+void SetPrintObserver(PrintObserver observer);
+// Devices call this for each document they take.
+void NotifyPrinted(const PrintedDocument& printed);
+
+}  // namespace tarvex::print

@@ -1,0 +1,155 @@
+#include "platform/print/print_control.h"
+
+#include <cmath>
+#include <fstream>
+#include <utility>
+
+#include "platform/desktop/desktop.h"
+#include "platform/files/paths.h"
+#include "platform/print/device.h"
+
+namespace tarvex::print {
+
+namespace {
+
+// A4 portrait until the form gives its stock.
+constexpr double kA4Width = 11906;
+constexpr double kA4Height = 16838;
+
+constexpr int kActionPrint = 11;
+
+std::string BaseName(std::string_view systemPath) {
+  auto slash = systemPath.find_last_of("\\/");
+  return std::string(slash == std::string_view::npos ? systemPath : systemPath.substr(slash + 1));
+}
+
+bool Readable(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
+  std::ifstream file(path, std::ios::binary);
+  return file.good();
+}
+
+}  // namespace
+
+PrintControl::PrintControl() : device_(DefaultDeviceName()), paperWidth_(kA4Width), paperHeight_(kA4Height) {}
+
+bool PrintControl::SetDevice(std::string_view name) {
+  if (!FindDevice(name)) return false;
+  device_ = name;
+  return true;
+}
+
+std::vector<std::string> PrintControl::Devices() const {
+  return DeviceNames();
+}
+
+bool PrintControl::PrintDialog(int /*flags*/) {
+  desktop::PrinterDialogRequest request{Devices(), device_};
+  std::optional<std::string> chosen = desktop::Current().PrinterDialog(request);
+  if (!chosen) return false;
+  // A desktop that hands back a device the run does not have leaves the device as it was.
+  SetDevice(*chosen);
+  return true;
+}
+
+int PrintControl::State() const {
+  auto device = FindDevice(device_);
+  return device ? device->State() : kStateUnavailable;
+}
+
+bool PrintControl::SetPaperSize(double width, double height) {
+  if (!(width > 0 && height > 0 && std::isfinite(width) && std::isfinite(height))) return false;
+  paperWidth_ = width;
+  paperHeight_ = height;
+  return true;
+}
+
+bool PrintControl::SetZoom(double percent) {
+  if (!(percent > 0 && percent <= 1000)) return false;
+  zoom_ = percent;
+  return true;
+}
+
+bool PrintControl::StartDoc() {
+  if (State() > 2) return false;
+  Document document;
+  document.name = docName_;
+  document.device = device_;
+  document.owner = owner_;
+  document.pass = pass_;
+  document.paperWidth = paperWidth_;
+  document.paperHeight = paperHeight_;
+  document.pages.emplace_back();
+  open_ = std::move(document);
+  return true;
+}
+
+bool PrintControl::EndDoc() {
+  if (!open_) return false;
+  Document document = std::move(*open_);
+  open_.reset();
+  // The name may be set after the start, as the carrier frame does.
+  document.name = docName_;
+  if (!preview_) return Send(document);
+  built_ = std::move(document);
+  return true;
+}
+
+bool PrintControl::NewPage() {
+  if (!open_) return false;
+  open_->pages.emplace_back();
+  return true;
+}
+
+void PrintControl::Clear() {
+  built_.reset();
+}
+
+bool PrintControl::SetFontSize(double points) {
+  if (!(points > 0 && points <= 2048)) return false;
+  fontSize_ = points;
+  return true;
+}
+
+bool PrintControl::SetText(std::string_view text) {
+  if (!open_) return false;
+  if (text.empty()) return true;
+  open_->pages.back().items.emplace_back(
+      TextItem{currentX_, currentY_, fontName_, fontSize_, fontBold_, std::string(text)});
+  return true;
+}
+
+bool PrintControl::DrawPicture(std::string_view systemPath) {
+  if (!open_) return false;
+  if (!(pictureRight_ > pictureLeft_ && pictureBottom_ > pictureTop_)) return false;
+  std::filesystem::path path = files::ResolvePath(systemPath);
+  if (!Readable(path)) return false;
+  // Behind the page: after the pictures drawn so far, before every text.
+  auto& items = open_->pages.back().items;
+  auto at = items.begin();
+  while (at != items.end() && std::holds_alternative<PictureItem>(*at)) ++at;
+  items.insert(at, PictureItem{BaseName(systemPath), std::move(path), pictureLeft_, pictureTop_,
+                               pictureRight_, pictureBottom_});
+  return true;
+}
+
+bool PrintControl::PrintDoc() {
+  return built_ && Send(*built_);
+}
+
+bool PrintControl::SetAction(int action) {
+  return action == kActionPrint ? PrintDoc() : false;
+}
+
+bool PrintControl::Send(const Document& document) const {
+  auto device = FindDevice(device_);
+  if (!device || device->State() > 2) return false;
+  if (document.device == device_) return device->Print(document);
+  // Built for another device, sent to this one.
+  Document copy = document;
+  copy.device = device_;
+  return device->Print(copy);
+}
+
+}  // namespace tarvex::print

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/print/display_list.h"
+
+namespace tarvex::print {
+
+// The print-and-preview control of the carrier forms: it builds one document at a time
+// as a display list in twips, keeps the document built last for the preview and the
+// print command, and sends it to one of the run's devices (device.h).
+//
+// Operations that can fail return false and change nothing; a page build skips them
+// and goes on. Nothing here throws. On a form it is a PrintPreviewControl, which adds
+// the control's place and size.
+class PrintControl {
+ public:
+  // On the run's default device, with the preview on.
+  PrintControl();
+
+  // --- device ---
+  const std::string& Device() const { return device_; }
+  // Selects the device of that exact name; false when the run has none of that name.
+  bool SetDevice(std::string_view name);
+  std::vector<std::string> Devices() const;
+  // The printer dialog, through the desktop: true when the operator chose a device,
+  // which then is the device; false when cancelled. The flags are accepted and unused.
+  bool PrintDialog(int flags = 0);
+  // The device's state before a document: 0 when it takes one, 3 when it does not
+  // (also when the device has gone).
+  int State() const;
+
+  // --- page settings ---
+  // Preview on: each document ended stays for the preview and the print command.
+  // Preview off: ending a document sends it to the device at once.
+  void SetPreview(bool on) { preview_ = on; }
+  bool Preview() const { return preview_; }
+  // The stock the document is built for, twips (origin top-left, no margins). Taken
+  // at the start of a document. False for a size that is not positive.
+  bool SetPaperSize(double width, double height);
+  double PaperWidth() const { return paperWidth_; }
+  double PaperHeight() const { return paperHeight_; }
+  // The two numeric page settings and the document option the carrier frame sets
+  // before each document. Our page has no unprintable border, so positions are always
+  // twips from the stock's top-left corner; the values are kept and nothing else.
+  void SetMarginLeft(double twips) { marginLeft_ = twips; }
+  void SetMarginTop(double twips) { marginTop_ = twips; }
+  void SetPhysicalPage(bool on) { physicalPage_ = on; }
+  double MarginLeft() const { return marginLeft_; }
+  double MarginTop() const { return marginTop_; }
+  bool PhysicalPage() const { return physicalPage_; }
+  // Preview zoom in per cent; false unless it is above 0 and at most 1000.
+  bool SetZoom(double percent);
+  double Zoom() const { return zoom_; }
+
+  // --- document ---
+  // Starts a new document with one empty page; a document still open is dropped.
+  // False when the device does not take documents now.
+  bool StartDoc();
+  // Ends the open document: it becomes the document built last. False when none is open.
+  bool EndDoc();
+  // Starts a further page of the open document.
+  bool NewPage();
+  bool Building() const { return open_.has_value(); }
+  void SetDocName(std::string_view name) { docName_ = name; }
+  const std::string& DocName() const { return docName_; }
+  // The kind of page the owner builds (the carrier frame's pass), recorded in the document.
+  void SetPass(int pass) { pass_ = pass; }
+  int Pass() const { return pass_; }
+  // The form this control sits on, named in what it prints.
+  void SetOwner(std::string_view form) { owner_ = form; }
+  const std::string& Owner() const { return owner_; }
+  // Clears the drawing surface: the document built last is gone from the preview.
+  void Clear();
+
+  // --- font: each setting stays for every later text until set again ---
+  void SetFontName(std::string_view face) { fontName_ = face; }
+  const std::string& FontName() const { return fontName_; }
+  // Points, fractions allowed; false unless above 0 and at most 2048.
+  bool SetFontSize(double points);
+  double FontSize() const { return fontSize_; }
+  void SetFontBold(bool bold) { fontBold_ = bold; }
+  bool FontBold() const { return fontBold_; }
+
+  // --- position, twips, fractions kept ---
+  void SetCurrentX(double twips) { currentX_ = twips; }
+  void SetCurrentY(double twips) { currentY_ = twips; }
+  double CurrentX() const { return currentX_; }
+  double CurrentY() const { return currentY_; }
+
+  // Prints a text at the current position in the current font: the top-left corner of
+  // its line box is at the position. The position stays where it was. An empty text
+  // draws nothing; a text of blanks is kept. False when no document is open.
+  bool SetText(std::string_view text);
+
+  // --- the picture behind the page ---
+  void SetPictureLeft(double twips) { pictureLeft_ = twips; }
+  void SetPictureTop(double twips) { pictureTop_ = twips; }
+  void SetPictureRight(double twips) { pictureRight_ = twips; }
+  void SetPictureBottom(double twips) { pictureBottom_ = twips; }
+  // Loads a picture file (a path as the system spells it, resolved in the data folder)
+  // and draws it stretched into the picture rectangle, behind every text of the page.
+  // False, with nothing drawn, when no document is open, the file cannot be read or the
+  // rectangle is empty.
+  bool DrawPicture(std::string_view systemPath);
+
+  // --- output ---
+  // The print command: sends the document built last to the device. False when there
+  // is none, or the device does not take it.
+  bool PrintDoc();
+  // The original's action code; 11 is the print command.
+  bool SetAction(int action);
+  // The document built last, for the preview; nullptr when there is none.
+  const Document* Built() const { return built_ ? &*built_ : nullptr; }
+  // The open document, as far as it is built.
+  const Document* Open() const { return open_ ? &*open_ : nullptr; }
+
+ private:
+  bool Send(const Document& document) const;
+
+  std::string device_;
+  bool preview_ = true;
+  double paperWidth_, paperHeight_;
+  double marginLeft_ = 0, marginTop_ = 0;
+  bool physicalPage_ = false;
+  double zoom_ = 100;
+  std::string docName_;
+  int pass_ = 0;
+  std::string owner_;
+  std::string fontName_ = "ＭＳ 明朝";
+  double fontSize_ = 10;
+  bool fontBold_ = false;
+  double currentX_ = 0, currentY_ = 0;
+  double pictureLeft_ = 0, pictureTop_ = 0, pictureRight_ = 0, pictureBottom_ = 0;
+  std::optional<Document> open_;
+  std::optional<Document> built_;
+};
+
+}  // namespace tarvex::print

@@ -1,0 +1,244 @@
+#include "platform/print/render/renderer.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRawFont>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <system_error>
+#include <type_traits>
+
+#include "platform/print/render/font_map.h"
+#include "platform/print/render/pdf_split.h"
+
+namespace tarvex::print::render {
+
+namespace {
+
+constexpr double kTwipsPerInch = 1440;
+constexpr double kTwipsPerPoint = 20;
+constexpr char32_t kPrivateMark = 0xE000;  // Shift-JIS 0xF040, the first user-defined character
+constexpr char32_t kCheckMark = 0x2713;    // ✓
+constexpr std::size_t kPicturesKept = 4;
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString PathText(const std::filesystem::path& path) {
+  return ToQString(path.native());
+}
+
+void SetError(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+}
+
+}  // namespace
+
+const Renderer::Face& Renderer::FaceOf(const TextItem& text) {
+  std::string key = text.face;
+  key += '\0';
+  key += std::to_string(text.size);
+  key += text.bold ? "b" : "";
+  auto found = faces_.find(key);
+  if (found != faces_.end()) return found->second;
+
+  Face face;
+  face.font = QFont(FamilyFor(text.face));
+  // Sized in twips, so one font serves every device: the painter scales it.
+  face.font.setPixelSize(std::max(1, static_cast<int>(std::lround(text.size * kTwipsPerPoint))));
+  face.font.setBold(text.bold);
+  face.font.setHintingPreference(QFont::PreferNoHinting);
+  face.font.setKerning(false);
+  face.ascent = QFontMetricsF(face.font).ascent();
+  face.hasPrivateMark = QRawFont::fromFont(face.font).supportsCharacter(static_cast<uint>(kPrivateMark));
+  return faces_.emplace(std::move(key), std::move(face)).first->second;
+}
+
+const QImage* Renderer::Picture(const std::filesystem::path& path) {
+  std::error_code error;
+  auto stamp = std::filesystem::last_write_time(path, error);
+  if (error) return nullptr;
+  for (auto it = pictures_.begin(); it != pictures_.end(); ++it) {
+    if (it->path == path && it->stamp == stamp) {
+      pictures_.splice(pictures_.begin(), pictures_, it);
+      return &pictures_.front().image;
+    }
+  }
+  QImage image(PathText(path));
+  if (image.isNull()) return nullptr;
+  pictures_.push_front({path, stamp, std::move(image)});
+  if (pictures_.size() > kPicturesKept) pictures_.pop_back();
+  return &pictures_.front().image;
+}
+
+void Renderer::DrawPage(QPainter& painter, const Page& page) {
+  painter.save();
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.setPen(Qt::black);
+  for (const auto& item : page.items) {
+    if (const auto* picture = std::get_if<PictureItem>(&item)) {
+      if (const QImage* image = Picture(picture->path)) {
+        painter.drawImage(
+            QRectF(QPointF(picture->left, picture->top), QPointF(picture->right, picture->bottom)), *image);
+      }
+      continue;
+    }
+    const auto& text = std::get<TextItem>(item);
+    const Face& face = FaceOf(text);
+    QString shown = ToQString(text.text);
+    if (!face.hasPrivateMark) shown.replace(QChar(kPrivateMark), QChar(kCheckMark));
+    painter.setFont(face.font);
+    painter.drawText(QPointF(text.x, text.y + face.ascent), shown);
+  }
+  painter.restore();
+}
+
+void Renderer::DrawDocument(QPainter& painter, QPagedPaintDevice& device, const Document& document) {
+  double scale = device.logicalDpiX() / kTwipsPerInch;
+  for (std::size_t p = 0; p < document.pages.size(); ++p) {
+    if (p > 0) device.newPage();
+    painter.save();
+    painter.scale(scale, scale);
+    DrawPage(painter, document.pages[p]);
+    painter.restore();
+  }
+}
+
+QByteArray Renderer::PdfBytes(const std::vector<const Document*>& documents) {
+  if (documents.empty()) return {};
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  auto pageSize = [](const Document& document) {
+    return QPageSize(QSizeF(document.paperWidth / kTwipsPerPoint, document.paperHeight / kTwipsPerPoint),
+                     QPageSize::Point, QString(), QPageSize::ExactMatch);
+  };
+  QPdfWriter writer(&buffer);
+  // One device unit per twip.
+  writer.setResolution(static_cast<int>(kTwipsPerInch));
+  writer.setPageSize(pageSize(*documents.front()));
+  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  writer.setTitle(ToQString(documents.front()->name));
+  writer.setCreator(QStringLiteral("tarvex"));
+  QPainter painter;
+  if (!painter.begin(&writer)) return {};
+  bool first = true;
+  for (const Document* document : documents) {
+    for (const Page& page : document->pages) {
+      if (!first) {
+        writer.setPageSize(pageSize(*document));
+        writer.newPage();
+      }
+      first = false;
+      DrawPage(painter, page);
+    }
+  }
+  painter.end();
+  return bytes;
+}
+
+bool Renderer::WritePdf(const Document& document, const std::filesystem::path& path, std::string* error) {
+  QByteArray bytes = PdfBytes({&document});
+  if (bytes.isEmpty()) {
+    SetError(error, "cannot draw " + path.string());
+    return false;
+  }
+  return WriteFileReplacing(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                            error);
+}
+
+std::vector<std::string> Renderer::WritePdfs(const std::vector<const Document*>& documents,
+                                             const std::vector<std::filesystem::path>& paths) {
+  std::vector<std::string> errors(documents.size());
+  std::optional<std::vector<std::string>> parts;
+  if (documents.size() > 1) {
+    std::vector<PdfPart> split;
+    for (const Document* document : documents) {
+      split.push_back({static_cast<int>(document->pages.size()), document->name});
+    }
+    QByteArray bytes = PdfBytes(documents);
+    parts = SplitPdf(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), split);
+  }
+  for (std::size_t i = 0; i < documents.size(); ++i) {
+    // Without a split (one document, or a PDF not laid out as expected), one by one.
+    bool written = parts ? WriteFileReplacing(paths[i], (*parts)[i], &errors[i])
+                         : WritePdf(*documents[i], paths[i], &errors[i]);
+    if (written) errors[i].clear();
+  }
+  return errors;
+}
+
+QImage Renderer::PageImage(const Document& document, std::size_t page, double dpi) {
+  double scale = dpi / kTwipsPerInch;
+  QImage image(std::max(1, static_cast<int>(std::ceil(document.paperWidth * scale))),
+               std::max(1, static_cast<int>(std::ceil(document.paperHeight * scale))), QImage::Format_RGB32);
+  image.setDotsPerMeterX(static_cast<int>(std::lround(dpi / 0.0254)));
+  image.setDotsPerMeterY(image.dotsPerMeterX());
+  image.fill(Qt::white);
+  if (page < document.pages.size()) {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
+    DrawPage(painter, document.pages[page]);
+  }
+  return image;
+}
+
+bool Renderer::WritePng(const Document& document, std::size_t page, double dpi,
+                        const std::filesystem::path& path, std::string* error) {
+  if (!PageImage(document, page, dpi).save(PathText(path), "PNG")) {
+    SetError(error, "cannot write " + path.string());
+    return false;
+  }
+  return true;
+}
+
+bool WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+  std::filesystem::path temporary = path;
+  temporary += ".part";
+  {
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!file.flush()) {
+      SetError(error, "cannot write " + path.string());
+      std::error_code ignored;
+      std::filesystem::remove(temporary, ignored);
+      return false;
+    }
+  }
+  std::error_code renamed;
+  std::filesystem::rename(temporary, path, renamed);
+  if (renamed) {
+    SetError(error, "cannot write " + path.string() + ": " + renamed.message());
+    std::filesystem::remove(temporary, renamed);
+    return false;
+  }
+  return true;
+}
+
+Renderer& ThreadRenderer() {
+  thread_local Renderer renderer;
+  return renderer;
+}
+
+void EnsureApplication() {
+  if (QGuiApplication::instance()) return;
+  // Headless: nothing of ours is shown, so no display is needed.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "tarvex";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication* application = new QGuiApplication(argc, argv);
+  (void)application;
+}
+
+}  // namespace tarvex::print::render

@@ -1,0 +1,111 @@
+#include "platform/print/devices/pdf_device.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/print/print_control.h"
+#include "poppler.h"
+#include "print_fixture.h"
+
+namespace tarvex::print::devices {
+namespace {
+
+class PdfDeviceTest : public PrintTest {
+ protected:
+  // Builds and prints one document named `name` with one text.
+  static bool PrintOne(PrintControl& control, const std::string& name, const std::string& text) {
+    if (!control.StartDoc()) return false;
+    control.SetDocName(name);
+    control.SetFontName("ＭＳ Ｐゴシック");
+    control.SetFontSize(11);
+    control.SetCurrentX(1440);
+    control.SetCurrentY(720);
+    control.SetText(text);
+    return control.EndDoc() && control.PrintDoc();
+  }
+};
+
+TEST_F(PdfDeviceTest, WritesEachPrintedDocumentNumberedWithItsDisplayListBeside) {
+  auto device = InstallHeadlessDevices({root_ / "out", 2});
+  std::vector<PrintedDocument> seen;
+  SetPrintObserver([&](const PrintedDocument& printed) { seen.push_back(printed); });
+
+  PrintControl control;
+  control.SetOwner("OKURIyamato2");
+  control.SetPass(1);
+  ASSERT_TRUE(control.SetPaperSize(12920, 6580));
+  EXPECT_EQ(control.Device(), kPdfDeviceName);
+  EXPECT_EQ(control.Devices(), std::vector<std::string>{kPdfDeviceName});
+  EXPECT_FALSE(control.SetDevice("Canon_LBP"));
+  ASSERT_TRUE(PrintOne(control, "ヤマト運輸", "最初"));
+  Document first = *control.Built();
+  ASSERT_TRUE(control.PrintDoc());  // a second copy of the same document
+  ASSERT_TRUE(PrintOne(control, "a/b", "三番目"));
+  EXPECT_TRUE(device->Flush().empty());
+
+  std::filesystem::path out = root_ / "out";
+  const char* names[] = {"0001 ヤマト運輸", "0002 ヤマト運輸", "0003 a_b"};
+  ASSERT_EQ(seen.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(seen[i].pdf, out / (std::string(names[i]) + ".pdf"));
+    EXPECT_EQ(seen[i].json, out / (std::string(names[i]) + ".json"));
+    EXPECT_EQ(seen[i].form, "OKURIyamato2");
+    EXPECT_EQ(seen[i].device, kPdfDeviceName);
+    EXPECT_EQ(seen[i].pages, 1);
+    auto words = Words(seen[i].pdf);
+    ASSERT_EQ(words.size(), 1u) << names[i];
+    EXPECT_EQ(words[0].text, i < 2 ? "最初" : "三番目");
+  }
+  EXPECT_EQ(seen[2].document, "a/b");
+  EXPECT_EQ(Contents(seen[0].json), ToJson(first));
+  EXPECT_NE(Contents(seen[2].json).find(R"("document": "a/b", "device": "PDFファイル", "pass": 1)"),
+            std::string::npos);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out), {}), 6);  // nothing half written left
+}
+
+// A batch longer than the queue: every document lands in its own numbered files, whole.
+TEST_F(PdfDeviceTest, ABatchKeepsEachDocumentWithItsNumber) {
+  auto device = InstallHeadlessDevices({root_ / "out", 3});
+  PrintControl control;
+  constexpr int kDocuments = 40;
+  for (int i = 1; i <= kDocuments; ++i) ASSERT_TRUE(PrintOne(control, "行", "第" + std::to_string(i)));
+  EXPECT_TRUE(device->Flush().empty());
+  for (int i = 1; i <= kDocuments; ++i) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%04d", i);
+    std::filesystem::path base = root_ / "out" / (std::string(number) + " 行");
+    std::string text = "第" + std::to_string(i);
+    EXPECT_NE(Contents(base.string() + ".json").find("\"text\": \"" + text + "\""), std::string::npos) << i;
+    auto words = Words(base.string() + ".pdf");
+    ASSERT_EQ(words.size(), 1u) << i;
+    EXPECT_EQ(words[0].text, text);
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_ / "out"), {}), 2 * kDocuments);
+}
+
+TEST_F(PdfDeviceTest, GoesToThePrintedFolderOfTheDataFolderByDefault) {
+  auto device = InstallHeadlessDevices();
+  PrintControl control;
+  ASSERT_TRUE(PrintOne(control, "福山運輸", "x"));
+  EXPECT_TRUE(device->Flush().empty());
+  EXPECT_TRUE(std::filesystem::exists(data_ / "printed" / "0001 福山運輸.pdf"));
+  EXPECT_TRUE(std::filesystem::exists(data_ / "printed" / "0001 福山運輸.json"));
+}
+
+TEST_F(PdfDeviceTest, AnOutputFolderThatCannotBeWrittenRefusesDocuments) {
+  MakeFile(root_ / "file", "not a folder");
+  auto device = InstallHeadlessDevices({root_ / "file" / "out"});
+  std::vector<PrintedDocument> seen;
+  SetPrintObserver([&](const PrintedDocument& printed) { seen.push_back(printed); });
+  PrintControl control;
+  EXPECT_EQ(control.State(), kStateUnavailable);
+  EXPECT_FALSE(control.StartDoc());
+  EXPECT_FALSE(control.PrintDoc());
+  EXPECT_TRUE(seen.empty());
+}
+
+}  // namespace
+}  // namespace tarvex::print::devices

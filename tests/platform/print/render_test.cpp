@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <cmath>
+#include <string>
+
+#include "platform/print/render/font_map.h"
+#include "platform/print/render/renderer.h"
+#include "poppler.h"
+#include "print_fixture.h"
+
+// Fontconfig keeps its configuration until the process ends; under the leak checker
+// that is not ours to report.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+
+namespace tarvex::print::render {
+namespace {
+
+constexpr double kTwipsPerMillimetre = 1440 / 25.4;
+
+class RenderTest : public PrintTest {
+ protected:
+  static void SetUpTestSuite() { EnsureApplication(); }
+
+  static Document Waybill() {
+    Document document;
+    document.name = "ヤマト運輸";
+    document.paperWidth = 12920;
+    document.paperHeight = 6580;
+    document.pages.resize(1);
+    return document;
+  }
+  static void Add(Document& document, double x, double y, const char* face, double size, std::string text,
+                  bool bold = false) {
+    document.pages[0].items.push_back(TextItem{x, y, face, size, bold, std::move(text)});
+  }
+};
+
+TEST(FontMapTest, SystemFacesGoToTheInstalledJapaneseFonts) {
+  EXPECT_EQ(FamilyFor("ＭＳ Ｐゴシック"), "IPAPGothic");
+  EXPECT_EQ(FamilyFor("ＭＳ ゴシック"), "IPAGothic");
+  EXPECT_EQ(FamilyFor("ＭＳ 明朝"), "IPAMincho");
+  EXPECT_EQ(FamilyFor("ＭＳ Ｐ明朝"), "IPAPMincho");
+  EXPECT_EQ(FamilyFor("Arial"), "Arial");
+}
+
+// Each text's top-left corner lands on its position, in every size the forms use.
+TEST_F(RenderTest, TextsLandOnTheirTwipPositionsInThePdf) {
+  struct Case {
+    double x, y;
+    const char* face;
+    double size;
+    const char* text;
+    bool bold = false;
+  };
+  const Case cases[] = {
+      {2561.4, 519.3, "ＭＳ ゴシック", 22, "１"},
+      {2448 + 2 * 56.7, 1200 - 56.7, "ＭＳ ゴシック", 18, "03-1234-5678"},
+      {2160, 1800, "ＭＳ Ｐゴシック", 12, "東京都千代田区"},
+      {2160, 2280, "ＭＳ Ｐゴシック", 10.5, "丸の内一丁目"},
+      {1872.3, 3216, "ＭＳ Ｐゴシック", 26, "山田"},
+      {7000.7, 4000.25, "ＭＳ 明朝", 9, "精密機器"},
+      {9000, 5736, "ＭＳ Ｐ明朝", 12, "ワレモノ"},
+      {150, 100, "ＭＳ Ｐゴシック", 10.5, "ABCxyz"},
+      {5000.5, 960, "ＭＳ Ｐゴシック", 11, "佐川急便", true},
+      {5000.5, 1440, "ＭＳ ゴシック", 16, "●凍", true},
+  };
+  Document document = Waybill();
+  for (const auto& c : cases) Add(document, c.x, c.y, c.face, c.size, c.text, c.bold);
+  std::filesystem::path pdf = root_ / "page.pdf";
+  std::string error;
+  ASSERT_TRUE(ThreadRenderer().WritePdf(document, pdf, &error)) << error;
+
+  auto words = Words(pdf);
+  ASSERT_EQ(words.size(), std::size(cases)) << RunTool("pdftotext -bbox", pdf);
+  for (const auto& c : cases) {
+    auto word = std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.text == c.text; });
+    ASSERT_NE(word, words.end()) << c.text;
+    EXPECT_NEAR(word->xMin * 20, c.x, 0.5 * kTwipsPerMillimetre) << c.text << " at " << c.size;
+    EXPECT_NEAR(word->yMin * 20, c.y, 0.5 * kTwipsPerMillimetre) << c.text << " at " << c.size;
+    // The line box is one em high.
+    EXPECT_NEAR((word->yMax - word->yMin), c.size, 0.1 * c.size) << c.text;
+  }
+
+  std::string fonts = RunTool("pdffonts", pdf);
+  for (const char* family : {"IPAGothic", "IPAPGothic", "IPAMincho", "IPAPMincho"}) {
+    std::regex embedded(std::string(family) + R"( +CID TrueType +Identity-H +yes)");
+    EXPECT_TRUE(std::regex_search(fonts, embedded)) << family << "\n" << fonts;
+  }
+}
+
+TEST_F(RenderTest, PageIsTheStockSize) {
+  Document document = Waybill();
+  Add(document, 0, 0, "ＭＳ Ｐゴシック", 11, "x");
+  std::filesystem::path pdf = root_ / "size.pdf";
+  ASSERT_TRUE(ThreadRenderer().WritePdf(document, pdf));
+  std::string html = RunTool("pdftotext -bbox", pdf);
+  EXPECT_NE(html.find(R"(<page width="646.000000" height="329.000000">)"), std::string::npos) << html;
+  EXPECT_FALSE(std::filesystem::exists(root_ / "size.pdf.part"));
+}
+
+TEST_F(RenderTest, UserDefinedCheckMarkIsDrawnAsATick) {
+  Document document = Waybill();
+  Add(document, 1000, 1000, "ＭＳ ゴシック", 14, "\uE000");
+  Add(document, 3000, 1000, "ＭＳ Ｐゴシック", 14, "済\uE000");
+  std::filesystem::path pdf = root_ / "tick.pdf";
+  ASSERT_TRUE(ThreadRenderer().WritePdf(document, pdf));
+  auto words = Words(pdf);
+  ASSERT_EQ(words.size(), 2u);
+  EXPECT_EQ(words[0].text, "✓");
+  EXPECT_EQ(words[1].text, "済✓");
+}
+
+// The stock picture fills its rectangle behind the texts; one that cannot be read is
+// left out and the rest of the page is drawn.
+TEST_F(RenderTest, PictureIsStretchedIntoItsRectangleAndAnUnreadableOneIsLeftOut) {
+  QImage stock(4, 2, QImage::Format_RGB32);
+  stock.fill(QColor(255, 0, 0));
+  std::filesystem::path bmp = data_ / "stock.bmp";
+  std::filesystem::create_directories(data_);
+  ASSERT_TRUE(stock.save(QString::fromStdString(bmp.string()), "BMP"));
+  MakeFile(data_ / "broken.bmp", "BM not a picture");
+
+  Document document = Waybill();
+  document.pages[0].items.push_back(PictureItem{"stock.bmp", bmp, 1440, 1440, 4320, 2880});
+  document.pages[0].items.push_back(PictureItem{"broken.bmp", data_ / "broken.bmp", 5760, 1440, 7200, 2880});
+  document.pages[0].items.push_back(PictureItem{"gone.bmp", data_ / "gone.bmp", 7200, 1440, 8640, 2880});
+  Add(document, 1440, 2160, "ＭＳ ゴシック", 72, "■");
+
+  QImage page = ThreadRenderer().PageImage(document, 0, 96);
+  EXPECT_EQ(page.width(), static_cast<int>(std::ceil(12920 * 96 / 1440.0)));
+  auto at = [&](double x, double y) { return page.pixelColor(int(x * 96 / 1440), int(y * 96 / 1440)); };
+  EXPECT_EQ(at(3000, 1600), QColor(255, 0, 0));  // inside the picture
+  EXPECT_EQ(at(1300, 1600), QColor(Qt::white));  // left of it
+  EXPECT_EQ(at(3000, 3000), QColor(Qt::white));  // below it
+  EXPECT_EQ(at(6000, 2000), QColor(Qt::white));  // the unreadable picture
+  EXPECT_EQ(at(7500, 2000), QColor(Qt::white));  // the missing picture
+  EXPECT_LT(at(1800, 2600).red(), 80);           // the text over the picture
+  EXPECT_TRUE(ThreadRenderer().WritePng(document, 0, 96, root_ / "page.png"));
+}
+
+}  // namespace
+}  // namespace tarvex::print::render

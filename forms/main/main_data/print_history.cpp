@@ -1,0 +1,86 @@
+#include "forms/main/main_data/print_history.h"
+
+#include <array>
+
+#include "forms/main/main_data/row_lines.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/paths.h"
+
+namespace tarvex::main_data {
+
+namespace {
+
+constexpr int kLastColumn = kHistoryColumns - 1;
+
+// Header rows 0 to 2 by column; empty where a row has no text.
+constexpr std::array<std::array<const char*, kHistoryColumns>, kHistoryHeaderRows> kHeaders{{
+    {"行", "印字日", "ご依頼氏名0", "氏名1", "〒", "住所1", "住所2", "住所3", "TEL", "", "", "", "", "", ""},
+    {"", "", "お届先氏名0", "氏名1", "〒", "住所1", "住所2", "住所3", "TEL", "", "", "", "届け", "", ""},
+    {"", "荷数", "品名1", "品名2", "品名3", "品名4", "品名5", "品名6", "指定", "平成", "重量", "○", "代金",
+     "左寄", "備考"},
+}};
+
+}  // namespace
+
+std::filesystem::path PrintHistoryPath() {
+  return files::ResolvePath(files::ProgramFolder() + std::string(kPrintHistoryFile));
+}
+
+std::string HistoryHeader(int row, int col, Edition edition) {
+  if (row < 0 || row >= kHistoryHeaderRows || col < 0 || col >= kHistoryColumns) return {};
+  if (edition == Edition::Quilmar && row == 1 && col == 12) return {};
+  return kHeaders[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+}
+
+void SetUpPrintHistory(grid::Grid& grid, Edition edition) {
+  grid.SetCols(kHistoryColumns);
+  grid.SetRows(kHistoryHeaderRows);
+  grid.SetFixedRows(kHistoryHeaderRows);
+  grid.SetFixedCols(1);
+  for (int row = 0; row < kHistoryHeaderRows; ++row) {
+    for (int col = 0; col < kHistoryColumns; ++col)
+      grid.SetTextMatrix(row, col, HistoryHeader(row, col, edition));
+  }
+}
+
+LoadResult LoadPrintHistory(grid::Grid& grid, const std::filesystem::path& path, Edition edition) {
+  SetUpPrintHistory(grid, edition);
+  std::string bytes;
+  LoadResult result = ReadForLoad(path, bytes);
+  if (result.status == LoadStatus::kLoaded) AppendHistoryRows(grid, bytes);
+  // The last entry is completed to its three rows.
+  while (grid.Rows() % 3 != 0) grid.SetRows(grid.Rows() + 1);
+  NumberHistoryEntries(grid);
+  MarkHistoryEntries(grid);
+  grid.AutoSize(0, kLastColumn);
+  return result;
+}
+
+std::string PrintHistoryBytes(const grid::Grid& grid) {
+  return RowLinesBytes(grid, kHistoryHeaderRows, 1, kLastColumn);
+}
+
+void AppendHistoryRows(grid::Grid& grid, std::string_view bytes) {
+  AppendRowLines(grid, bytes, 1, kLastColumn, false);
+}
+
+SaveResult SavePrintHistory(const grid::Grid& grid, const std::filesystem::path& path) {
+  SaveResult result;
+  result.ok = files::WriteFileAtomic(path, PrintHistoryBytes(grid), &result.error);
+  result.written = result.ok;
+  return result;
+}
+
+void NumberHistoryEntries(grid::Grid& grid) {
+  for (int row = kHistoryHeaderRows; row < grid.Rows(); row += 3)
+    grid.SetTextMatrix(row, 0, std::to_string(row / 3));
+}
+
+void MarkHistoryEntries(grid::Grid& grid) {
+  for (int row = kHistoryHeaderRows; row < grid.Rows(); row += 3) {
+    grid.SetCellBackColor({row, 1, row, kLastColumn}, kHistoryMark);
+    grid.SetCellFontBold({row, 3, row, 3}, true);
+  }
+}
+
+}  // namespace tarvex::main_data

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "forms/main/main_data/file_result.h"
+#include "platform/grid/grid.h"
+#include "platform/program/program.h"
+
+// The print history grid VSFlexGrid7 and its file \okridatast.vkr: 15 columns, three
+// fixed header rows, then three rows (A, B, C) per entry, newest first; column 0 of
+// row A holds the entry number.
+namespace tarvex::main_data {
+
+inline constexpr std::string_view kPrintHistoryFile = "\\okridatast.vkr";
+std::filesystem::path PrintHistoryPath();  // the program folder's \okridatast.vkr
+
+inline constexpr int kHistoryColumns = 15;
+inline constexpr int kHistoryHeaderRows = 3;
+// The back colour MarkHistoryEntries gives row A of every entry.
+inline constexpr grid::Color kHistoryMark = grid::Rgb(210, 255, 240);
+
+// The header text of the cell (row 0 to 2, column 0 to 14); quilmar's row 1 has no "届け".
+std::string HistoryHeader(int row, int col, Edition edition = Program::Edition());
+
+// 3 rows, 15 columns, one fixed column, the header texts.
+void SetUpPrintHistory(grid::Grid& grid, Edition edition = Program::Edition());
+
+// Sets the grid up, fills it from the file (one row per line, cells trimmed of leading
+// and trailing blanks), completes the last entry to three rows, numbers and marks the
+// entries and sizes the columns. A missing or unreadable file gives an empty history.
+LoadResult LoadPrintHistory(grid::Grid& grid, const std::filesystem::path& path,
+                            Edition edition = Program::Edition());
+
+// The file's bytes for rows 3 to the last, hidden rows included: per row, columns 1 to
+// 14 each as NullTrim of the cell (TAB, CR and LF made blanks; empty as one blank) and
+// a TAB, then " " CR LF; code page 932.
+std::string PrintHistoryBytes(const grid::Grid& grid);
+// Rows of a history file's bytes appended to the grid.
+void AppendHistoryRows(grid::Grid& grid, std::string_view bytes);
+
+// Rewrites the file atomically, an empty history as an empty file.
+SaveResult SavePrintHistory(const grid::Grid& grid, const std::filesystem::path& path);
+
+// Column 0 of every row A gets its entry number "1", "2", ...
+void NumberHistoryEntries(grid::Grid& grid);
+// Row A of every entry: columns 1 to 14 in kHistoryMark, column 3 bold.
+void MarkHistoryEntries(grid::Grid& grid);
+
+}  // namespace tarvex::main_data

@@ -1,0 +1,80 @@
+#include "forms/main/main_data/row_lines.h"
+
+#include <vector>
+
+#include "platform/files/line_file.h"
+#include "platform/text/cp932.h"
+#include "platform/text/trim.h"
+
+namespace tarvex::main_data {
+
+namespace {
+
+// The line of `row` as UTF-8.
+void AppendRowLine(std::string& out, const grid::Grid& grid, int row, int firstCol, int lastCol) {
+  std::string cleaned;
+  for (int col = firstCol; col <= lastCol; ++col) {
+    const std::string& cell = grid.TextMatrix(row, col);
+    bool special = false;
+    for (char c : cell) special = special || c == '\t' || c == '\r' || c == '\n' || c == '\0';
+    std::string_view field = cell;
+    if (special) {
+      cleaned = cell;
+      for (char& c : cleaned) {
+        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+      }
+      cleaned = text::NullTrim(cleaned);
+      field = cleaned;
+    } else {
+      field = field.substr(0, field.find_last_not_of(' ') + 1);  // all blanks: npos + 1 == 0
+    }
+    if (field.empty()) {
+      out += ' ';
+    } else {
+      out += field;
+    }
+    out += '\t';
+  }
+  out += " \r\n";
+}
+
+}  // namespace
+
+std::string RowLinesBytes(const grid::Grid& grid, int firstRow, int firstCol, int lastCol) {
+  std::size_t size = 0;
+  for (int row = firstRow; row < grid.Rows(); ++row) {
+    size += static_cast<std::size_t>(lastCol - firstCol + 1) * 2 + 3;
+    for (int col = firstCol; col <= lastCol; ++col) size += grid.TextMatrix(row, col).size();
+  }
+  std::string lines;
+  lines.reserve(size);
+  for (int row = firstRow; row < grid.Rows(); ++row) AppendRowLine(lines, grid, row, firstCol, lastCol);
+  // Encoded as a whole: every character converts on its own, and TAB, blank, CR and LF stay.
+  return text::EncodeCp932(lines);
+}
+
+void ParseRowLine(std::string_view line, grid::Grid& grid, int row, int firstCol, int lastCol) {
+  for (int col = firstCol; col <= lastCol; ++col) {
+    std::size_t tab = line.find('\t');
+    if (tab == std::string_view::npos) return;
+    std::string_view field = line.substr(0, tab);
+    line.remove_prefix(tab + 1);
+    std::size_t first = field.find_first_not_of(' ');
+    if (first == std::string_view::npos) continue;
+    field = field.substr(first, field.find_last_not_of(' ') - first + 1);
+    grid.SetTextMatrix(row, col, text::DecodeCp932(field));
+  }
+}
+
+void AppendRowLines(grid::Grid& grid, std::string_view bytes, int firstCol, int lastCol, bool numberRows) {
+  const std::vector<std::string> lines = files::SplitLines(bytes);
+  int row = grid.Rows();
+  grid.SetRows(row + static_cast<int>(lines.size()));
+  for (const std::string& line : lines) {
+    if (numberRows) grid.SetTextMatrix(row, 0, std::to_string(row));
+    ParseRowLine(line, grid, row, firstCol, lastCol);
+    ++row;
+  }
+}
+
+}  // namespace tarvex::main_data

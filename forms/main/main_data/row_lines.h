@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/grid/grid.h"
+
+// The line form the list files and the history file share: for each column of a
+// range the field and a TAB, then one blank and CR LF, in code page 932.
+namespace tarvex::main_data {
+
+// The lines of rows firstRow to the last, columns firstCol to lastCol, in code page 932.
+// A field is the cell with TAB, CR and LF made blanks, through NullTrim; an empty field
+// is one blank.
+std::string RowLinesBytes(const grid::Grid& grid, int firstRow, int firstCol, int lastCol);
+
+// Fills columns firstCol to lastCol of `row` from one line: each field up to the next
+// TAB, trimmed of leading and trailing blanks. When no TAB is left the remaining
+// columns are left as they are and the rest of the line is dropped.
+void ParseRowLine(std::string_view line, grid::Grid& grid, int row, int firstCol, int lastCol);
+
+// Appends one row per line of the bytes (a line ends at CR, LF or CR LF; a final line
+// without an ending counts) and fills columns firstCol to lastCol from it. With
+// `numberRows`, column 0 of each new row gets the row's index.
+void AppendRowLines(grid::Grid& grid, std::string_view bytes, int firstCol, int lastCol, bool numberRows);
+
+}  // namespace tarvex::main_data

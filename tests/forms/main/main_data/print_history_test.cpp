@@ -1,0 +1,110 @@
+#include "forms/main/main_data/print_history.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/forms/main/main_data/main_data_fixture.h"
+
+namespace tarvex::main_data {
+namespace {
+
+using PrintHistoryTest = MainDataTest;
+
+std::string BlankLine() {
+  return Line({}, 14);
+}
+
+TEST_F(PrintHistoryTest, SetUpWritesTheHeaderRows) {
+  grid::Grid history;
+  SetUpPrintHistory(history);
+  EXPECT_EQ(history.Rows(), 3);
+  EXPECT_EQ(history.Cols(), 15);
+  EXPECT_EQ(history.FixedRows(), 3);
+  EXPECT_EQ(history.FixedCols(), 1);
+  const std::tuple<int, int, const char*> headers[] = {
+      {0, 0, "行"},    {0, 1, "印字日"}, {0, 2, "ご依頼氏名0"}, {0, 9, ""},     {1, 2, "お届先氏名0"},
+      {1, 12, "届け"}, {1, 1, ""},       {2, 1, "荷数"},        {2, 8, "指定"}, {2, 11, "○"},
+      {2, 14, "備考"},
+  };
+  for (const auto& [row, col, text] : headers) EXPECT_EQ(history.TextMatrix(row, col), text);
+  SetUpPrintHistory(history, Edition::Quilmar);
+  EXPECT_EQ(history.TextMatrix(1, 12), "");
+}
+
+TEST_F(PrintHistoryTest, FourLinesLoadAsTwoEntriesAndSaveAsSix) {
+  MakeFile(dir_ / "okridatast.vkr", Fixture("history_4lines.vkr"));
+  grid::Grid history;
+  EXPECT_EQ(LoadPrintHistory(history, dir_ / "okridatast.vkr").status, LoadStatus::kLoaded);
+  ASSERT_EQ(history.Rows(), 9);
+  EXPECT_EQ(history.TextMatrix(0, 0), "行");
+  EXPECT_EQ(history.TextMatrix(3, 0), "1");
+  EXPECT_EQ(history.TextMatrix(4, 0), "");
+  EXPECT_EQ(history.TextMatrix(6, 0), "2");
+  EXPECT_EQ(history.TextMatrix(3, 2), "髙橋商店");
+  EXPECT_EQ(history.TextMatrix(4, 1), "ｸﾛﾈｺｸｰﾙ");
+  EXPECT_EQ(history.TextMatrix(4, 12), "お届け通知必要");
+  EXPECT_EQ(history.TextMatrix(5, 1), "2/3");
+  EXPECT_EQ(history.TextMatrix(5, 2), "衣類～雑貨");
+  EXPECT_EQ(history.TextMatrix(5, 8), "=代引帯12");
+  EXPECT_EQ(history.TextMatrix(6, 2), "鈴木一郎");
+  // Row A of every entry is marked; rows B and C are not.
+  EXPECT_EQ(history.CellBackColor({3, 1, 3, 1}), kHistoryMark);
+  EXPECT_EQ(history.CellBackColor({6, 14, 6, 14}), kHistoryMark);
+  EXPECT_EQ(history.CellBackColor({3, 0, 3, 0}), grid::kPlainColor);
+  EXPECT_EQ(history.CellBackColor({4, 1, 4, 1}), grid::kPlainColor);
+  EXPECT_TRUE(history.CellFontBold({6, 3, 6, 3}));
+  EXPECT_FALSE(history.CellFontBold({6, 2, 6, 2}));
+
+  ASSERT_TRUE(SavePrintHistory(history, dir_ / "okridatast.vkr").ok);
+  EXPECT_EQ(Contents(dir_ / "okridatast.vkr"), Fixture("history_4lines.vkr") + BlankLine() + BlankLine());
+}
+
+TEST_F(PrintHistoryTest, CellsAreWrittenThroughNullTrimWithBlanksForTabAndLineBreaks) {
+  grid::Grid history;
+  SetUpPrintHistory(history);
+  history.SetRows(6);
+  history.SetTextMatrix(3, 0, "1");
+  history.SetTextMatrix(3, 1, "  lead  ");
+  history.SetTextMatrix(3, 2, "a\tb");
+  history.SetTextMatrix(4, 3, "line\r\nbreak");
+  history.SetTextMatrix(5, 14, std::string("x\0", 2));
+  history.SetRowHidden(4, true);
+  EXPECT_EQ(PrintHistoryBytes(history),
+            Line({{1, "  lead"}, {2, "a b"}}, 14) + Line({{3, "line  break"}}, 14) + Line({{14, "x"}}, 14));
+}
+
+TEST_F(PrintHistoryTest, EmptyOrMissingHistory) {
+  grid::Grid history;
+  EXPECT_EQ(LoadPrintHistory(history, dir_ / "okridatast.vkr").status, LoadStatus::kMissing);
+  EXPECT_EQ(history.Rows(), 3);
+  ASSERT_TRUE(SavePrintHistory(history, dir_ / "okridatast.vkr").ok);
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "okridatast.vkr"));
+  EXPECT_EQ(Contents(dir_ / "okridatast.vkr"), "");
+  EXPECT_EQ(LoadPrintHistory(history, dir_ / "okridatast.vkr").status, LoadStatus::kLoaded);
+  EXPECT_EQ(history.Rows(), 3);
+}
+
+TEST_F(PrintHistoryTest, UnreadableHistoryIsKeptAsBak) {
+  std::filesystem::create_directory(dir_ / "okridatast.vkr");
+  grid::Grid history;
+  LoadResult result = LoadPrintHistory(history, dir_ / "okridatast.vkr");
+  EXPECT_EQ(result.status, LoadStatus::kKeptAsBackup);
+  EXPECT_EQ(history.Rows(), 3);
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "okridatast.vkr.bak"));
+  EXPECT_TRUE(SavePrintHistory(history, dir_ / "okridatast.vkr").ok);
+}
+
+TEST_F(PrintHistoryTest, LoadReplacesWhatTheGridHeld) {
+  grid::Grid history;
+  SetUpPrintHistory(history);
+  history.SetRows(12);
+  history.SetTextMatrix(9, 2, "old");
+  MakeFile(dir_ / "okridatast.vkr", Line({{2, "new"}}, 14));
+  LoadPrintHistory(history, dir_ / "okridatast.vkr");
+  ASSERT_EQ(history.Rows(), 6);
+  EXPECT_EQ(history.TextMatrix(3, 2), "new");
+}
+
+}  // namespace
+}  // namespace tarvex::main_data

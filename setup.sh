@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-qpa-plugins
   fonts-ipafont-gothic fonts-ipafont-mincho
-  poppler-utils cups cups-bsd printer-driver-cups-pdf
+  poppler-utils cups cups-bsd printer-driver-cups-pdf libcups2-dev
   xvfb xauth
 )
 

@@ -11,6 +11,7 @@ struct Registry {
   std::vector<std::shared_ptr<Device>> devices;
   std::string defaultName;
   PrintObserver observer;
+  DeviceRefresher refresher;
 };
 
 Registry& TheRegistry() {
@@ -32,9 +33,14 @@ void AddDevice(std::shared_ptr<Device> device) {
   }
 }
 
+void RemoveDevice(std::string_view name) {
+  std::erase_if(TheRegistry().devices, [&](const auto& d) { return d->Name() == name; });
+}
+
 void RemoveAllDevices() {
   TheRegistry().devices.clear();
   TheRegistry().defaultName.clear();
+  TheRegistry().refresher = nullptr;
 }
 
 std::vector<std::string> DeviceNames() {
@@ -58,6 +64,15 @@ std::string DefaultDeviceName() {
   const auto& registry = TheRegistry();
   if (FindDevice(registry.defaultName)) return registry.defaultName;
   return registry.devices.empty() ? std::string() : registry.devices.front()->Name();
+}
+
+void SetDeviceRefresher(DeviceRefresher refresher) {
+  TheRegistry().refresher = std::move(refresher);
+}
+
+void RefreshDevices() {
+  DeviceRefresher refresher = TheRegistry().refresher;
+  if (refresher) refresher();
 }
 
 void SetPrintObserver(PrintObserver observer) {

@@ -30,12 +30,20 @@ class Device {
 // fills the list (the headless player: the PDF device alone); a print control offers
 // exactly these. All of it runs on the user-interface thread.
 void AddDevice(std::shared_ptr<Device> device);  // replaces a device of the same name
-void RemoveAllDevices();
+void RemoveDevice(std::string_view name);
+void RemoveAllDevices();  // the refresher too
 std::vector<std::string> DeviceNames();
 std::shared_ptr<Device> FindDevice(std::string_view name);  // exact name; nullptr when none
 // The device a new print control starts on: the one named default, else the first.
 void SetDefaultDevice(std::string_view name);
 std::string DefaultDeviceName();
+// Brings the list up to date with the machine, for a list whose devices come and go (the
+// machine's printers): whoever fills the list may install a refresher, which adds what
+// appeared, removes what vanished and sets the default. The print control refreshes
+// where a name is chosen or listed, not before each document.
+using DeviceRefresher = std::function<void()>;
+void SetDeviceRefresher(DeviceRefresher refresher);
+void RefreshDevices();
 
 // A document that a device has taken.
 struct PrintedDocument {

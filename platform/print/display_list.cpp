@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/text/utf8.h"
 
@@ -78,7 +79,27 @@ void AppendItem(std::string& out, const TextItem& text) {
   out += text.bold ? ", \"bold\": true, " : ", \"bold\": false, ";
   AppendKey(out, "text");
   AppendString(out, text.text);
+  if (text.fitWidth > 0) AppendNumber(out, "fitWidth", text.fitWidth);
   out += '}';
+}
+
+void AppendItem(std::string& out, const BoxItem& box) {
+  out += "{\"type\": \"box\"";
+  AppendNumber(out, "left", box.left);
+  AppendNumber(out, "top", box.top);
+  AppendNumber(out, "right", box.right);
+  AppendNumber(out, "bottom", box.bottom);
+  out += ", \"fill\": ";
+  if (box.fill) {
+    // #RRGGBB from the forms' 0x00BBGGRR.
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "#%02X%02X%02X", *box.fill & 0xFF, (*box.fill >> 8) & 0xFF,
+                  (*box.fill >> 16) & 0xFF);
+    AppendString(out, colour);
+  } else {
+    out += "null";
+  }
+  out += box.frame ? ", \"frame\": true}" : ", \"frame\": false}";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -25,9 +27,18 @@ struct TextItem {
   double size = 0;   // points
   bool bold = false;
   std::string text;
+  double fitWidth = 0;  // above 0: a text wider than this is drawn narrowed to it (a grid cell)
 };
 
-using PageItem = std::variant<PictureItem, TextItem>;
+// A rectangle, filled with a colour, edged with a thin line, or both (the cells of a
+// printed grid).
+struct BoxItem {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  std::optional<std::uint32_t> fill;  // 0x00BBGGRR, as the forms keep colours; none: not filled
+  bool frame = false;                 // a hairline edge
+};
+
+using PageItem = std::variant<PictureItem, TextItem, BoxItem>;
 
 struct Page {
   std::vector<PageItem> items;  // in drawing order

@@ -1,5 +1,6 @@
 #include "platform/print/print_control.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <utility>
@@ -32,15 +33,21 @@ bool Readable(const std::filesystem::path& path) {
 
 }  // namespace
 
-PrintControl::PrintControl() : device_(DefaultDeviceName()), paperWidth_(kA4Width), paperHeight_(kA4Height) {}
+PrintControl::PrintControl() : paperWidth_(kA4Width), paperHeight_(kA4Height) {
+  // The machine's default printer may have changed since the last control was made.
+  RefreshDevices();
+  device_ = DefaultDeviceName();
+}
 
 bool PrintControl::SetDevice(std::string_view name) {
+  RefreshDevices();
   if (!FindDevice(name)) return false;
   device_ = name;
   return true;
 }
 
 std::vector<std::string> PrintControl::Devices() const {
+  RefreshDevices();
   return DeviceNames();
 }
 
@@ -113,10 +120,14 @@ bool PrintControl::SetFontSize(double points) {
 }
 
 bool PrintControl::SetText(std::string_view text) {
+  return SetText(text, 0);
+}
+
+bool PrintControl::SetText(std::string_view text, double fitWidth) {
   if (!open_) return false;
   if (text.empty()) return true;
-  open_->pages.back().items.emplace_back(
-      TextItem{currentX_, currentY_, fontName_, fontSize_, fontBold_, std::string(text)});
+  open_->pages.back().items.emplace_back(TextItem{currentX_, currentY_, fontName_, fontSize_, fontBold_,
+                                                  std::string(text), std::max(0.0, fitWidth)});
   return true;
 }
 
@@ -131,6 +142,13 @@ bool PrintControl::DrawPicture(std::string_view systemPath) {
   while (at != items.end() && std::holds_alternative<PictureItem>(*at)) ++at;
   items.insert(at, PictureItem{BaseName(systemPath), std::move(path), pictureLeft_, pictureTop_,
                                pictureRight_, pictureBottom_});
+  return true;
+}
+
+bool PrintControl::DrawBox(double left, double top, double right, double bottom,
+                           std::optional<std::uint32_t> fill, bool frame) {
+  if (!open_ || !(right > left && bottom > top)) return false;
+  open_->pages.back().items.emplace_back(BoxItem{left, top, right, bottom, fill, frame});
   return true;
 }
 

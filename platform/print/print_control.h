@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,13 +19,16 @@ namespace tarvex::print {
 // the control's place and size.
 class PrintControl {
  public:
-  // On the run's default device, with the preview on.
+  // On the run's default device (the machine's default printer, where the run lists the
+  // machine's printers and it has one), with the preview on.
   PrintControl();
 
   // --- device ---
   const std::string& Device() const { return device_; }
-  // Selects the device of that exact name; false when the run has none of that name.
+  // Selects the device of that exact name; false, with the device as it was, when the
+  // run has none of that name (a printer that has left the machine included).
   bool SetDevice(std::string_view name);
+  // The run's devices as they are now.
   std::vector<std::string> Devices() const;
   // The printer dialog, through the desktop: true when the operator chose a device,
   // which then is the device; false when cancelled. The flags are accepted and unused.
@@ -95,6 +99,8 @@ class PrintControl {
   // its line box is at the position. The position stays where it was. An empty text
   // draws nothing; a text of blanks is kept. False when no document is open.
   bool SetText(std::string_view text);
+  // Our own: the same, drawn narrowed where it would be wider than `fitWidth` twips.
+  bool SetText(std::string_view text, double fitWidth);
 
   // --- the picture behind the page ---
   void SetPictureLeft(double twips) { pictureLeft_ = twips; }
@@ -106,6 +112,13 @@ class PrintControl {
   // False, with nothing drawn, when no document is open, the file cannot be read or the
   // rectangle is empty.
   bool DrawPicture(std::string_view systemPath);
+
+  // --- boxes (our own: the cells of a printed grid) ---
+  // A rectangle in twips, filled with `fill` (0x00BBGGRR) when given and edged with a
+  // hairline when `frame`, drawn after what the page holds so far. False when no
+  // document is open or the rectangle is empty.
+  bool DrawBox(double left, double top, double right, double bottom, std::optional<std::uint32_t> fill,
+               bool frame);
 
   // --- output ---
   // The print command: sends the document built last to the device. False when there

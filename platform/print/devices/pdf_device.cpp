@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/files/paths.h"
+#include "platform/print/devices/cups_device.h"
 #include "platform/print/render/renderer.h"
 #include "platform/text/utf8.h"
 
@@ -155,8 +156,7 @@ std::shared_ptr<PdfDevice> InstallHeadlessDevices(PdfDeviceOptions options) {
 std::shared_ptr<PdfDevice> InstallProgramDevices(PdfDeviceOptions options) {
   auto device = std::make_shared<PdfDevice>(std::move(options));
   AddDevice(device);
-  // Until the machine's printers are listed there is no default printer to prefer.
-  SetDefaultDevice(device->Name());
+  InstallCupsPrinters(device->Name());
   return device;
 }
 

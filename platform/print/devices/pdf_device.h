@@ -76,8 +76,9 @@ class PdfDevice : public Device {
 // The devices of a headless run (the player, unless it asks for the system's printers):
 // the PDF device alone, which every print control then uses.
 std::shared_ptr<PdfDevice> InstallHeadlessDevices(PdfDeviceOptions options = {});
-// The devices of the program: the PDF device, which is the default when the machine has
-// no default printer. The machine's printers join this list with print support.
+// The devices of the program: the PDF device, then the machine's printers under their
+// CUPS names, kept current as printers come and go (cups_device.h). A new print control
+// starts on the machine's default printer, or on the PDF device when there is none.
 std::shared_ptr<PdfDevice> InstallProgramDevices(PdfDeviceOptions options = {});
 
 }  // namespace tarvex::print::devices

@@ -7,8 +7,10 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPen>
 #include <QRawFont>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -27,6 +29,7 @@ constexpr double kTwipsPerPoint = 20;
 constexpr char32_t kPrivateMark = 0xE000;  // Shift-JIS 0xF040, the first user-defined character
 constexpr char32_t kCheckMark = 0x2713;    // ✓
 constexpr std::size_t kPicturesKept = 4;
+constexpr double kHairlineTwips = 8;  // the edge of a box, about 0.14 mm
 
 QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -38,6 +41,22 @@ QString PathText(const std::filesystem::path& path) {
 
 void SetError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
+}
+
+void DrawBox(QPainter& painter, const BoxItem& box) {
+  QRectF rect(QPointF(box.left, box.top), QPointF(box.right, box.bottom));
+  if (box.fill) {
+    std::uint32_t c = *box.fill;
+    painter.fillRect(rect, QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                                  static_cast<int>((c >> 16) & 0xFF)));
+  }
+  if (box.frame) {
+    painter.save();
+    painter.setPen(QPen(QColor(96, 96, 96), kHairlineTwips));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect);
+    painter.restore();
+  }
 }
 
 }  // namespace
@@ -92,12 +111,25 @@ void Renderer::DrawPage(QPainter& painter, const Page& page) {
       }
       continue;
     }
+    if (const auto* box = std::get_if<BoxItem>(&item)) {
+      DrawBox(painter, *box);
+      continue;
+    }
     const auto& text = std::get<TextItem>(item);
     const Face& face = FaceOf(text);
     QString shown = ToQString(text.text);
     if (!face.hasPrivateMark) shown.replace(QChar(kPrivateMark), QChar(kCheckMark));
     painter.setFont(face.font);
-    painter.drawText(QPointF(text.x, text.y + face.ascent), shown);
+    double width = text.fitWidth > 0 ? QFontMetricsF(face.font).horizontalAdvance(shown) : 0;
+    if (width > text.fitWidth) {
+      painter.save();
+      painter.translate(text.x, text.y + face.ascent);
+      painter.scale(text.fitWidth / width, 1);
+      painter.drawText(QPointF(0, 0), shown);
+      painter.restore();
+    } else {
+      painter.drawText(QPointF(text.x, text.y + face.ascent), shown);
+    }
   }
   painter.restore();
 }

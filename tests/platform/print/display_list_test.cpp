@@ -49,6 +49,23 @@ TEST(ToJsonTest, WritesTheDocumentItemsInDrawingOrder) {
             "\n");
 }
 
+TEST(ToJsonTest, WritesBoxesAndTheWidthATextIsFittedTo) {
+  Document document;
+  document.pages.resize(1);
+  document.pages[0].items.push_back(BoxItem{1020.6, 1020.6, 1910.6, 1220.6, 0x00F0E0D0, true});
+  document.pages[0].items.push_back(BoxItem{0, 0, 10, 10, std::nullopt, false});
+  document.pages[0].items.push_back(TextItem{1065.6, 1060.6, "ＭＳ Ｐゴシック", 8, false, "日付", 800});
+  EXPECT_EQ(ToJson(document),
+            R"({"document": "", "device": "", "pass": 0, "pages": [{"items": [)"
+            R"({"type": "box", "left": 1020.6, "top": 1020.6, "right": 1910.6, "bottom": 1220.6, )"
+            R"("fill": "#D0E0F0", "frame": true}, )"
+            R"({"type": "box", "left": 0.0, "top": 0.0, "right": 10.0, "bottom": 10.0, "fill": null, )"
+            R"("frame": false}, )"
+            R"({"type": "text", "x": 1065.6, "y": 1060.6, "face": "ＭＳ Ｐゴシック", "size": 8.0, )"
+            R"("bold": false, "text": "日付", "fitWidth": 800.0}]}]})"
+            "\n");
+}
+
 TEST(ToJsonTest, EscapesWhatJsonCannotHoldAndRepairsBrokenUtf8) {
   Document document;
   document.name = std::string("a\"b\\c\td\x01") + "\xff" + "e";

@@ -29,8 +29,11 @@ struct Word {
   std::string text;
 };
 
-inline std::vector<Word> Words(const std::filesystem::path& pdf) {
-  std::string html = RunTool("pdftotext -bbox", pdf);
+// The words of every page, or of page `page` (from 1) alone.
+inline std::vector<Word> Words(const std::filesystem::path& pdf, int page = 0) {
+  std::string only = std::to_string(page);
+  std::string html =
+      RunTool(page > 0 ? "pdftotext -bbox -f " + only + " -l " + only : "pdftotext -bbox", pdf);
   std::vector<Word> words;
   static const std::regex word(
       R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");

@@ -16,20 +16,6 @@
 namespace tarvex::print {
 namespace {
 
-class SinkDevice : public Device {
- public:
-  const std::string& Name() const override { return name_; }
-  int State() const override { return kStateReady; }
-  bool Print(const Document& document) override {
-    printed.push_back(document);
-    return true;
-  }
-  std::vector<Document> printed;
-
- private:
-  std::string name_ = "Sink";
-};
-
 class CarrierForm : public forms::Form {
  public:
   CarrierForm() : Form("OKURIyamato2") {}

@@ -42,6 +42,12 @@ function(tarvex_test name)
   target_compile_options(${name} PRIVATE ${TARVEX_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE TARVEX_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}")
+  # Server libraries loaded at run time (the number box) bind to the program's own
+  # COM and window layers, so every program exports its symbols.
+  set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
+  if(TARGET qelt60)
+    add_dependencies(${name} qelt60)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS unit)
 endfunction()
 

@@ -7,6 +7,7 @@
 #include "platform/forms/edit_box.h"
 #include "platform/forms/form.h"
 #include "platform/forms/form_registry.h"
+#include "platform/forms/self_driven_input.h"
 #include "platform/text/utf8.h"
 
 namespace tarvex::forms::input {
@@ -101,7 +102,12 @@ bool TypeCharacters(EditBox& box, std::string_view text) {
   return true;
 }
 
+SelfDrivenInput* AsSelfDriven(Control& control) {
+  return dynamic_cast<SelfDrivenInput*>(&control);
+}
+
 Result TypeInto(Control& control, std::string_view text, bool selectAll) {
+  if (SelfDrivenInput* own = AsSelfDriven(control)) return own->OperatorType(text, selectAll);
   EditBox* box = AsEditBox(control);
   if (box == nullptr) return Result::Error(control.Name() + " does not take text");
   bool reached = false;
@@ -214,6 +220,7 @@ Result Append(Control& control, std::string_view text) {
 }
 
 Result Clear(Control& control) {
+  if (SelfDrivenInput* own = AsSelfDriven(control)) return own->OperatorClear();
   EditBox* box = AsEditBox(control);
   if (box == nullptr) return Result::Error(control.Name() + " does not take text");
   bool reached = false;
@@ -225,6 +232,7 @@ Result Clear(Control& control) {
 }
 
 Result Click(Control& control, int button, int shift) {
+  if (SelfDrivenInput* own = AsSelfDriven(control)) return own->OperatorMouseClick(button, shift);
   bool reached = false;
   if (Result approached = Approach(control, reached); !approached || !reached) return approached;
   std::weak_ptr<const void> life = control.LifeToken();
@@ -257,6 +265,7 @@ Result DblClick(Control& control) {
 }
 
 Result Key(Control& control, int keyCode, int shift) {
+  if (SelfDrivenInput* own = AsSelfDriven(control)) return own->OperatorKey(keyCode, shift);
   bool reached = false;
   if (Result approached = Approach(control, reached); !approached || !reached) return approached;
   std::weak_ptr<const void> life = control.LifeToken();

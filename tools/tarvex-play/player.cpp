@@ -18,6 +18,7 @@
 #include "platform/grid/grid_control.h"
 #include "platform/print/device.h"
 #include "platform/print/devices/pdf_device.h"
+#include "platform/program/program_end.h"
 #include "tools/tarvex-play/script.h"
 
 namespace tarvex::play {
@@ -39,6 +40,8 @@ struct Stop {
 struct RestartRequest {};
 // The script ran out while a modal form was open: the program is killed there.
 struct ScriptEnd {};
+// The program ended itself at once (Program::End): nothing more of it runs.
+struct ProgramEnd {};
 
 std::string Quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
@@ -200,7 +203,8 @@ void Runner::RunLines(Form* modal) {
     }
     const Step& step = steps_[next_++];
     line_ = step.line;
-    if (modal == nullptr && Ended()) Fail(kProgramEnded, "the program has ended");
+    // Once the program has ended, the operator may only start it again.
+    if (modal == nullptr && Ended() && step.verb != Verb::Restart) Fail(kProgramEnded, "the program has ended");
     Do(step);
   }
 }
@@ -435,17 +439,26 @@ Outcome Runner::Run() {
   });
   InstallDevices();
 
+  Program::SetEndHandler([this] { Abort(ProgramEnd{}); });
+
   std::optional<Stop> failure;
   bool again = true;
+  bool start = true;
   while (again) {
     again = false;
     try {
-      Start();
+      if (start) Start();
+      start = true;
       RunLines(nullptr);
       if (stopping_) std::rethrow_exception(stopping_);
     } catch (const RestartRequest&) {
       Kill();
       again = true;
+    } catch (const ProgramEnd&) {
+      // The lines left may only start the program again.
+      Kill();
+      again = true;
+      start = false;
     } catch (const ScriptEnd&) {
     } catch (const Stop& stop) {
       failure = stop;
@@ -460,6 +473,7 @@ Outcome Runner::Run() {
     }
   }
   Kill();
+  Program::SetEndHandler(nullptr);
 
   print::SetPrintObserver({});
   print::RemoveAllDevices();

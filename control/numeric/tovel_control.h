@@ -1,0 +1,275 @@
+#pragma once
+
+#include <cstdint>
+
+#include "control/numeric/change_sink.h"
+#include "control/numeric/ole_control.h"
+#include "control/numeric/tovel.h"
+#include "platform/com/class_factory.h"
+#include "platform/com/connection_point.h"
+#include "platform/com/error_info.h"
+#include "platform/com/persist.h"
+#include "platform/com/type_info.h"
+
+// The number box object. Hosts reach it through COM (CoCreateInstance of CLSID_kzTovel);
+// this header is for the module and the tests.
+namespace tarvex::tovel {
+
+using winmsg::Hwnd;
+
+// The window class of the number box, a superclass of the engine's class. Registered once
+// per process while the engine's class exists.
+inline constexpr char kControlClassName[] = "TovelEditX";
+bool RegisterControlWindowClass();
+bool UnregisterControlWindowClass();
+
+// The version text that `Version` answers.
+inline constexpr char16_t kModuleVersion[] = u"7.0.0.11";
+
+// Lock count of the module (every live object and LockServer).
+com::ModuleLock& TovelModuleLock();
+
+class TovelControl final
+    : public com::DispatchImpl<ITovel, control::IOleObject, control::IOleInPlaceObject, control::IOleControl,
+                               com::IPersistStreamInit, com::IProvideClassInfo2, com::ISupportErrorInfo,
+                               com::IPersistPropertyBag, com::IConnectionPointContainer,
+                               control::IObjectSafety>,
+      public SubObjectOwner {
+ public:
+  TovelControl();
+  ~TovelControl() override;
+  // Creates the sub-objects; a failure means the control cannot be made.
+  HRESULT FinalConstruct();
+
+  // ITovel
+  HRESULT get_AlignHorizontal(std::int32_t* value) override;
+  HRESULT put_AlignHorizontal(std::int32_t value) override;
+  HRESULT get_AlignVertical(std::int32_t* value) override;
+  HRESULT put_AlignVertical(std::int32_t value) override;
+  HRESULT get_BackColor(OLE_COLOR* value) override;
+  HRESULT put_BackColor(OLE_COLOR value) override;
+  HRESULT get_EditMode(std::int32_t* value) override;
+  HRESULT put_EditMode(std::int32_t value) override;
+  HRESULT get_EditModeStatus(std::int32_t* value) override;
+  HRESULT get_Enabled(VARIANT_BOOL* value) override;
+  HRESULT put_Enabled(VARIANT_BOOL value) override;
+  HRESULT get_ErrorBeep(VARIANT_BOOL* value) override;
+  HRESULT put_ErrorBeep(VARIANT_BOOL value) override;
+  HRESULT get_ForeColor(OLE_COLOR* value) override;
+  HRESULT put_ForeColor(OLE_COLOR value) override;
+  HRESULT get_hWnd(std::int32_t* value) override;
+  HRESULT get_MarginBottom(std::int16_t* value) override;
+  HRESULT put_MarginBottom(std::int16_t value) override;
+  HRESULT get_MarginLeft(std::int16_t* value) override;
+  HRESULT put_MarginLeft(std::int16_t value) override;
+  HRESULT get_MarginRight(std::int16_t* value) override;
+  HRESULT put_MarginRight(std::int16_t value) override;
+  HRESULT get_MarginTop(std::int16_t* value) override;
+  HRESULT put_MarginTop(std::int16_t value) override;
+  HRESULT get_MouseIcon(com::IPictureDisp** value) override;
+  HRESULT put_MouseIcon(com::IPictureDisp* value) override;
+  HRESULT putref_MouseIcon(com::IPictureDisp* value) override;
+  HRESULT get_MousePointer(std::int32_t* value) override;
+  HRESULT put_MousePointer(std::int32_t value) override;
+  HRESULT get_MoveOnLRKey(std::int32_t* value) override;
+  HRESULT put_MoveOnLRKey(std::int32_t value) override;
+  HRESULT get_OLEDragMode(std::int32_t* value) override;
+  HRESULT put_OLEDragMode(std::int32_t value) override;
+  HRESULT get_OLEDropMode(std::int32_t* value) override;
+  HRESULT put_OLEDropMode(std::int32_t value) override;
+  HRESULT get_ReadOnly(VARIANT_BOOL* value) override;
+  HRESULT put_ReadOnly(VARIANT_BOOL value) override;
+  HRESULT get_ShowContextMenu(VARIANT_BOOL* value) override;
+  HRESULT put_ShowContextMenu(VARIANT_BOOL value) override;
+  HRESULT get_Version(BSTR* value) override;
+  HRESULT put_Version(BSTR value) override;
+  HRESULT get_Appearance(std::int32_t* value) override;
+  HRESULT put_Appearance(std::int32_t value) override;
+  HRESULT get_BorderStyle(std::int32_t* value) override;
+  HRESULT put_BorderStyle(std::int32_t value) override;
+  HRESULT get_Caption(engine::ICaptionDisp** value) override;
+  HRESULT putref_Caption(engine::ICaptionDisp* value) override;
+  HRESULT get_ClearAction(std::int32_t* value) override;
+  HRESULT put_ClearAction(std::int32_t value) override;
+  HRESULT get_CurrentPosition(std::int32_t* value) override;
+  HRESULT get_DecimalPlaces(std::int16_t* value) override;
+  HRESULT put_DecimalPlaces(std::int16_t value) override;
+  HRESULT get_Decimal(double* value) override;
+  HRESULT get_DecimalPoint(BSTR* value) override;
+  HRESULT put_DecimalPoint(BSTR value) override;
+  HRESULT get_Font(com::IFontDisp** value) override;
+  HRESULT putref_Font(com::IFontDisp* value) override;
+  HRESULT get_HighlightText(VARIANT_BOOL* value) override;
+  HRESULT put_HighlightText(VARIANT_BOOL value) override;
+  HRESULT get_IntegerPlaces(std::int16_t* value) override;
+  HRESULT put_IntegerPlaces(std::int16_t value) override;
+  HRESULT get_Integer(double* value) override;
+  HRESULT get_Key(engine::IKey** value) override;
+  HRESULT putref_Key(engine::IKey* value) override;
+  HRESULT get_MaxValue(VARIANT* value) override;
+  HRESULT put_MaxValue(VARIANT value) override;
+  HRESULT get_MinusSign(std::int32_t* value) override;
+  HRESULT put_MinusSign(std::int32_t value) override;
+  HRESULT get_MinValue(VARIANT* value) override;
+  HRESULT put_MinValue(VARIANT value) override;
+  HRESULT get_NegativeColor(OLE_COLOR* value) override;
+  HRESULT put_NegativeColor(OLE_COLOR value) override;
+  HRESULT get_SelLength(std::int32_t* value) override;
+  HRESULT put_SelLength(std::int32_t value) override;
+  HRESULT get_SelStart(std::int32_t* value) override;
+  HRESULT put_SelStart(std::int32_t value) override;
+  HRESULT get_SelText(BSTR* value) override;
+  HRESULT put_SelText(BSTR value) override;
+  HRESULT get_Spin(engine::ISpin** value) override;
+  HRESULT putref_Spin(engine::ISpin* value) override;
+  HRESULT get_Text(BSTR* value) override;
+  HRESULT put_Text(BSTR value) override;
+  HRESULT get_Value(VARIANT* value) override;
+  HRESULT put_Value(VARIANT value) override;
+  HRESULT get_ValueIsNull(VARIANT_BOOL* value) override;
+  HRESULT get_DataBind(VARIANT* value) override;
+  HRESULT put_DataBind(VARIANT value) override;
+  HRESULT AboutBox() override;
+  HRESULT Refresh() override;
+  HRESULT OLEDrag() override;
+  HRESULT ClearControl() override;
+
+  // Late binding.
+  HRESULT CallMember(const com::FuncDesc& member, std::span<VARIANT> arguments, VARIANT* result) override;
+
+  // IOleObject
+  HRESULT SetClientSite(control::IOleClientSite* site) override;
+  HRESULT GetClientSite(control::IOleClientSite** site) override;
+  HRESULT Close(std::uint32_t saveOption) override;
+  HRESULT DoVerb(std::int32_t verb, const winmsg::Msg* message, control::IOleClientSite* site, Hwnd parent,
+                 const winmsg::Rect* position) override;
+  HRESULT GetUserClassID(com::CLSID* clsid) override;
+  HRESULT GetMiscStatus(std::uint32_t aspect, std::uint32_t* status) override;
+
+  // IOleInPlaceObject
+  HRESULT GetWindow(Hwnd* window) override;
+  HRESULT InPlaceDeactivate() override;
+  HRESULT UIDeactivate() override;
+  HRESULT SetObjectRects(const winmsg::Rect* position, const winmsg::Rect* clip) override;
+
+  // IOleControl
+  HRESULT OnMnemonic(const winmsg::Msg* message) override;
+  HRESULT OnAmbientPropertyChange(com::DISPID id) override;
+  HRESULT FreezeEvents(bool freeze) override;
+
+  // IPersistStreamInit (the stream form itself is not offered yet) and IPersistPropertyBag
+  HRESULT GetClassID(com::CLSID* clsid) override;
+  HRESULT IsDirty() override;
+  HRESULT Load(com::IStream* stream) override;
+  HRESULT Save(com::IStream* stream, bool clearDirty) override;
+  HRESULT GetSizeMax(std::uint64_t* size) override;
+  HRESULT InitNew() override;
+  HRESULT Load(com::IPropertyBag* bag, com::IErrorLog* log) override;
+  HRESULT Save(com::IPropertyBag* bag, bool clearDirty, bool saveAllProperties) override;
+
+  // IProvideClassInfo2, ISupportErrorInfo
+  HRESULT GetClassInfo(com::ITypeInfo** info) override;
+  HRESULT GetGUID(std::uint32_t kind, com::GUID* guid) override;
+  HRESULT InterfaceSupportsErrorInfo(const com::IID& iid) override;
+
+  // IConnectionPointContainer
+  HRESULT EnumConnectionPoints(com::IEnumConnectionPoints** points) override;
+  HRESULT FindConnectionPoint(const com::IID& iid, com::IConnectionPoint** point) override;
+
+  // IObjectSafety
+  HRESULT GetInterfaceSafetyOptions(const com::IID& iid, std::uint32_t* supported,
+                                    std::uint32_t* enabled) override;
+  HRESULT SetInterfaceSafetyOptions(const com::IID& iid, std::uint32_t mask, std::uint32_t enabled) override;
+
+  // SubObjectOwner
+  void SubObjectChanged(std::int16_t id, com::DISPID dispid) override;
+  HRESULT SubObjectRequestEdit(std::int16_t id, com::DISPID dispid) override;
+
+  std::uint32_t Release() override;
+
+  // The number box's window procedure (called by the window class).
+  winmsg::LRESULT WindowMessage(const winmsg::WndProc& base, Hwnd hwnd, winmsg::UINT message,
+                                winmsg::WPARAM wParam, winmsg::LPARAM lParam);
+  void WindowCreating(Hwnd hwnd) { window_ = hwnd; }
+
+ protected:
+  void* QueryOther(const com::IID& iid) override;
+
+ private:
+  struct Properties;
+  using Field16 = std::int16_t Properties::*;
+
+  bool HasWindow() const;
+  // Sends to the engine window; 0 without one.
+  winmsg::LRESULT Send(winmsg::UINT message, winmsg::WPARAM wParam = 0, winmsg::LPARAM lParam = 0);
+  com::Variant Ambient(com::DISPID id, bool* found = nullptr);
+  bool AmbientUserMode();
+  void ChangeStep(com::DISPID id);
+  void NotifyProperty(com::DISPID id);
+  void ChangeReaction(com::DISPID id);
+  void CreationPush();
+  void ApplyEditMode();
+  void ApplyMousePointer();
+  void ApplySpin();
+  void PutMargin(std::int16_t Properties::*field, bool low, winmsg::UINT get, winmsg::UINT set,
+                 com::DISPID id, std::int16_t value);
+  HRESULT PutGuarded16(Field16 field, std::int32_t value, std::int32_t low, std::int32_t high,
+                       winmsg::UINT message, com::DISPID id);
+  HRESULT PutPlain16(Field16 field, std::int32_t value, std::int32_t low, std::int32_t high, bool lowBits,
+                     winmsg::UINT message, com::DISPID id);
+  HRESULT PutBool(Field16 field, VARIANT_BOOL value, bool guarded, winmsg::UINT message, com::DISPID id);
+  HRESULT PutColor(OLE_COLOR Properties::*field, OLE_COLOR value, winmsg::UINT message, bool inLParam,
+                   com::DISPID id);
+  HRESULT PutEngineFirstLimit(com::Variant Properties::*field, const VARIANT& value, winmsg::UINT set,
+                              winmsg::UINT get, com::DISPID id);
+  HRESULT PutPicture(com::IPictureDisp* value, bool copy);
+  HRESULT PutSubObject(com::IUnknown* value, std::int16_t id);
+  HRESULT RunTimeOnly();
+  std::int16_t ShiftState() const;
+  void DefaultsStep();
+  void SetDirty(bool dirty) { dirty_ = dirty; }
+
+  // Events.
+  void Fire(com::DISPID id, std::span<const com::VARIANT> arguments = {});
+  winmsg::LRESULT KeyMessage(const winmsg::WndProc& base, Hwnd hwnd, winmsg::UINT message,
+                             winmsg::WPARAM wParam, winmsg::LPARAM lParam);
+  winmsg::LRESULT CharMessage(const winmsg::WndProc& base, Hwnd hwnd, winmsg::WPARAM wParam,
+                              winmsg::LPARAM lParam);
+  void MouseDownPath(int button, int x, int y);
+  winmsg::LRESULT MouseMessage(const winmsg::WndProc& base, Hwnd hwnd, winmsg::UINT message,
+                               winmsg::WPARAM wParam, winmsg::LPARAM lParam);
+  bool InSpinStrip(int x, int y);
+  winmsg::LRESULT CommandMessage(const winmsg::WndProc& base, Hwnd hwnd, winmsg::WPARAM wParam,
+                                 winmsg::LPARAM lParam);
+
+  std::unique_ptr<Properties> props_;
+  Hwnd window_ = winmsg::kNoWindow;
+  bool dirty_ = false;
+  std::int16_t userMode_ = 0;
+  std::uint32_t safety_ = 0;
+  int freezeCount_ = 0;
+  bool finalReleased_ = false;
+  com::ComPtr<control::IOleClientSite> site_;
+  com::ComPtr<control::IOleInPlaceSite> inPlaceSite_;
+  winmsg::Rect position_{};
+  bool inPlaceActive_ = false;
+  ChangeSinkList sinks_;
+  com::ConnectionPoint eventPoint_;
+  com::ConnectionPoint notifyPoint_;
+  // Input state.
+  std::uint32_t buttonState_ = 0;
+  winmsg::Point pressPoint_{};
+  bool keyConsumed_ = false;
+  std::int16_t pendingExitAction_ = -1;
+  bool exitGuard_ = true;
+};
+
+// The control whose window is being created on this thread (the window class binds to it).
+TovelControl*& CreatingControl();
+// Drops the binding of a destroyed window.
+void ForgetControlWindow(Hwnd hwnd);
+
+// A new control object (its sub-objects created), as the class object makes it.
+HRESULT CreateTovelControl(const com::IID& iid, void** object);
+
+}  // namespace tarvex::tovel

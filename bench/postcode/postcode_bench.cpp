@@ -1,0 +1,172 @@
+// The postcode dictionary on a national-size file: about 124,000 lines made of the Tokyo
+// file (TARVEX_DATA or /work/shared/data) repeated with other codes.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "forms/postcode/national_file.h"
+#include "forms/postcode/postcode_record.h"
+#include "forms/postcode/rebuild.h"
+#include "forms/postcode/register_postcode_forms.h"
+#include "forms/postcode/tuubin.h"
+#include "forms/postcode/vkru.h"
+#include "platform/desktop/scripted_desktop.h"
+#include "platform/files/paths.h"
+#include "platform/forms/form_registry.h"
+#include "platform/forms/operator_input.h"
+#include "platform/text/cp932.h"
+
+namespace fs = std::filesystem;
+using namespace tarvex;
+
+namespace {
+
+constexpr int kCopies = 32;
+
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The Tokyo lines, each copy with its codes moved by 300,000 (kept within 1000000 to 9999999).
+struct NationalFile {
+  fs::path folder;
+  std::vector<std::string> codes;  // every code written, for the lookups
+  bool ready = false;
+  double setupPeak = 0;  // the peak memory of the run once the file was made
+
+  NationalFile() {
+    const char* dir = std::getenv("TARVEX_DATA");
+    std::ifstream in(std::string(dir != nullptr ? dir : "/work/shared/data") + "/13TOKYO.CSV",
+                     std::ios::binary);
+    if (!in) return;
+    std::ostringstream tokyo;
+    tokyo << in.rdbuf();
+    std::vector<std::string> lines;
+    std::istringstream split(tokyo.str());
+    for (std::string line; std::getline(split, line);) lines.push_back(line);
+
+    folder = fs::temp_directory_path() / "postcode_bench";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "ubin");
+    std::ofstream out(folder / "ubin" / "KEN_ALL.CSV", std::ios::binary);
+    for (int copy = 0; copy < kCopies; ++copy) {
+      for (const std::string& line : lines) {
+        // Field 3 is the quoted code after the second comma.
+        const std::size_t start = line.find(',', line.find(',') + 1) + 2;
+        const long code = std::strtol(line.c_str() + start, nullptr, 10);
+        char moved[16];
+        std::snprintf(moved, sizeof moved, "%07ld", (code + copy * 300000L - 1000000L) % 9000000L + 1000000L);
+        out << line.substr(0, start) << moved << line.substr(start + 7) << "\n";
+        codes.emplace_back(moved);
+      }
+    }
+    ready = true;
+    text::DecodeCp932(tokyo.str());  // the code page tables are built once per run, before any timing
+    setupPeak = PeakMegabytes();
+  }
+  ~NationalFile() {
+    if (!folder.empty()) fs::remove_all(folder);
+  }
+};
+
+NationalFile& National() {
+  static NationalFile file;
+  if (file.ready) files::SetDataFolder(file.folder);
+  return file;
+}
+
+// The address search dialog, open on the scripted desktop installed.
+postcode::TUUbin& OpenDialog() {
+  Program::Forms().Reset();
+  postcode::RegisterPostcodeForms(Program::Forms());
+  auto& form = dynamic_cast<postcode::TUUbin&>(*Program::Forms().Get("TUUbin"));
+  form.ShowModal();
+  return form;
+}
+
+void BM_Rebuild(benchmark::State& state) {
+  NationalFile& national = National();
+  if (!national.ready) return state.SkipWithError("13TOKYO.CSV not found");
+  int written = 0;
+  for (auto _ : state) {
+    const postcode::RebuildResult result = postcode::RebuildDictionary(
+        national.folder / "ubin" / "KEN_ALL.CSV", postcode::DictionaryPath(), Edition::Tarvex);
+    written = result.written;
+    if (result.status != postcode::RebuildStatus::Done) return state.SkipWithError("the rebuild failed");
+  }
+  state.counters["records"] = written;
+  state.counters["peak_MB"] = PeakMegabytes();
+  state.counters["peak_over_setup_MB"] = PeakMegabytes() - national.setupPeak;
+}
+BENCHMARK(BM_Rebuild)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The operator's way: ID, confirmation, the rebuild and the sorted table in the result list.
+void BM_RebuildThroughDialog(benchmark::State& state) {
+  NationalFile& national = National();
+  if (!national.ready) return state.SkipWithError("13TOKYO.CSV not found");
+  desktop::ScriptedDesktop desktop;
+  desktop::ScopedDesktop installed(desktop);
+  postcode::TUUbin& form = OpenDialog();
+  for (auto _ : state) {
+    desktop.QueueInput("473016");
+    desktop.QueueAnswer(desktop::Answer::Yes);
+    desktop.QueueAnswer(desktop::Answer::Ok);
+    forms::input::Click(*form.Label7);
+  }
+  state.counters["rows"] = form.VSFlexGrid1->Rows() - 1;
+  state.counters["peak_MB"] = PeakMegabytes();
+  state.counters["peak_over_setup_MB"] = PeakMegabytes() - national.setupPeak;
+  Program::Forms().Reset();
+}
+BENCHMARK(BM_RebuildThroughDialog)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+void BM_Lookup(benchmark::State& state) {
+  NationalFile& national = National();
+  if (!national.ready) return state.SkipWithError("13TOKYO.CSV not found");
+  if (!fs::exists(postcode::DictionaryPath())) {
+    postcode::RebuildDictionary(national.folder / "ubin" / "KEN_ALL.CSV", postcode::DictionaryPath(),
+                                Edition::Tarvex);
+  }
+  desktop::ScriptedDesktop desktop;  // a shared code takes the default answer
+  desktop::ScopedDesktop installed(desktop);
+  std::mt19937 random(7);
+  std::uniform_int_distribution<std::size_t> pick(0, national.codes.size() - 1);
+  std::size_t found = 0;
+  for (auto _ : state) {
+    std::string code = national.codes[pick(random)];
+    found += !postcode::LookupPostcode(code).empty();
+  }
+  state.counters["found"] =
+      benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_Lookup)->Unit(benchmark::kMicrosecond);
+
+// A search over the national file by town name through the dialog (32 hits, one per copy).
+void BM_AddressSearch(benchmark::State& state) {
+  NationalFile& national = National();
+  if (!national.ready) return state.SkipWithError("13TOKYO.CSV not found");
+  desktop::ScriptedDesktop desktop;
+  desktop::ScopedDesktop installed(desktop);
+  postcode::TUUbin& form = OpenDialog();
+  for (auto _ : state) {
+    form.kzText3->SetText("本郷");
+    forms::input::Click(*form.Command1);
+  }
+  state.counters["hits"] = form.VSFlexGrid1->Rows() - 1;
+  Program::Forms().Reset();
+}
+BENCHMARK(BM_AddressSearch)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,64 @@
+#include "forms/designation/designation_defaults.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "platform/files/keyed_pair_record.h"
+#include "platform/files/record_file.h"
+#include "platform/text/text_value.h"
+
+namespace tarvex::designation {
+
+namespace {
+
+constexpr std::uint64_t kFirstRecord = 2;
+
+std::array<int DesignationDefaults::*, 7> Fields() {
+  return {&DesignationDefaults::dateChecked,    &DesignationDefaults::timeSlotChecked,
+          &DesignationDefaults::serviceChecked, &DesignationDefaults::handlingChecked,
+          &DesignationDefaults::timeSlotRow,    &DesignationDefaults::serviceRow,
+          &DesignationDefaults::handlingRow};
+}
+
+// Halves go to the even neighbour, as the original rounds.
+int WholeNumber(double value) {
+  const double rounded = std::nearbyint(value);
+  if (!(rounded >= std::numeric_limits<int>::min() && rounded <= std::numeric_limits<int>::max())) return -1;
+  return static_cast<int>(rounded);
+}
+
+}  // namespace
+
+bool StoreDesignationDefaults(const std::filesystem::path& path, const DesignationDefaults& defaults,
+                              std::string* error) {
+  std::unique_ptr<files::RecordFile> file =
+      files::RecordFile::Open(path, files::KeyedPairRecord::kLength, error);
+  if (!file) return false;
+  std::uint64_t n = kFirstRecord;
+  for (int DesignationDefaults::*field : Fields()) {
+    files::KeyedPairRecord record;
+    record.key = std::to_string(defaults.*field);
+    if (!record.Write(*file, n++, error)) return false;
+  }
+  if (!file->Sync()) {
+    if (error != nullptr) *error = "cannot flush " + path.string();
+    return false;
+  }
+  return true;
+}
+
+std::optional<DesignationDefaults> RecallDesignationDefaults(const std::filesystem::path& path) {
+  std::unique_ptr<files::RecordFile> file = files::RecordFile::Open(path, files::KeyedPairRecord::kLength);
+  if (!file || file->Length() == 0) return std::nullopt;
+  DesignationDefaults defaults;
+  std::uint64_t n = kFirstRecord;
+  for (int DesignationDefaults::*field : Fields()) {
+    const files::KeyedPairRecord record = files::KeyedPairRecord::Read(*file, n++);
+    defaults.*field = WholeNumber(text::TextValue(record.key.value_or("")));
+  }
+  return defaults;
+}
+
+}  // namespace tarvex::designation

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// The postal service's postcode files (KEN_ALL.CSV and the per-prefecture files): lines of
+// comma-separated fields in code page 932, text fields in double quotes. Field 3 is the
+// seven-digit postcode, 7 the prefecture, 8 the city and 9 the town.
+namespace tarvex::postcode {
+
+// The nine field slots of the national-format line split. They carry over from line to
+// line: a line refreshes them field by field, and a field it cannot take (no comma left, or
+// one within its first two characters, as when a field is unquoted and empty or one
+// character long) leaves that slot and every later one as the line before left them.
+class NationalFields {
+ public:
+  static constexpr int kCount = 9;
+  static constexpr int kCode = 3;
+  static constexpr int kPrefecture = 7;
+  static constexpr int kCity = 8;
+  static constexpr int kTown = 9;
+
+  // Refreshes the slots from one line (UTF-8, without its line ending). The last three
+  // characters of the line are never read; a field holding a double quote anywhere loses
+  // its first and last characters. Commas inside quotes are not special and nothing is
+  // trimmed. `limit` caps, in characters, the rest of the line kept after each comma. A line
+  // shorter than three characters changes nothing.
+  void Split(std::string_view line, std::size_t limit = std::string_view::npos);
+
+  // Field n, 1 to 9.
+  const std::string& Field(int n) const { return slots_[static_cast<std::size_t>(n - 1)]; }
+
+ private:
+  std::array<std::string, kCount> slots_;
+};
+
+// Whether a UTF-8 text has fewer characters than `characters`.
+bool ShorterThan(std::string_view text, std::size_t characters);
+
+// The town text that stands for the rest of the city.
+inline constexpr std::string_view kRestOfCity = "以下に掲載がない場合";
+
+// Calls `line` with each line of a file's bytes (a line ends at CR, LF or CR LF; a last line
+// without an ending counts), decoded from code page 932 to UTF-8.
+void ForEachDecodedLine(std::string_view bytes, const std::function<void(std::string_view)>& line);
+
+}  // namespace tarvex::postcode

@@ -1,0 +1,228 @@
+#include "forms/postcode/vkru.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "forms/postcode/postcode_record.h"
+#include "platform/desktop/desktop.h"
+#include "platform/files/paths.h"
+#include "platform/text/trim.h"
+#include "platform/text/utf8.h"
+
+namespace tarvex::postcode {
+
+namespace {
+
+constexpr std::size_t kMostCandidates = 100;
+constexpr char kLineBreak = '\r';
+
+// Plain integer text of a whole value.
+std::string Integer(double value) {
+  return std::to_string(static_cast<long long>(value));
+}
+
+// The dictionary file, open for one lookup.
+class DictionaryFile {
+ public:
+  DictionaryFile() = default;
+  DictionaryFile(const DictionaryFile&) = delete;
+  DictionaryFile& operator=(const DictionaryFile&) = delete;
+  ~DictionaryFile() {
+    if (fd_ >= 0) close(fd_);
+  }
+
+  // Opens the file as it is; with `create`, a missing file is created empty.
+  bool Open(const std::filesystem::path& path, bool create) {
+    if (fd_ >= 0) close(fd_);
+    do {
+      fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
+    } while (fd_ < 0 && errno == EINTR);
+    return fd_ >= 0 && fstat(fd_, &info_) == 0;
+  }
+
+  const struct stat& Info() const { return info_; }
+
+  // `count` bytes from `offset`; what lies beyond the end reads as NULs.
+  std::string Read(std::uint64_t offset, std::size_t count) const {
+    std::string bytes(count, '\0');
+    std::size_t got = 0;
+    while (got < count) {
+      const ssize_t n = pread(fd_, bytes.data() + got, count - got, static_cast<off_t>(offset + got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    return bytes;
+  }
+
+ private:
+  int fd_ = -1;
+  struct stat info_ {};
+};
+
+// The codes of every record of a dictionary file, by record number - 1, so that a lookup
+// reads only the records around its own code. Kept from one lookup to the next while the
+// file stays the same one (device, inode, size, modification time: the rebuild replaces the
+// file by a new one) and its records ascend by code; and even then a lookup takes the index
+// only when the records it reads hold the codes the index says, else it reads the file
+// anew. The program looks up on its one user-interface thread.
+struct CodeIndex {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = -1;
+  std::int64_t modified = 0;
+  std::size_t recordLength = 0;
+  std::vector<double> codes;
+  bool ascending = false;
+
+  static std::int64_t Modified(const struct stat& info) {
+    return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  }
+
+  bool Matches(const struct stat& info, std::size_t length) const {
+    return ascending && info.st_dev == device && info.st_ino == inode && info.st_size == size &&
+           Modified(info) == modified && length == recordLength;
+  }
+
+  void Build(const DictionaryFile& file, std::size_t length) {
+    const struct stat& info = file.Info();
+    const auto count = static_cast<std::size_t>(info.st_size) / length;
+    const std::string bytes = file.Read(0, count * length);
+    codes.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      codes[i] = CodeValue(std::string_view(bytes).substr(i * length, PostcodeRecord::kCodeLength));
+    }
+    ascending = std::is_sorted(codes.begin(), codes.end());
+    device = info.st_dev;
+    inode = info.st_ino;
+    size = info.st_size;
+    modified = Modified(info);
+    recordLength = length;
+  }
+};
+
+// The places of the wanted code, in file order, at most the first 100: the run of records
+// of that code (in a file whose records do not ascend, its first run). Nothing when the
+// records read do not hold the codes the index says.
+std::optional<std::vector<std::string>> PlacesBy(const CodeIndex& index, const DictionaryFile& file,
+                                                 std::size_t length, double wanted) {
+  const std::vector<double>& codes = index.codes;
+  const auto begin = index.ascending ? std::lower_bound(codes.begin(), codes.end(), wanted)
+                                     : std::find(codes.begin(), codes.end(), wanted);
+  auto end = begin;
+  while (end != codes.end() && *end == wanted && end - begin < static_cast<std::ptrdiff_t>(kMostCandidates))
+    ++end;
+  if (codes.empty()) return std::vector<std::string>{};
+  // The run with the record on each side of it.
+  const auto first = static_cast<std::size_t>(std::max(begin - codes.begin() - 1, std::ptrdiff_t{0}));
+  const auto last = std::min(static_cast<std::size_t>(end - codes.begin()), codes.size() - 1);
+  const std::string bytes = file.Read(first * length, (last - first + 1) * length);
+  std::vector<std::string> places;
+  for (std::size_t i = first; i <= last; ++i) {
+    const std::string_view record = std::string_view(bytes).substr((i - first) * length, length);
+    if (CodeValue(record.substr(0, PostcodeRecord::kCodeLength)) != codes[i]) return std::nullopt;
+    if (i >= static_cast<std::size_t>(begin - codes.begin()) &&
+        i < static_cast<std::size_t>(end - codes.begin())) {
+      places.push_back(PostcodeRecord::Decode(record).address);
+    }
+  }
+  return places;
+}
+
+std::vector<std::string> Places(const DictionaryFile& file, std::size_t length, double wanted) {
+  static CodeIndex kept;
+  if (kept.Matches(file.Info(), length)) {
+    if (auto places = PlacesBy(kept, file, length, wanted)) return *places;
+  }
+  kept.Build(file, length);
+  return PlacesBy(kept, file, length, wanted).value_or(std::vector<std::string>{});
+}
+
+// The candidate dialog: one box per place until the operator takes one or cancels.
+std::string Choose(const std::vector<std::string>& places, double wanted, Edition edition) {
+  const bool earlier = edition == Edition::Quilmar;
+  std::string list;
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    list += kLineBreak;
+    list += earlier ? "★" + places[i] : std::to_string(i + 1) + " = " + places[i];
+  }
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    const std::string place = text::NullTrimmed(places[i]);
+    std::string message;
+    if (earlier) {
+      message = "「" + place + "」を採用しますか(またはご案内)\r\r〒" + Integer(wanted) +
+                "は下記の地名が有りました\r" + list;
+    } else {
+      message = std::to_string(i + 1) + " = 「" + place +
+                "」を採用しますか\r\r(「いいえ」は次をご案内)\r\r〒" + Integer(wanted) + " は下記の " +
+                std::to_string(places.size()) + " 件、地名が有りました\r" + list;
+    }
+    switch (desktop::MsgBox(message, desktop::Buttons::YesNoCancel, "重要な警告", 3)) {
+      case desktop::Answer::Yes:
+        return place;
+      case desktop::Answer::No:
+        break;
+      default:
+        return earlier ? std::string() : std::string(kCancelled);
+    }
+  }
+  return {};
+}
+
+std::string Search(const DictionaryFile& file, std::size_t length, double wanted, Edition edition) {
+  const std::vector<std::string> places = Places(file, length, wanted);
+  if (places.empty()) return {};
+  if (places.size() == 1) return text::NullTrimmed(places.front());
+  return Choose(places, wanted, edition);
+}
+
+}  // namespace
+
+std::optional<double> WantedPostcode(std::string_view code) {
+  const std::size_t length = text::CharCount(code);
+  std::string seven;
+  if (length == 7) {
+    seven = std::string(code);
+  } else if (length == 8 && text::Mid(code, 3, 1) == "-") {
+    seven = text::Left(code, 3) + text::Right(code, 4);
+  } else {
+    return std::nullopt;
+  }
+  if (CodeValue(code) < 1) return std::nullopt;
+  return std::nearbyint(CodeValue(seven));
+}
+
+std::string LookupPostcodeIn(const std::filesystem::path& dictionary, std::string& code, Edition edition) {
+  const std::optional<double> wanted = WantedPostcode(code);
+  code.clear();
+  if (!wanted) return {};
+  DictionaryFile file;
+  if (!file.Open(dictionary, true)) return {};
+  code = Search(file, PostcodeRecord::Length(edition), *wanted, edition);
+  return code;
+}
+
+std::string LookupPostcode(std::string& code) {
+  const std::optional<double> wanted = WantedPostcode(code);
+  code.clear();
+  if (!wanted) return {};
+  // The dictionary where it normally stands, else wherever the name resolves to (created
+  // empty there when it is missing).
+  DictionaryFile file;
+  if (!file.Open(files::DataFolder() / "ubin" / "vkrubin.dic", false) && !file.Open(DictionaryPath(), true))
+    return {};
+  const Edition edition = Program::Edition();
+  code = Search(file, PostcodeRecord::Length(edition), *wanted, edition);
+  return code;
+}
+
+}  // namespace tarvex::postcode

@@ -1,0 +1,25 @@
+#include "app/startup.h"
+
+#include "control/host/numeric_control_loader.h"
+#include "forms/designation/designation_forms.h"
+#include "forms/main/window/okuri_sagawa.h"
+#include "forms/postcode/register_postcode_forms.h"
+#include "forms/settings/settings_forms.h"
+
+namespace tarvex {
+
+void RegisterForms(forms::FormRegistry& forms) {
+  forms.Register<main_window::OKURISagawa>("OKURISagawa");
+  settings::RegisterSettingsForms(forms);
+  designation::RegisterDesignationForms(forms);
+  postcode::RegisterPostcodeForms(forms);
+}
+
+void StartProgram(forms::FormRegistry& forms) {
+  // Without its number boxes the program cannot run: the loader has said why.
+  if (!tovelhost::EnsureNumericControlOrReport()) return;
+  RegisterForms(forms);
+  forms.SetMain("OKURISagawa");
+}
+
+}  // namespace tarvex

@@ -1,0 +1,40 @@
+#include "forms/main/window/folder_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace tarvex::main_window {
+
+FolderLock::Outcome FolderLock::Take(const std::filesystem::path& path, std::unique_ptr<FolderLock>& lock,
+                                     std::string* error) {
+  lock.reset();
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);  // a read-only file still locks
+  if (fd < 0) {
+    if (error != nullptr) *error = path.string() + ": " + std::strerror(errno);
+    return Outcome::kUnavailable;
+  }
+  int result;
+  do {
+    result = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) {
+    const int reason = errno;
+    ::close(fd);
+    if (reason == EWOULDBLOCK) return Outcome::kBusy;
+    if (error != nullptr) *error = path.string() + ": " + std::strerror(reason);
+    return Outcome::kUnavailable;
+  }
+  lock.reset(new FolderLock(fd));
+  return Outcome::kTaken;
+}
+
+FolderLock::~FolderLock() {
+  ::close(fd_);
+}
+
+}  // namespace tarvex::main_window

@@ -1,0 +1,339 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "control/host/kz_tovel.h"
+#include "forms/main/window/folder_lock.h"
+#include "platform/forms/choice_controls.h"
+#include "platform/forms/edit_box.h"
+#include "platform/forms/form.h"
+#include "platform/forms/kz_date.h"
+#include "platform/forms/kz_number.h"
+#include "platform/forms/static_controls.h"
+#include "platform/grid/grid_control.h"
+
+namespace tarvex::main_window {
+
+// The main window: the program's start-up window, whose closing ends the program, and
+// the shared data model every other window reads and writes: the entry panel, the
+// shipment list (VSFlexGrid1), the batch list (VSFlexGrid9), the print history
+// (VSFlexGrid7), the code tables, the print offsets of every carrier form and the
+// carrier codes. Other windows reach it as Program::Forms().Get("OKURISagawa").
+class OKURISagawa : public forms::Form {
+ public:
+  OKURISagawa();
+  ~OKURISagawa() override;
+
+  // The frames of the entry panel: sender, recipient, items, delivery notice.
+  forms::Slot<forms::Frame> Frame1{this, "Frame1"};
+  forms::Slot<forms::Frame> Frame2{this, "Frame2"};
+  forms::Slot<forms::Frame> Frame3{this, "Frame3"};
+  forms::Slot<forms::Frame> Frame4{this, "Frame4"};
+
+  // Entry boxes (see the tooltips for what each holds).
+  forms::Slot<forms::KzText> kzText1{this, "kzText1"};
+  forms::Slot<forms::KzText> kzText2{this, "kzText2"};
+  forms::Slot<forms::KzText> kzText3{this, "kzText3"};
+  forms::Slot<forms::KzText> kzText4{this, "kzText4"};
+  forms::Slot<forms::KzText> kzText5{this, "kzText5"};
+  forms::Slot<forms::KzText> kzText6{this, "kzText6"};
+  forms::Slot<forms::KzText> kzText7{this, "kzText7"};
+  forms::Slot<forms::KzText> kzText8{this, "kzText8"};
+  forms::Slot<forms::KzText> kzText9{this, "kzText9"};
+  forms::Slot<forms::KzText> kzText10{this, "kzText10"};
+  forms::Slot<forms::KzText> kzText11{this, "kzText11"};
+  forms::Slot<forms::KzText> kzText12{this, "kzText12"};
+  forms::Slot<forms::KzText> kzText13{this, "kzText13"};
+  forms::Slot<forms::KzText> kzText14{this, "kzText14"};
+  forms::Slot<forms::KzText> kzText15{this, "kzText15"};
+  forms::Slot<forms::KzText> kzText16{this, "kzText16"};
+  forms::Slot<forms::KzText> kzText17{this, "kzText17"};
+  forms::Slot<forms::KzText> kzText18{this, "kzText18"};
+  forms::Slot<forms::KzText> kzText19{this, "kzText19"};
+  forms::Slot<forms::KzText> kzText20{this, "kzText20"};
+  forms::Slot<forms::KzText> kzText21{this, "kzText21"};
+  forms::Slot<forms::KzText> kzText22{this, "kzText22"};
+  forms::Slot<forms::KzText> kzText23{this, "kzText23"};
+  forms::Slot<forms::KzText> kzText24{this, "kzText24"};
+  forms::Slot<forms::KzText> kzText25{this, "kzText25"};
+  forms::Slot<forms::KzText> kzText26{this, "kzText26"};
+  forms::Slot<forms::KzText> kzText27{this, "kzText27"};
+  forms::Slot<forms::KzText> kzText28{this, "kzText28"};
+  forms::Slot<forms::KzText> kzText29{this, "kzText29"};
+
+  // Print offsets of the carrier forms, in millimetres: an X box and a Y box per form.
+  forms::Slot<forms::KzNumber> kzNumber1{this, "kzNumber1"};
+  forms::Slot<forms::KzNumber> kzNumber2{this, "kzNumber2"};
+  forms::Slot<forms::KzNumber> kzNumber3{this, "kzNumber3"};
+  forms::Slot<forms::KzNumber> kzNumber4{this, "kzNumber4"};
+  forms::Slot<forms::KzNumber> kzNumber5{this, "kzNumber5"};
+  forms::Slot<forms::KzNumber> kzNumber6{this, "kzNumber6"};
+  forms::Slot<forms::KzNumber> kzNumber7{this, "kzNumber7"};
+  forms::Slot<forms::KzNumber> kzNumber8{this, "kzNumber8"};
+  forms::Slot<forms::KzNumber> kzNumber9{this, "kzNumber9"};
+  forms::Slot<forms::KzNumber> kzNumber10{this, "kzNumber10"};
+  forms::Slot<forms::KzNumber> kzNumber11{this, "kzNumber11"};
+  forms::Slot<forms::KzNumber> kzNumber12{this, "kzNumber12"};
+  forms::Slot<forms::KzNumber> kzNumber13{this, "kzNumber13"};
+  forms::Slot<forms::KzNumber> kzNumber14{this, "kzNumber14"};
+  forms::Slot<forms::KzNumber> kzNumber15{this, "kzNumber15"};
+  forms::Slot<forms::KzNumber> kzNumber16{this, "kzNumber16"};
+  forms::Slot<forms::KzNumber> kzNumber17{this, "kzNumber17"};
+  forms::Slot<forms::KzNumber> kzNumber18{this, "kzNumber18"};
+  forms::Slot<forms::KzNumber> kzNumber19{this, "kzNumber19"};
+  forms::Slot<forms::KzNumber> kzNumber20{this, "kzNumber20"};
+  forms::Slot<forms::KzNumber> kzNumber21{this, "kzNumber21"};
+  forms::Slot<forms::KzNumber> kzNumber22{this, "kzNumber22"};
+  forms::Slot<forms::KzNumber> kzNumber23{this, "kzNumber23"};
+  forms::Slot<forms::KzNumber> kzNumber24{this, "kzNumber24"};
+  forms::Slot<forms::KzNumber> kzNumber25{this, "kzNumber25"};
+  forms::Slot<forms::KzNumber> kzNumber26{this, "kzNumber26"};
+  forms::Slot<forms::KzNumber> kzNumber27{this, "kzNumber27"};
+  forms::Slot<forms::KzNumber> kzNumber28{this, "kzNumber28"};
+  forms::Slot<forms::KzNumber> kzNumber29{this, "kzNumber29"};
+  forms::Slot<forms::KzNumber> kzNumber30{this, "kzNumber30"};
+  forms::Slot<forms::KzNumber> kzNumber31{this, "kzNumber31"};
+  forms::Slot<forms::KzNumber> kzNumber32{this, "kzNumber32"};
+  forms::Slot<forms::KzNumber> kzNumber33{this, "kzNumber33"};
+  forms::Slot<forms::KzNumber> kzNumber34{this, "kzNumber34"};
+  forms::Slot<forms::KzNumber> kzNumber35{this, "kzNumber35"};
+  forms::Slot<forms::KzNumber> kzNumber36{this, "kzNumber36"};
+  forms::Slot<forms::KzNumber> kzNumber37{this, "kzNumber37"};
+  forms::Slot<forms::KzNumber> kzNumber38{this, "kzNumber38"};
+  forms::Slot<forms::KzNumber> kzNumber39{this, "kzNumber39"};
+  forms::Slot<forms::KzNumber> kzNumber40{this, "kzNumber40"};
+
+  // The creation date printed on the waybills.
+  forms::Slot<forms::KzDate> kzDate1{this, "kzDate1"};
+
+  forms::Slot<forms::CheckBox> Check1{this, "Check1"};
+  forms::Slot<forms::CheckBox> Check2{this, "Check2"};
+  forms::Slot<forms::CheckBox> Check3{this, "Check3"};
+  forms::Slot<forms::CheckBox> Check4{this, "Check4"};
+  forms::Slot<forms::CheckBox> Check5{this, "Check5"};
+
+  // The delivery notice, in Frame4.
+  forms::Slot<forms::OptionButton> Option1{this, "Option1"};
+  forms::Slot<forms::OptionButton> Option2{this, "Option2"};
+  forms::Slot<forms::OptionButton> Option3{this, "Option3"};
+
+  forms::Slot<forms::CommandButton> Command1{this, "Command1"};
+  forms::Slot<forms::CommandButton> Command2{this, "Command2"};
+  forms::Slot<forms::CommandButton> Command3{this, "Command3"};
+  forms::Slot<forms::CommandButton> Command4{this, "Command4"};
+  forms::Slot<forms::CommandButton> Command5{this, "Command5"};
+  forms::Slot<forms::CommandButton> Command6{this, "Command6"};
+  forms::Slot<forms::CommandButton> Command7{this, "Command7"};
+  forms::Slot<forms::CommandButton> Command8{this, "Command8"};
+  forms::Slot<forms::CommandButton> Command9{this, "Command9"};
+  forms::Slot<forms::CommandButton> Command10{this, "Command10"};
+  forms::Slot<forms::CommandButton> Command11{this, "Command11"};
+  forms::Slot<forms::CommandButton> Command12{this, "Command12"};
+  forms::Slot<forms::CommandButton> Command13{this, "Command13"};
+  forms::Slot<forms::CommandButton> Command14{this, "Command14"};
+  forms::Slot<forms::CommandButton> Command15{this, "Command15"};
+  forms::Slot<forms::CommandButton> Command16{this, "Command16"};
+  forms::Slot<forms::CommandButton> Command17{this, "Command17"};
+  forms::Slot<forms::CommandButton> Command18{this, "Command18"};
+  forms::Slot<forms::CommandButton> Command19{this, "Command19"};
+  forms::Slot<forms::CommandButton> Command20{this, "Command20"};
+  forms::Slot<forms::CommandButton> Command21{this, "Command21"};
+  forms::Slot<forms::CommandButton> Command22{this, "Command22"};
+  forms::Slot<forms::CommandButton> Command23{this, "Command23"};
+  forms::Slot<forms::CommandButton> Command24{this, "Command24"};
+  forms::Slot<forms::CommandButton> Command25{this, "Command25"};
+  forms::Slot<forms::CommandButton> Command26{this, "Command26"};
+  forms::Slot<forms::CommandButton> Command27{this, "Command27"};
+  forms::Slot<forms::CommandButton> Command28{this, "Command28"};
+  forms::Slot<forms::CommandButton> Command29{this, "Command29"};
+  forms::Slot<forms::CommandButton> Command30{this, "Command30"};
+  forms::Slot<forms::CommandButton> Command31{this, "Command31"};
+  forms::Slot<forms::CommandButton> Command32{this, "Command32"};
+  forms::Slot<forms::CommandButton> Command33{this, "Command33"};
+  forms::Slot<forms::CommandButton> Command34{this, "Command34"};
+  forms::Slot<forms::CommandButton> Command35{this, "Command35"};
+  forms::Slot<forms::CommandButton> Command36{this, "Command36"};
+  forms::Slot<forms::CommandButton> Command37{this, "Command37"};
+  forms::Slot<forms::CommandButton> Command38{this, "Command38"};
+  forms::Slot<forms::CommandButton> Command39{this, "Command39"};
+  forms::Slot<forms::CommandButton> Command40{this, "Command40"};
+  forms::Slot<forms::CommandButton> Command41{this, "Command41"};
+  forms::Slot<forms::CommandButton> Command42{this, "Command42"};
+  forms::Slot<forms::CommandButton> Command43{this, "Command43"};
+  forms::Slot<forms::CommandButton> Command44{this, "Command44"};
+  forms::Slot<forms::CommandButton> Command45{this, "Command45"};
+  forms::Slot<forms::CommandButton> Command46{this, "Command46"};
+  forms::Slot<forms::CommandButton> Command47{this, "Command47"};
+  forms::Slot<forms::CommandButton> Command48{this, "Command48"};
+  forms::Slot<forms::CommandButton> Command49{this, "Command49"};
+  forms::Slot<forms::CommandButton> Command50{this, "Command50"};
+  forms::Slot<forms::CommandButton> Command51{this, "Command51"};
+  forms::Slot<forms::CommandButton> Command52{this, "Command52"};
+  forms::Slot<forms::CommandButton> Command53{this, "Command53"};
+  forms::Slot<forms::CommandButton> Command54{this, "Command54"};
+  forms::Slot<forms::CommandButton> Command55{this, "Command55"};
+  forms::Slot<forms::CommandButton> Command56{this, "Command56"};
+  forms::Slot<forms::CommandButton> Command57{this, "Command57"};
+  forms::Slot<forms::CommandButton> Command58{this, "Command58"};
+
+  // Label9, Label10 and Label39 hold the carrier codes in their Tag; Label11, Label12,
+  // Label15 and Label18 show the designation; Label13 and Label14 the address check marks.
+  forms::Slot<forms::Label> Label1{this, "Label1"};
+  forms::Slot<forms::Label> Label2{this, "Label2"};
+  forms::Slot<forms::Label> Label3{this, "Label3"};
+  forms::Slot<forms::Label> Label4{this, "Label4"};
+  forms::Slot<forms::Label> Label5{this, "Label5"};
+  forms::Slot<forms::Label> Label6{this, "Label6"};
+  forms::Slot<forms::Label> Label7{this, "Label7"};
+  forms::Slot<forms::Label> Label8{this, "Label8"};
+  forms::Slot<forms::Label> Label9{this, "Label9"};
+  forms::Slot<forms::Label> Label10{this, "Label10"};
+  forms::Slot<forms::Label> Label11{this, "Label11"};
+  forms::Slot<forms::Label> Label12{this, "Label12"};
+  forms::Slot<forms::Label> Label13{this, "Label13"};
+  forms::Slot<forms::Label> Label14{this, "Label14"};
+  forms::Slot<forms::Label> Label15{this, "Label15"};
+  forms::Slot<forms::Label> Label16{this, "Label16"};
+  forms::Slot<forms::Label> Label17{this, "Label17"};
+  // The number boxes: amount in yen (non-zero means cash on delivery), pieces, weight in kg.
+  forms::Slot<tovelhost::KzTovel> kzTovel1{this, "kzTovel1"};
+  forms::Slot<tovelhost::KzTovel> kzTovel2{this, "kzTovel2"};
+  forms::Slot<tovelhost::KzTovel> kzTovel3{this, "kzTovel3"};
+  forms::Slot<forms::Label> Label18{this, "Label18"};
+  forms::Slot<forms::Label> Label19{this, "Label19"};
+  forms::Slot<forms::Label> Label20{this, "Label20"};
+  forms::Slot<forms::Label> Label21{this, "Label21"};
+  forms::Slot<forms::Label> Label22{this, "Label22"};
+  forms::Slot<forms::Label> Label23{this, "Label23"};
+  forms::Slot<forms::Label> Label24{this, "Label24"};
+  forms::Slot<forms::Label> Label25{this, "Label25"};
+  forms::Slot<forms::Label> Label26{this, "Label26"};
+  forms::Slot<forms::Label> Label27{this, "Label27"};
+  forms::Slot<forms::Label> Label28{this, "Label28"};
+  forms::Slot<forms::Label> Label29{this, "Label29"};
+  forms::Slot<forms::Label> Label30{this, "Label30"};
+  forms::Slot<forms::Label> Label31{this, "Label31"};
+  forms::Slot<forms::Label> Label32{this, "Label32"};
+  forms::Slot<forms::Label> Label33{this, "Label33"};
+  forms::Slot<forms::Label> Label34{this, "Label34"};
+  forms::Slot<forms::Label> Label35{this, "Label35"};
+  forms::Slot<forms::Label> Label36{this, "Label36"};
+  forms::Slot<forms::Label> Label37{this, "Label37"};
+  forms::Slot<forms::Label> Label38{this, "Label38"};
+  forms::Slot<forms::Label> Label39{this, "Label39"};
+  forms::Slot<forms::Label> Label40{this, "Label40"};
+  forms::Slot<forms::Label> Label41{this, "Label41"};
+  forms::Slot<forms::Label> Label42{this, "Label42"};
+  forms::Slot<forms::Label> Label43{this, "Label43"};
+  forms::Slot<forms::Label> Label44{this, "Label44"};
+  forms::Slot<forms::Label> Label45{this, "Label45"};
+  forms::Slot<forms::Label> Label46{this, "Label46"};
+  forms::Slot<forms::Label> Label47{this, "Label47"};
+  forms::Slot<forms::Label> Label48{this, "Label48"};
+  forms::Slot<forms::Label> Label49{this, "Label49"};
+  forms::Slot<forms::Label> Label50{this, "Label50"};
+  forms::Slot<forms::Label> Label51{this, "Label51"};
+  forms::Slot<forms::Label> Label52{this, "Label52"};
+  forms::Slot<forms::Label> Label53{this, "Label53"};
+  forms::Slot<forms::Label> Label54{this, "Label54"};
+  forms::Slot<forms::Label> Label55{this, "Label55"};
+  forms::Slot<forms::Label> Label56{this, "Label56"};
+  forms::Slot<forms::Label> Label57{this, "Label57"};
+  forms::Slot<forms::Label> Label58{this, "Label58"};
+  forms::Slot<forms::Label> Label59{this, "Label59"};
+
+  // VSFlexGrid1 shipment list, VSFlexGrid9 batch list, VSFlexGrid7 print history,
+  // VSFlexGrid4/5/6 code tables (time slot, service, handling), VSFlexGrid2 memo,
+  // VSFlexGrid3 paste buffer, VSFlexGrid8 history copy buffer, VSFlexGrid10 flat history.
+  forms::Slot<grid::GridControl> VSFlexGrid1{this, "VSFlexGrid1"};
+  forms::Slot<grid::GridControl> VSFlexGrid2{this, "VSFlexGrid2"};
+  forms::Slot<grid::GridControl> VSFlexGrid3{this, "VSFlexGrid3"};
+  forms::Slot<grid::GridControl> VSFlexGrid4{this, "VSFlexGrid4"};
+  forms::Slot<grid::GridControl> VSFlexGrid5{this, "VSFlexGrid5"};
+  forms::Slot<grid::GridControl> VSFlexGrid6{this, "VSFlexGrid6"};
+  forms::Slot<grid::GridControl> VSFlexGrid7{this, "VSFlexGrid7"};
+  forms::Slot<grid::GridControl> VSFlexGrid8{this, "VSFlexGrid8"};
+  forms::Slot<grid::GridControl> VSFlexGrid9{this, "VSFlexGrid9"};
+  forms::Slot<grid::GridControl> VSFlexGrid10{this, "VSFlexGrid10"};
+
+  // 1 once the Close button has saved; the unload asks its question only while it is 0.
+  int ClosedByButton = 0;
+  // The carrier codes as read from the main settings file at start.
+  std::string YamatoOriginCode;
+  std::string YamatoCustomerCode;
+  std::string FukuyamaOriginCode;
+  // The program folder and the paths built from it at start.
+  std::string ProgramFolder;
+  std::filesystem::path ShipmentListPath;
+  std::filesystem::path BatchListPath;
+  std::filesystem::path MainSettingsPath;
+  std::filesystem::path PrintHistoryPath;
+  std::filesystem::path TemporaryEntryPath;
+  std::filesystem::path LockPath;
+
+  // Opens a form modally by its class name; a form not built yet opens nothing and
+  // leaves the note "form not built: NAME".
+  static void OpenForm(std::string_view name);
+
+  // The offset box kzNumber<n> (1 to 40).
+  forms::KzNumber& OffsetBox(int n);
+
+  void Command1_Click();
+
+  // The two address blocks of the entry panel, sender (0) and recipient (1): the postcode
+  // box, the three address lines, the postcode search box, the address check mark and
+  // the "〒検索" button.
+  enum class Block { kSender, kRecipient };
+
+  // Compares the place the dictionary gives for the block's postcode with its typed
+  // address lines and shows the outcome in the block's address check mark.
+  void RunAddressCheck(Block block);
+  // Opens the designation dialog with kzText24 and takes its answer back; asks for the
+  // amount when the answer brings cash on delivery while the amount is 0.
+  void OpenDesignationDialog();
+
+ protected:
+  void Design() override;
+  void Form_Load() override;
+  void Form_Unload(bool& cancel) override;
+  void Form_Resize() override;
+
+ private:
+  void BindHandlers();
+  void ReadMainSettings();
+  // False when the operator chose to keep the window open.
+  bool WriteMainSettings();
+  bool SaveFailed(const std::filesystem::path& path, bool offerCancel);
+  void WriteLockRecord();
+  // The width conversion of the postcode and telephone boxes, then the carrier form.
+  void ConvertThenOpen(bool widePhones, std::string_view form);
+  void Command2_MouseUp(int button);
+  void Command39_MouseUp(int button);
+  void Command40_MouseUp(int button);
+  void Command41_MouseUp(int button);
+  void Command52_Click();
+
+  struct AddressControls;
+  AddressControls AddressBlock(Block block);
+  void BindEntryHandlers();
+  void FormatPostcode(Block block);
+  void SearchByCode(Block block, int keyCode);
+  void AddressSearch(Block block);
+  void CheckMark_Click(Block block);
+  // The labels that show the designation, and the pieces box, from kzText24.
+  void ShowDesignation();
+  void ApplyAmountRule();
+  void AskToEmptyDesignation();
+  bool DesignationEmpty();
+
+  std::unique_ptr<FolderLock> lock_;
+  // Set when another program holds the data folder: this window unloads at once.
+  bool refused_ = false;
+  // Set while a handler writes a postcode box that it checks itself afterwards.
+  bool checkHeld_ = false;
+};
+
+}  // namespace tarvex::main_window

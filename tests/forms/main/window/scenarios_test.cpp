@@ -1,0 +1,137 @@
+// The operator's scenarios of start-up and shut-down, run by the headless player on
+// the data folders of scenarios/.
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "forms/postcode/postcode_record.h"
+#include "forms/postcode/rebuild.h"
+#include "forms/settings/okuri.h"
+#include "tests/forms/main/window/main_window_fixture.h"
+#include "tools/tarvex-play/player.h"
+
+namespace tarvex::main_window::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+const fs::path kScenarios = fs::path(TARVEX_TEST_DATA) / "scenarios";
+
+class ScenarioTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    fs::copy(kScenarios / "data", folder_, fs::copy_options::recursive);
+  }
+
+  // Runs one script on the data folder as the program run by the player; its checks
+  // must all hold.
+  play::Outcome Play(const std::string& script) {
+    std::ifstream in(kScenarios / script, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    play::Options options;
+    options.data = folder_;
+    options.out = folder_.parent_path() / (folder_.filename().string() + "_out");
+    options.today = desktop::Date{2010, 3, 5};
+    play::Outcome outcome = play::Play(options, text.str(), kScenarios, StartProgram);
+    fs::remove_all(options.out);
+    EXPECT_EQ(outcome.exitCode, play::kPassed) << script << ": " << outcome.FailureText() << "\n"
+                                               << outcome.transcript;
+    return outcome;
+  }
+};
+
+TEST_F(ScenarioTest, CloseButtonThenRestart) {
+  Play("close_button.play");
+  Play("close_button_restart.play");
+}
+
+TEST_F(ScenarioTest, CloseBoxAnsweredNoOrCancel) {
+  Play("close_box_no.play");
+}
+
+TEST_F(ScenarioTest, CloseBoxAnsweredYesThenRestart) {
+  Play("close_box_yes.play");
+  Play("close_box_yes_restart.play");
+}
+
+TEST_F(ScenarioTest, UnreadableListFileIsKeptAsBackup) {
+  fs::remove(PathOf("TOOKRIDD.vkr"));
+  fs::create_directory(PathOf("TOOKRIDD.vkr"));  // cannot be read as a file
+  Play("unreadable_list.play");
+  EXPECT_TRUE(fs::is_directory(PathOf("TOOKRIDD.vkr.bak")));
+  std::string nine;
+  for (int i = 0; i < 9; ++i) {
+    for (int col = 0; col < 50; ++col) nine += " \t";
+    nine += " \r\n";
+  }
+  EXPECT_EQ(Read("TOOKRIDD.vkr"), nine);
+}
+
+TEST_F(ScenarioTest, SecondProgramIsRefused) {
+  const auto before = Snapshot();
+  const int fd = ::open(PathOf("okuril.lan").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  const play::Outcome outcome = Play("second_instance.play");
+  ::close(fd);
+  EXPECT_THAT(outcome.transcript,
+              HasSubstr("box\tnone\tご案内\tこのデータフォルダは使用中です\tok\tok\tok\tdefault\n"));
+  auto after = Snapshot();
+  after.erase("okuril.lan");
+  EXPECT_EQ(after, before);
+}
+
+// The entry panel's postcode check and search, on a dictionary built from the national
+// file of data/ubin.
+class PostcodeScenarioTest : public ScenarioTest {
+ protected:
+  void SetUp() override {
+    ScenarioTest::SetUp();
+    const postcode::RebuildResult result =
+        postcode::RebuildDictionary(PathOf("ubin/Ken_all.csv"), PathOf("ubin/vkrubin.dic"), Edition::Tarvex);
+    ASSERT_EQ(result.status, postcode::RebuildStatus::Done) << result.error;
+  }
+};
+
+TEST_F(ScenarioTest, DictionaryRebuiltThroughTheAddressSearchDialog) {
+  ASSERT_FALSE(fs::exists(PathOf("ubin/vkrubin.dic")));
+  Play("postcode_rebuild.play");
+  EXPECT_EQ(fs::file_size(PathOf("ubin/vkrubin.dic")), 6 * postcode::PostcodeRecord::Length(Edition::Tarvex));
+}
+
+TEST_F(PostcodeScenarioTest, AddressCheckMarks) {
+  Play("address_marks.play");
+}
+
+TEST_F(PostcodeScenarioTest, SearchByCode) {
+  Play("search_by_code.play");
+}
+
+TEST_F(PostcodeScenarioTest, AddressSearchAnswers) {
+  Play("address_search.play");
+}
+
+TEST_F(ScenarioTest, DesignationSetFromTheDialog) {
+  Play("designation_set.play");
+}
+
+TEST_F(ScenarioTest, DesignationWithAnAmountTypedInTheDialog) {
+  Play("designation_amount.play");
+}
+
+TEST_F(ScenarioTest, DesignationBlankAndCancel) {
+  Play("designation_blank.play");
+  Play("designation_cancel.play");
+}
+
+TEST_F(ScenarioTest, UpdateCommandWithoutAnAddress) {
+  if (!settings::BuildUpdateAddress().empty()) GTEST_SKIP() << "this build sets an update address";
+  Play("update_no_address.play");
+}
+
+}  // namespace
+}  // namespace tarvex::main_window::testing

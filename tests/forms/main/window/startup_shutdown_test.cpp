@@ -1,0 +1,294 @@
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "forms/main/main_data/list_files.h"
+#include "forms/main/window/folder_lock.h"
+#include "platform/forms/operator_input.h"
+#include "tests/forms/main/window/main_window_fixture.h"
+
+namespace tarvex::main_window::testing {
+namespace {
+
+using desktop::Answer;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::SizeIs;
+
+constexpr char kCloseQuestion[] =
+    "「×」の閉じるを使用すると、下記の住所データ類は保存しません　よろしいですか\r\r"
+    "通常　(左上の)「閉じる」で処理を終了して下さい\r\r"
+    "※(右上の)印字履歴は保存されます";
+
+int LineCount(const std::string& bytes) {
+  int lines = 0;
+  for (std::size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) ++lines;
+  return lines;
+}
+
+// The number at the start of settings record n.
+std::string Record(const std::string& bytes, int n) {
+  return bytes.substr((n - 1) * 20, 20);
+}
+
+TEST_F(MainWindowTest, StartUpFillsListsSettingsCodesAndHistory) {
+  WriteFixtureFiles();
+  OKURISagawa& main = Start();
+  ASSERT_TRUE(main.IsLoaded());
+
+  // Lists: the shipment list padded to 9 rows, the batch list with its corner colour.
+  EXPECT_EQ(main.VSFlexGrid1->Rows(), 10);
+  EXPECT_EQ(main.VSFlexGrid1->TextMatrix(1, 1), "Sender A");
+  EXPECT_EQ(main.VSFlexGrid1->TextMatrix(2, 30), "帯12");
+  EXPECT_EQ(main.VSFlexGrid9->Rows(), 2);
+  EXPECT_EQ(main.VSFlexGrid9->TextMatrix(1, 41), "Item");
+  EXPECT_EQ(main.VSFlexGrid9->ShownBackColor(0, 0), main_data::kBatchCorner);
+
+  // Kept offsets and texts from their records; the unkept ones at their design value.
+  EXPECT_EQ(main.kzNumber1->Value(), 5);
+  EXPECT_EQ(main.kzNumber3->Value(), 12);
+  EXPECT_EQ(main.kzNumber4->Value(), -7);
+  EXPECT_EQ(main.kzNumber26->Value(), 3);
+  EXPECT_EQ(main.kzNumber27->Value(), 8);
+  EXPECT_EQ(main.kzNumber35->Value(), 0);
+  EXPECT_EQ(main.kzNumber36->Value(), -2);
+  EXPECT_EQ(main.kzNumber29->Text(), "0");
+  EXPECT_EQ(main.kzText25->Text(), "00120-4-56789" + std::string(12, ' '));
+  EXPECT_EQ(main.kzText26->Text(), "ABCDEFGHIJKLMNO" + std::string(15, ' '));
+
+  // The carrier codes: tags, variables, tooltips, the Fukuyama texts.
+  EXPECT_EQ(main.Label9->Tag(), "YO123");
+  EXPECT_EQ(main.YamatoOriginCode, "YO123");
+  EXPECT_EQ(main.Label9->ToolTipText(), "発店コード= YO123");
+  EXPECT_EQ(main.Label39->Tag(), "FK77");
+  EXPECT_EQ(main.FukuyamaOriginCode, "FK77");
+  EXPECT_EQ(main.Label39->ToolTipText(), "発店コード= FK77");
+  EXPECT_EQ(main.Label10->Tag(), "CUST9");
+  EXPECT_EQ(main.YamatoCustomerCode, "CUST9");
+  EXPECT_EQ(main.Label10->ToolTipText(), "");
+  EXPECT_EQ(Program::Mailbox().BillingPhone, "03-1111-2222");
+  EXPECT_EQ(Program::Mailbox().CompanyName, "ACME");
+
+  // Code tables, the date, the history.
+  EXPECT_EQ(main.VSFlexGrid4->Rows(), 16);
+  EXPECT_EQ(main.VSFlexGrid5->Rows(), 10);
+  EXPECT_EQ(main.VSFlexGrid6->Rows(), 6);
+  EXPECT_EQ(main.kzDate1->Text(), "2010年03月05日");
+  EXPECT_EQ(main.VSFlexGrid7->Rows(), 6);
+  EXPECT_EQ(main.VSFlexGrid7->TextMatrix(3, 0), "1");
+  EXPECT_EQ(main.VSFlexGrid7->TextMatrix(4, 2), "Recipient A");
+
+  // The start values nothing loads.
+  EXPECT_EQ(main.ClosedByButton, 0);
+  EXPECT_EQ(main.kzText27->Text(), "");
+  for (auto* check : {&main.Check1, &main.Check2, &main.Check3, &main.Check4})
+    EXPECT_EQ((*check)->Value(), 1);
+  EXPECT_EQ(main.Check5->Value(), 0);
+  EXPECT_FALSE(main.Option1->Value() || main.Option2->Value() || main.Option3->Value());
+  EXPECT_EQ(main.Label11->Caption(), "");
+  EXPECT_EQ(main.ProgramFolder, files::ProgramFolder());
+  EXPECT_THAT(desktop_.GetTranscript().Records(), IsEmpty());
+}
+
+TEST_F(MainWindowTest, FirstStartInAnEmptyFolderReportsNothing) {
+  OKURISagawa& main = Start();
+  ASSERT_TRUE(main.IsLoaded());
+  EXPECT_EQ(main.VSFlexGrid1->Rows(), 10);
+  EXPECT_EQ(main.VSFlexGrid9->Rows(), 1);
+  EXPECT_EQ(main.VSFlexGrid7->Rows(), 3);
+  EXPECT_EQ(main.kzNumber3->Value(), 0);
+  EXPECT_EQ(main.Label9->ToolTipText(), "");  // no settings file to read a code from
+  EXPECT_THAT(desktop_.GetTranscript().Records(), IsEmpty());
+  // Reading creates the settings file empty; the lock file exists and holds nothing.
+  EXPECT_EQ(Snapshot(), (std::map<std::string, std::string>{{"okriichi.vkr", ""}, {"okuril.lan", ""}}));
+}
+
+TEST_F(MainWindowTest, CloseButtonKeepsSettingsAndListsAndTheRestartFindsThem) {
+  WriteFixtureFiles();
+  OKURISagawa& main = Start();
+  main.kzNumber3->SetValue(25);  // kept in record 3
+  main.kzNumber29->SetValue(9);  // Yu-Pack X: not kept
+  main.VSFlexGrid7->SetTextMatrix(3, 2, "Changed");
+  ASSERT_TRUE(forms::input::Click(*main.Command1));
+  EXPECT_FALSE(main.IsLoaded());
+  EXPECT_THAT(desktop_.GetTranscript().Records(), IsEmpty());  // no question
+
+  const std::string settings = Read("okriichi.vkr");
+  EXPECT_GE(settings.size(), 204u * 20);
+  EXPECT_EQ(Record(settings, 3), "25" + std::string(18, ' '));
+  EXPECT_EQ(Record(settings, 200), "YO123" + std::string(15, ' '));
+  EXPECT_EQ(LineCount(Read("TOOKRIDD.vkr")), 9);  // the padded rows are kept too
+  EXPECT_EQ(LineCount(Read("TOOKRIDD9.vkr")), 1);
+  EXPECT_EQ(Read("okuril.lan"), std::string(20, ' '));
+  EXPECT_NE(Read("okridatast.vkr").find("Changed"), std::string::npos);
+
+  OKURISagawa& again = Start();
+  EXPECT_EQ(again.kzNumber3->Value(), 25);
+  EXPECT_EQ(again.kzNumber29->Value(), 0);
+  EXPECT_EQ(again.VSFlexGrid1->TextMatrix(2, 1), "Sender B");
+  EXPECT_EQ(again.kzText25->Text(), "00120-4-56789" + std::string(12, ' '));
+}
+
+TEST_F(MainWindowTest, CloseButtonLeavesTheShipmentListFileWhenTheListHasNoRows) {
+  WriteFixtureFiles();
+  const std::string before = Read("TOOKRIDD.vkr");
+  OKURISagawa& main = Start();
+  main.VSFlexGrid1->SetRows(1);
+  main.VSFlexGrid9->SetRows(1);
+  main.Command1_Click();
+  EXPECT_FALSE(main.IsLoaded());
+  EXPECT_EQ(Read("TOOKRIDD.vkr"), before);
+  EXPECT_EQ(Read("TOOKRIDD9.vkr"), "");  // the batch list is written even empty
+}
+
+TEST_F(MainWindowTest, EscapeClosesOnlyFromTheCloseButton) {
+  OKURISagawa& main = Start();
+  ASSERT_TRUE(forms::input::Key(*main.kzText1, 27));
+  EXPECT_TRUE(main.IsLoaded());
+  ASSERT_TRUE(forms::input::Key(*main.Command1, 13));
+  EXPECT_TRUE(main.IsLoaded());
+  ASSERT_TRUE(forms::input::Key(*main.Command1, 27));
+  EXPECT_FALSE(main.IsLoaded());
+  EXPECT_EQ(Read("okuril.lan"), std::string(20, ' '));
+  EXPECT_TRUE(fs::exists(PathOf("TOOKRIDD9.vkr")));
+}
+
+TEST_F(MainWindowTest, CloseBoxAnsweredOtherThanYesKeepsEverything) {
+  for (Answer answer : {Answer::No, Answer::Cancel}) {
+    SCOPED_TRACE(static_cast<int>(answer));
+    WriteFixtureFiles();
+    OKURISagawa& main = Start();
+    main.kzText6->SetText("typed");
+    const auto before = Snapshot();
+    desktop_.GetTranscript().Clear();
+    desktop_.QueueAnswer(answer);
+    EXPECT_TRUE(forms::input::CloseBox(main));
+    EXPECT_TRUE(main.IsLoaded());
+    EXPECT_EQ(main.kzText6->Text(), "typed");
+    EXPECT_EQ(Snapshot(), before);
+    const auto& records = desktop_.GetTranscript().Records();
+    ASSERT_THAT(records, SizeIs(1));
+    EXPECT_THAT(records[0].fields, ElementsAre("none", "ご案内", kCloseQuestion, "yes-no-cancel", "cancel",
+                                               answer == Answer::No ? "no" : "cancel", "queued"));
+    Kill();
+  }
+}
+
+TEST_F(MainWindowTest, CloseBoxAnsweredYesWritesOnlyLockAndHistory) {
+  WriteFixtureFiles();
+  OKURISagawa& main = Start();
+  main.kzNumber3->SetValue(25);
+  main.VSFlexGrid7->SetTextMatrix(3, 2, "Changed");
+  auto before = Snapshot();
+  desktop_.QueueAnswer(Answer::Yes, "「×」の閉じる");
+  EXPECT_TRUE(forms::input::CloseBox(main));
+  EXPECT_FALSE(main.IsLoaded());
+  auto after = Snapshot();
+  EXPECT_EQ(after["okuril.lan"], std::string(20, ' '));
+  EXPECT_NE(after["okridatast.vkr"].find("Changed"), std::string::npos);
+  for (const char* kept : {"okriichi.vkr", "TOOKRIDD.vkr", "TOOKRIDD9.vkr"})
+    EXPECT_EQ(after[kept], before[kept]);
+  EXPECT_EQ(desktop_.UnusedAnswers(), 0u);
+}
+
+TEST_F(MainWindowTest, FailedSettingsSaveAsksAndCancelKeepsTheWindow) {
+  fs::create_directory(PathOf("okriichi.vkr"));  // a file nobody can write
+  OKURISagawa& main = Start();
+  ASSERT_TRUE(main.IsLoaded());
+  const auto before = Snapshot();
+
+  desktop_.QueueAnswer(Answer::Cancel);
+  main.Command1_Click();
+  EXPECT_TRUE(main.IsLoaded());
+  EXPECT_EQ(main.ClosedByButton, 0);
+  EXPECT_EQ(Snapshot(), before);  // no list, no lock record, no history
+  auto records = desktop_.GetTranscript().Records();
+  ASSERT_THAT(records, SizeIs(1));
+  EXPECT_THAT(records[0].fields,
+              ElementsAre("none", "ご案内", "保存できませんでした\r\r" + main.MainSettingsPath.string(),
+                          "ok-cancel", "cancel", "cancel", "queued"));
+
+  // A later close box asks its question again, as the button did not close.
+  desktop_.QueueAnswer(Answer::No, "「×」");
+  EXPECT_TRUE(forms::input::CloseBox(main));
+  EXPECT_TRUE(main.IsLoaded());
+
+  desktop_.QueueAnswer(Answer::Ok, "保存できませんでした");
+  main.Command1_Click();
+  EXPECT_FALSE(main.IsLoaded());
+  EXPECT_TRUE(fs::is_directory(PathOf("okriichi.vkr")));
+  EXPECT_TRUE(fs::exists(PathOf("TOOKRIDD.vkr")));
+  EXPECT_TRUE(fs::exists(PathOf("TOOKRIDD9.vkr")));
+  EXPECT_EQ(Read("okuril.lan"), std::string(20, ' '));
+  EXPECT_EQ(desktop_.UnusedAnswers(), 0u);
+}
+
+TEST_F(MainWindowTest, FailedHistorySaveIsReportedAndTheProgramEnds) {
+  OKURISagawa& main = Start();
+  fs::create_directory(PathOf("okridatast.vkr"));  // appears while the program runs
+  desktop_.QueueAnswer(Answer::Yes);
+  EXPECT_TRUE(forms::input::CloseBox(main));
+  EXPECT_FALSE(main.IsLoaded());
+  const auto& records = desktop_.GetTranscript().Records();
+  ASSERT_THAT(records, SizeIs(2));
+  EXPECT_THAT(records[1].fields,
+              ElementsAre("none", "ご案内", "保存できませんでした\r\r" + main.PrintHistoryPath.string(), "ok",
+                          "ok", "ok", "default"));
+  EXPECT_EQ(Read("okuril.lan"), std::string(20, ' '));
+}
+
+TEST_F(MainWindowTest, SecondProgramOnTheSameFolderIsRefused) {
+  WriteFixtureFiles();
+  const auto before = Snapshot();
+  {
+    // Another program holds the folder.
+    const int fd = ::open(PathOf("okuril.lan").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    OKURISagawa& main = Start();
+    EXPECT_FALSE(main.IsLoaded());
+    const auto& records = desktop_.GetTranscript().Records();
+    ASSERT_THAT(records, SizeIs(1));
+    EXPECT_THAT(records[0].fields,
+                ElementsAre("none", "ご案内", "このデータフォルダは使用中です", "ok", "ok", "ok", "default"));
+    ::close(fd);
+  }
+  auto after = Snapshot();
+  after.erase("okuril.lan");  // made by the other program
+  EXPECT_EQ(after, before);
+
+  // Once it has gone, the folder is free; a running window holds it in turn, and a
+  // killed one leaves it free.
+  OKURISagawa& main = Start();
+  EXPECT_TRUE(main.IsLoaded());
+  std::unique_ptr<FolderLock> lock;
+  EXPECT_EQ(FolderLock::Take(PathOf("okuril.lan"), lock), FolderLock::Outcome::kBusy);
+  Kill();
+  EXPECT_EQ(FolderLock::Take(PathOf("okuril.lan"), lock), FolderLock::Outcome::kTaken);
+  lock.reset();
+  EXPECT_TRUE(Start().IsLoaded());
+}
+
+TEST_F(MainWindowTest, ResizeFitsTheListsAndTheHistory) {
+  OKURISagawa& main = Start();
+  main.SetWidth(18000);
+  main.SetHeight(11900);
+  EXPECT_EQ(main.VSFlexGrid1->Width(), 17750);
+  EXPECT_EQ(main.VSFlexGrid1->Height(), 11900 - main.VSFlexGrid1->Top() - 600);
+  EXPECT_EQ(main.VSFlexGrid7->Width(), 18000 - 12105 - 250);
+  main.SetWidth(13000);
+  EXPECT_EQ(main.VSFlexGrid1->Width(), 12750);
+  EXPECT_EQ(main.VSFlexGrid7->Width(), 645);
+  main.SetWidth(1000);  // too narrow: the list keeps its width, the history refuses a negative one
+  EXPECT_EQ(main.VSFlexGrid1->Width(), 12750);
+  EXPECT_EQ(main.VSFlexGrid7->Width(), 645);
+  const auto& list = *main.VSFlexGrid1;
+  const auto& batch = *main.VSFlexGrid9;
+  EXPECT_EQ(std::vector<int>({batch.Left(), batch.Top(), batch.Width(), batch.Height()}),
+            std::vector<int>({list.Left(), list.Top(), list.Width(), list.Height()}));
+}
+
+}  // namespace
+}  // namespace tarvex::main_window::testing

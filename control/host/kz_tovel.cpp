@@ -1,6 +1,7 @@
 #include "control/host/kz_tovel.h"
 
 #include <map>
+#include <vector>
 
 #include "control/numeric/tovel.h"
 #include "platform/com/bstr.h"
@@ -22,6 +23,17 @@ using namespace com;
 using forms::Result;
 
 namespace {
+
+// The boxes alive on this thread, for the pump's keyboard offer.
+std::vector<KzTovel*>& LiveBoxes() {
+  thread_local std::vector<KzTovel*> boxes;
+  return boxes;
+}
+
+// The host's own pump: keyboard messages go to the focused box's container side first.
+void Pump() {
+  winmsg::PumpMessages(OfferKeyToFocusedBox);
+}
 
 constexpr char kHostClassName[] = "KzTovelHost";
 constexpr int kTwipsPerPixel = 15;
@@ -181,6 +193,7 @@ void WriteBack(VARIANT* v, int value) {
 }  // namespace
 
 KzTovel::KzTovel(forms::Form& form, std::string name) : Control(form, std::move(name), "kzTovel") {
+  LiveBoxes().push_back(this);
   SetBackColor(forms::kWindowWhite);
   RegisterHostClass();
   parent_ = winmsg::CreateWindowEx(0, kHostClassName, "", 0, 0, 0, Pixels(Width()), Pixels(Height()),
@@ -202,6 +215,7 @@ KzTovel::KzTovel(forms::Form& form, std::string name) : Control(form, std::move(
 }
 
 KzTovel::~KzTovel() {
+  std::erase(LiveBoxes(), this);
   if (sink_) sink_->Detach();
   if (box_ && sinkCookie_ != 0) Unadvise(box_.Get(), tovel::DIID_ITovelEvents, sinkCookie_);
   if (ole_) {
@@ -329,6 +343,24 @@ void KzTovel::RaiseByIndex(int index, DISPPARAMS* params) {
   }
 }
 
+bool KzTovel::OfferKey(const winmsg::Msg& message) {
+  if (!box_) return false;
+  ComPtr<control::IOleInPlaceActiveObject> active;
+  if (Failed(box_->QueryInterface(control::IOleInPlaceActiveObject::kIid, active.PutVoid()))) return false;
+  winmsg::Msg offered = message;
+  return active->TranslateAccelerator(&offered) == S_OK;
+}
+
+bool OfferKeyToFocusedBox(const winmsg::Msg& message) {
+  if (message.message < winmsg::WM_KEYDOWN || message.message > winmsg::WM_SYSCHAR) return false;
+  const winmsg::Hwnd focus = winmsg::GetFocus();
+  if (focus == winmsg::kNoWindow) return false;
+  for (KzTovel* box : LiveBoxes()) {
+    if (box->Window() == focus) return box->OfferKey(message);
+  }
+  return false;
+}
+
 Result KzTovel::PrepareInput() {
   if (Result r = forms::input::CheckOperable(*this); !r) return r;
   const winmsg::Hwnd window = Window();
@@ -337,7 +369,7 @@ Result KzTovel::PrepareInput() {
     if (Result r = forms::input::Focus(*this); !r) return r;
   }
   if (winmsg::GetFocus() != window) winmsg::SetFocus(window);
-  winmsg::PumpMessages();
+  Pump();
   return Result::Ok();
 }
 
@@ -353,7 +385,7 @@ Result KzTovel::TypeText(std::string_view text, bool selectAll) {
     if (key != 0) winmsg::FeedKeyDown(key);
     winmsg::FeedChar(c);
     if (key != 0) winmsg::FeedKeyUp(key);
-    winmsg::PumpMessages();
+    Pump();
   }
   return Result::Ok();
 }
@@ -364,7 +396,7 @@ Result KzTovel::PressKey(int keyCode, int shift) {
   winmsg::FeedKeyDown(static_cast<winmsg::UINT>(keyCode));
   winmsg::FeedKeyUp(static_cast<winmsg::UINT>(keyCode));
   if (shift & forms::kShiftMask) winmsg::FeedKeyUp(winmsg::VK_SHIFT);
-  winmsg::PumpMessages();
+  Pump();
   return Result::Ok();
 }
 
@@ -390,7 +422,7 @@ Result KzTovel::ClickBox(int button, int shift) {
   winmsg::FeedMouse(pressed, winmsg::MouseAction::kUp, centre);
   if (winmsg::GetCapture() == window) winmsg::ReleaseCapture();
   if (shift & forms::kShiftMask) winmsg::FeedKeyUp(winmsg::VK_SHIFT);
-  winmsg::PumpMessages();
+  Pump();
   return Result::Ok();
 }
 

@@ -9,8 +9,8 @@
 #include "platform/com/dispatch.h"
 #include "platform/com/unknown.h"
 #include "platform/forms/control.h"
-#include "platform/forms/self_driven_input.h"
 #include "platform/forms/event.h"
+#include "platform/forms/self_driven_input.h"
 #include "platform/winmsg/window.h"
 
 // The forms runtime's host of the number box `kzTovel` (libqelt60.so). The box is created by
@@ -42,6 +42,10 @@ inline constexpr int kDblClickHandler = 21;
 class HostSite;
 class EventSink;
 
+// For a desktop's pump (winmsg::PumpMessages): a keyboard message for the window that has the
+// focus goes to that number box's container side first. True when the box took it.
+bool OfferKeyToFocusedBox(const winmsg::Msg& message);
+
 class KzTovel : public forms::Control, public forms::SelfDrivenInput {
  public:
   KzTovel(forms::Form& form, std::string name);
@@ -67,7 +71,9 @@ class KzTovel : public forms::Control, public forms::SelfDrivenInput {
   forms::Result PressKey(int keyCode, int shift = 0);
   forms::Result ClickBox(int button = forms::kLeftButton, int shift = 0);
 
-  forms::Result OperatorType(std::string_view text, bool selectAll) override { return TypeText(text, selectAll); }
+  forms::Result OperatorType(std::string_view text, bool selectAll) override {
+    return TypeText(text, selectAll);
+  }
   forms::Result OperatorClear() override;
   forms::Result OperatorKey(int keyCode, int shift) override { return PressKey(keyCode, shift); }
   forms::Result OperatorMouseClick(int button, int shift) override { return ClickBox(button, shift); }
@@ -85,6 +91,10 @@ class KzTovel : public forms::Control, public forms::SelfDrivenInput {
 
   // Runs the handler at `index` (events bound by position).
   void RaiseByIndex(int index, com::DISPPARAMS* params);
+
+  // Offers a keyboard message to the box as its container does while it has the focus (Tab,
+  // Ctrl+C, the arrow and paging keys); true when the box took it.
+  bool OfferKey(const winmsg::Msg& message);
 
  private:
   void Activate();

@@ -396,6 +396,24 @@ HRESULT TovelControl::SetObjectRects(const winmsg::Rect* position, const winmsg:
   return S_OK;
 }
 
+HRESULT TovelControl::GetControlInfo(control::ControlInfo* info) {
+  if (!info) return E_POINTER;
+  info->accelerators.clear();
+  info->cAccel = 0;
+  info->dwFlags = 0;
+  std::int32_t mnemonic = -1;
+  if (auto caption = props_->caption.As<engine::ICaptionEngine>()) caption->GetMnemonic(&mnemonic);
+  // Alt with the caption's mnemonic: letters and digits are keys of their own; other
+  // characters have no key to press.
+  if (mnemonic >= 'a' && mnemonic <= 'z') mnemonic -= 'a' - 'A';
+  if ((mnemonic >= 'A' && mnemonic <= 'Z') || (mnemonic >= '0' && mnemonic <= '9')) {
+    info->accelerators.push_back({static_cast<std::uint8_t>(control::FVIRTKEY | control::FALT),
+                                  static_cast<std::uint16_t>(mnemonic), 1});
+    info->cAccel = 1;
+  }
+  return S_OK;
+}
+
 HRESULT TovelControl::OnMnemonic(const winmsg::Msg*) {
   return S_OK;
 }
@@ -404,268 +422,6 @@ HRESULT TovelControl::OnAmbientPropertyChange(DISPID) {
 }
 HRESULT TovelControl::FreezeEvents(bool freeze) {
   freezeCount_ += freeze ? 1 : -1;
-  return S_OK;
-}
-
-// ---- persistence -----------------------------------------------------------------------------
-
-HRESULT TovelControl::GetClassID(CLSID* clsid) {
-  return Give(clsid, CLSID_kzTovel);
-}
-HRESULT TovelControl::IsDirty() {
-  return dirty_ ? S_OK : S_FALSE;
-}
-HRESULT TovelControl::Load(IStream*) {
-  return E_NOTIMPL;
-}
-HRESULT TovelControl::Save(IStream*, bool) {
-  return E_NOTIMPL;
-}
-HRESULT TovelControl::GetSizeMax(std::uint64_t*) {
-  return E_NOTIMPL;
-}
-HRESULT TovelControl::InitNew() {
-  return S_OK;
-}
-
-namespace {
-
-bool ValidVarType(std::int32_t word) {
-  const auto type = static_cast<VARTYPE>(word & 0xFFFF);
-  return type == VT_EMPTY || type == VT_NULL || type == VT_I2 || type == VT_I4 || type == VT_R8;
-}
-
-// The data bytes of a VARIANT-valued property as the bag carries them (a double's bits).
-double DataBytes(const VARIANT& value) {
-  double bits = 0;
-  if (value.vt == VT_R8 || value.vt == VT_I2 || value.vt == VT_I4) {
-    std::int64_t raw = 0;
-    if (value.vt == VT_R8) {
-      std::memcpy(&raw, &value.dblVal, 8);
-    } else if (value.vt == VT_I2) {
-      raw = static_cast<std::uint16_t>(value.iVal);
-    } else {
-      raw = static_cast<std::uint32_t>(value.lVal);
-    }
-    std::memcpy(&bits, &raw, 8);
-  }
-  return bits;
-}
-
-Variant Compose(VARTYPE type, double bits) {
-  Variant out;
-  std::int64_t raw = 0;
-  std::memcpy(&raw, &bits, 8);
-  switch (type) {
-    case VT_R8:
-      out = Variant(bits);
-      break;
-    case VT_I2:
-      out = Variant(static_cast<std::int16_t>(raw & 0xFFFF));
-      break;
-    case VT_I4:
-      out = Variant(static_cast<std::int32_t>(raw & 0xFFFFFFFF));
-      break;
-    case VT_NULL:
-      out = Variant::Null();
-      break;
-    default:
-      break;
-  }
-  return out;
-}
-
-// Reads `name` as `type`: true with the value when the bag has it; `bad` when it has it in a
-// form that cannot be taken.
-bool ReadBag(IPropertyBag* bag, IErrorLog* log, const char16_t* name, VARTYPE type, Variant* out, bool* bad) {
-  Variant v;
-  v.vt = type;
-  const HRESULT hr = bag->Read(name, &v, log);
-  if (hr == E_INVALIDARG) return false;  // not in the bag: the default stays
-  if (Failed(hr) || v.Type() != type) {
-    *bad = true;
-    return false;
-  }
-  *out = std::move(v);
-  return true;
-}
-
-}  // namespace
-
-HRESULT TovelControl::Load(IPropertyBag* bag, IErrorLog* log) {
-  if (!bag) return E_POINTER;
-  // Everything is read into a copy first; the control takes it only when every item that
-  // the bag holds is sound, so a bad bag leaves the control as it was.
-  Properties next = *props_;
-  bool bad = false;
-  Variant v;
-  auto readLong = [&](const char16_t* name, std::int32_t* field) {
-    if (ReadBag(bag, log, name, VT_I4, &v, &bad)) *field = v.lVal;
-  };
-  auto readShort = [&](const char16_t* name, std::int16_t* field, std::int32_t low, std::int32_t high) {
-    if (!ReadBag(bag, log, name, VT_I2, &v, &bad)) return;
-    if (v.iVal < low || v.iVal > high) {
-      bad = true;
-      return;
-    }
-    *field = v.iVal;
-  };
-  auto readBool = [&](const char16_t* name, std::int16_t* field) {
-    if (ReadBag(bag, log, name, VT_I2, &v, &bad)) *field = v.iVal;
-  };
-  auto readColor = [&](const char16_t* name, OLE_COLOR* field, bool systemRuleOnly) {
-    if (!ReadBag(bag, log, name, VT_I4, &v, &bad)) return;
-    const auto color = static_cast<OLE_COLOR>(v.lVal);
-    const bool system = (color & 0x80000000u) != 0;
-    if ((system && (color & 0x7FFFFFFFu) > 24) || (!system && !systemRuleOnly && color > 0xFFFFFFu)) {
-      bad = true;
-      return;
-    }
-    *field = color;
-  };
-  auto readObject = [&](const char16_t* name, const IID& iid, auto* field) {
-    if (!ReadBag(bag, log, name, VT_UNKNOWN, &v, &bad)) return;
-    if (!v.punkVal) return;
-    using Target = std::remove_reference_t<decltype(*field->Get())>;
-    ComPtr<Target> object;
-    if (Failed(v.punkVal->QueryInterface(iid, object.PutVoid())) || !object) {
-      bad = true;
-      return;
-    }
-    *field = object;
-  };
-
-  readLong(u"_Version", &next.version);
-  readLong(u"_ExtentX", &next.extentX);
-  readLong(u"_ExtentY", &next.extentY);
-  if (next.extentX < 0 || next.extentY < 0) bad = true;
-  readObject(u"Caption", engine::ICaptionDisp::kIid, &next.caption);
-  readObject(u"Font", IFontDisp::kIid, &next.font);
-  readObject(u"Keys", engine::IKey::kIid, &next.key);
-  ComPtr<IPicture> icon = next.mouseIcon;
-  readObject(u"MouseIcon", IPicture::kIid, &icon);
-  if (icon != next.mouseIcon) {
-    std::int16_t type = PICTYPE_NONE;
-    if (Failed(icon->get_Type(&type)) || (type != PICTYPE_ICON && type != PICTYPE_NONE)) bad = true;
-    next.mouseIcon = icon;
-  }
-  readObject(u"Spin", engine::ISpin::kIid, &next.spin);
-  readShort(u"AlignHorizontal", &next.alignH, 0, 2);
-  readShort(u"AlignVertical", &next.alignV, 0, 2);
-  readShort(u"Appearance", &next.appearance, 0, 2);
-  readColor(u"BackColor", &next.backColor, false);
-  readShort(u"BorderStyle", &next.borderStyle, 0, 1);
-  readShort(u"ClearAction", &next.clearAction, 0, 1);
-  readShort(u"DecimalPlaces", &next.decimalPlaces, 0, 14);
-  if (ReadBag(bag, log, u"DecimalPoint", VT_BSTR, &v, &bad)) {
-    bool lossless = true;
-    const std::string ansi = BstrToAnsi(v.bstrVal, &lossless);
-    if (!lossless || ansi.size() != 1 || text::IsLeadByte(static_cast<unsigned char>(ansi[0]))) {
-      bad = true;
-    } else {
-      next.decimalPoint = Bstr::Attach(SysAllocString(v.bstrVal));
-    }
-  }
-  readShort(u"EditMode", &next.editMode, 0, 3);
-  readBool(u"Enabled", &next.enabled);
-  readBool(u"ErrorBeep", &next.errorBeep);
-  readColor(u"ForeColor", &next.foreColor, false);
-  readBool(u"HighlightText", &next.highlightText);
-  readShort(u"IntegerPlaces", &next.integerPlaces, 0, 15);
-  readShort(u"MarginBottom", &next.marginBottom, 0, 32767);
-  readShort(u"MarginLeft", &next.marginLeft, 0, 32767);
-  readShort(u"MarginRight", &next.marginRight, 0, 32767);
-  readShort(u"MarginTop", &next.marginTop, 0, 32767);
-  double maxBits = DataBytes(next.maxValue);
-  double minBits = DataBytes(next.minValue);
-  double valueBits = DataBytes(next.value);
-  if (ReadBag(bag, log, u"MaxValue", VT_R8, &v, &bad)) maxBits = v.dblVal;
-  readShort(u"MinusSign", &next.minusSign, 0, 2);
-  if (ReadBag(bag, log, u"MinValue", VT_R8, &v, &bad)) minBits = v.dblVal;
-  std::int16_t pointer = next.mousePointer;
-  readShort(u"MousePointer", &pointer, 0, 99);
-  if (pointer > 15 && pointer != 99) bad = true;
-  next.mousePointer = pointer;
-  readShort(u"MoveOnLRKey", &next.moveOnLRKey, 0, 3);
-  readColor(u"NegativeColor", &next.negativeColor, true);
-  readShort(u"OLEDragMode", &next.oleDragMode, 0, 1);
-  readShort(u"OLEDropMode", &next.oleDropMode, 0, 2);
-  readBool(u"ReadOnly", &next.readOnly);
-  readBool(u"ShowContextMenu", &next.showContextMenu);
-  std::int32_t valueVT = next.value.Type();
-  std::int32_t maxVT = next.maxValue.Type();
-  std::int32_t minVT = next.minValue.Type();
-  readLong(u"ValueVT", &valueVT);
-  if (ReadBag(bag, log, u"Value", VT_R8, &v, &bad)) valueBits = v.dblVal;
-  readLong(u"MaxValueVT", &maxVT);
-  readLong(u"MinValueVT", &minVT);
-  if (!ValidVarType(valueVT) || !ValidVarType(maxVT) || !ValidVarType(minVT)) bad = true;
-  if (bad) return E_FAIL;
-
-  next.value = Compose(static_cast<VARTYPE>(valueVT & 0xFFFF), valueBits);
-  next.maxValue = Compose(static_cast<VARTYPE>(maxVT & 0xFFFF), maxBits);
-  next.minValue = Compose(static_cast<VARTYPE>(minVT & 0xFFFF), minBits);
-  dirty_ = false;
-  sinks_.RemoveSink(kDispCaption);
-  sinks_.RemoveSink(kDispSpin);
-  sinks_.RemoveSink(static_cast<std::int16_t>(DISPID_FONT));
-  *props_ = std::move(next);
-  dirty_ = false;
-  if (props_->caption) sinks_.AttachSink(kDispCaption, props_->caption.Get(), this);
-  if (props_->spin) sinks_.AttachSink(kDispSpin, props_->spin.Get(), this);
-  if (props_->font) sinks_.AttachSink(static_cast<std::int16_t>(DISPID_FONT), props_->font.Get(), this);
-  return S_OK;
-}
-
-HRESULT TovelControl::Save(IPropertyBag* bag, bool, bool) {
-  if (!bag) return E_POINTER;
-  dirty_ = false;
-  const Properties& p = *props_;
-  auto write = [&](const char16_t* name, Variant value) { bag->Write(name, &value); };
-  auto writeObject = [&](const char16_t* name, IUnknown* object) {
-    if (object) write(name, Variant(object));
-  };
-  write(u"_Version", Variant(p.version));
-  write(u"_ExtentX", Variant(p.extentX));
-  write(u"_ExtentY", Variant(p.extentY));
-  writeObject(u"Caption", p.caption.Get());
-  writeObject(u"Font", p.font.Get());
-  writeObject(u"Keys", p.key.Get());
-  writeObject(u"MouseIcon", p.mouseIcon.Get());
-  writeObject(u"Spin", p.spin.Get());
-  write(u"AlignHorizontal", Variant(p.alignH));
-  write(u"AlignVertical", Variant(p.alignV));
-  write(u"Appearance", Variant(p.appearance));
-  write(u"BackColor", Variant(static_cast<std::int32_t>(p.backColor)));
-  write(u"BorderStyle", Variant(p.borderStyle));
-  write(u"ClearAction", Variant(p.clearAction));
-  write(u"DecimalPlaces", Variant(p.decimalPlaces));
-  write(u"DecimalPoint", Variant(p.decimalPoint.View()));
-  write(u"EditMode", Variant(p.editMode));
-  write(u"Enabled", Variant(p.enabled));
-  write(u"ErrorBeep", Variant(p.errorBeep));
-  write(u"ForeColor", Variant(static_cast<std::int32_t>(p.foreColor)));
-  write(u"HighlightText", Variant(p.highlightText));
-  write(u"IntegerPlaces", Variant(p.integerPlaces));
-  write(u"MarginBottom", Variant(p.marginBottom));
-  write(u"MarginLeft", Variant(p.marginLeft));
-  write(u"MarginRight", Variant(p.marginRight));
-  write(u"MarginTop", Variant(p.marginTop));
-  write(u"MaxValue", Variant(DataBytes(p.maxValue)));
-  write(u"MinusSign", Variant(p.minusSign));
-  write(u"MinValue", Variant(DataBytes(p.minValue)));
-  write(u"MousePointer", Variant(p.mousePointer));
-  write(u"MoveOnLRKey", Variant(p.moveOnLRKey));
-  write(u"NegativeColor", Variant(static_cast<std::int32_t>(p.negativeColor)));
-  write(u"OLEDragMode", Variant(p.oleDragMode));
-  write(u"OLEDropMode", Variant(p.oleDropMode));
-  write(u"ReadOnly", Variant(p.readOnly));
-  write(u"ShowContextMenu", Variant(p.showContextMenu));
-  write(u"ValueVT", Variant(static_cast<std::int32_t>(p.value.Type())));
-  write(u"Value", Variant(DataBytes(p.value)));
-  write(u"MaxValueVT", Variant(static_cast<std::int32_t>(p.maxValue.Type())));
-  write(u"MinValueVT", Variant(static_cast<std::int32_t>(p.minValue.Type())));
-  dirty_ = false;
   return S_OK;
 }
 

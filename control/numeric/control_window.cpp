@@ -60,6 +60,29 @@ std::uint32_t ButtonBit(UINT message) {
   }
 }
 
+// Posted behind a character that must come first; everything queued before it is posted again.
+constexpr UINT kRequeueMarker = 0x0379;
+// At most this many queued messages are moved behind a character.
+constexpr int kRequeueLimit = 4096;
+
+// Puts a WM_CHAR for `hwnd` in front of every message the thread has queued: the marker goes
+// last, the character behind it, and every message taken before the marker is posted again.
+void QueueCharFirst(Hwnd hwnd, WPARAM byte) {
+  if (!winmsg::PostMessage(hwnd, kRequeueMarker)) {
+    // Without the marker nothing can be moved: the queue's own front is the only place left.
+    winmsg::PostMessageAtHead(hwnd, winmsg::WM_CHAR, byte, 0);
+    return;
+  }
+  winmsg::PostMessage(hwnd, winmsg::WM_CHAR, byte, 0);
+  winmsg::Msg queued;
+  for (int moved = 0; moved < kRequeueLimit; ++moved) {
+    if (!winmsg::PeekMessage(&queued, winmsg::kNoWindow, 0, 0, winmsg::PM_REMOVE)) return;
+    if (queued.message == kRequeueMarker && queued.hwnd == hwnd) return;
+    if (queued.message == winmsg::WM_PAINT || queued.message == winmsg::WM_QUIT) return;  // not posted
+    winmsg::PostMessage(queued.hwnd, queued.message, queued.wParam, queued.lParam);
+  }
+}
+
 }  // namespace
 
 void TovelControl::Fire(DISPID id, std::span<const VARIANT> arguments) {
@@ -74,6 +97,7 @@ LRESULT TovelControl::WindowMessage(const WndProc& base, Hwnd hwnd, UINT message
       window_ = hwnd;
       return winmsg::CallWindowProc(base, hwnd, message, wParam, lParam);
     case winmsg::WM_CREATE: {
+      engineProc_ = base;
       if (auto* cs = reinterpret_cast<winmsg::CreateStruct*>(lParam)) cs->createParams = kHostedCreateTag;
       const LRESULT result = winmsg::CallWindowProc(base, hwnd, message, wParam, lParam);
       if (result == -1) return result;
@@ -100,27 +124,33 @@ LRESULT TovelControl::WindowMessage(const WndProc& base, Hwnd hwnd, UINT message
     }
     case winmsg::WM_SETFOCUS: {
       if (inPlaceActive_ && site_) {
-        if (inPlaceSite_) inPlaceSite_->OnUIActivate();
-        if (auto controlSite = site_.As<control::IOleControlSite>()) controlSite->OnFocus(true);
+        ComPtr<control::IOleClientSite> site = site_;
+        const winmsg::Rect position = position_;
+        DoVerb(control::OLEIVERB_UIACTIVATE, nullptr, site.Get(), winmsg::kNoWindow, &position);
+        if (auto controlSite = site.As<control::IOleControlSite>()) controlSite->OnFocus(true);
+        if (!winmsg::IsWindow(hwnd)) return 0;
       }
       return winmsg::CallWindowProc(base, hwnd, message, wParam, lParam);
     }
-    case winmsg::WM_KILLFOCUS: {
-      if (pendingExitAction_ != -1) {
-        if (exitGuard_) {
-          exitGuard_ = false;
-          std::int16_t action = pendingExitAction_;
-          VARIANT argument = ShortRef(&action);
-          Fire(kEventKeyExit, std::span<const VARIANT>(&argument, 1));
-          pendingExitAction_ = -1;
-          exitGuard_ = true;
-        }
-        if (winmsg::GetFocus() == hwnd) return 0;
+    case winmsg::WM_KILLFOCUS:
+      return FocusLost(base, hwnd, wParam, lParam);
+    case kRequeueMarker:
+      return 0;  // a marker left behind by a re-post that stopped early
+    case winmsg::WM_NCHITTEST:
+      return HitTest(base, hwnd, wParam, lParam);
+    case winmsg::WM_PAINT:
+      return PaintMessage(base, hwnd, wParam, lParam);
+    case winmsg::WM_NCPAINT: {
+      // The engine draws its frame, then the caption goes into the area kept for it.
+      const LRESULT result = winmsg::CallWindowProc(base, hwnd, message, wParam, lParam);
+      auto caption = props_->caption.As<ICaptionEngine>();
+      if (!caption || !winmsg::IsWindow(hwnd)) return result;
+      if (auto dc = winmsg::GetWindowDC(hwnd)) {
+        const winmsg::Rect bounds{0, 0, position_.Width(), position_.Height()};
+        caption->Paint(dc.get(), &bounds);
+        winmsg::ReleaseDC(hwnd, dc);
       }
-      if (inPlaceActive_ && site_) {
-        if (auto controlSite = site_.As<control::IOleControlSite>()) controlSite->OnFocus(false);
-      }
-      return winmsg::CallWindowProc(base, hwnd, message, wParam, lParam);
+      return result;
     }
     case winmsg::WM_COMMAND:
       return CommandMessage(base, hwnd, wParam, lParam);
@@ -142,7 +172,13 @@ LRESULT TovelControl::WindowMessage(const WndProc& base, Hwnd hwnd, UINT message
     case winmsg::WM_MBUTTONUP:
     case winmsg::WM_MOUSEMOVE:
     case winmsg::WM_CANCELMODE:
+    case winmsg::WM_NCLBUTTONDOWN:
+    case winmsg::WM_NCLBUTTONUP:
       return MouseMessage(base, hwnd, message, wParam, lParam);
+    case winmsg::WM_LBUTTONDBLCLK:
+    case winmsg::WM_RBUTTONDBLCLK:
+    case winmsg::WM_MBUTTONDBLCLK:
+      return DoubleClickMessage(base, hwnd, message, wParam, lParam);
     default:
       return winmsg::CallWindowProc(base, hwnd, message, wParam, lParam);
   }
@@ -161,6 +197,7 @@ LRESULT TovelControl::CommandMessage(const WndProc& base, Hwnd hwnd, WPARAM wPar
     case ENGN_CHANGE:
       ChangeStep(kDispDataBind);
       Fire(kEventChange);
+      if (winmsg::IsWindow(hwnd)) TellPartnerOfChange();
       return 0;
     case ENGN_EDITMODECHANGE:
       Fire(kEventEditModeChange);
@@ -252,10 +289,16 @@ LRESULT TovelControl::CharMessage(const WndProc& base, Hwnd hwnd, WPARAM wParam,
     return 0;
   }
   if (keyAscii == received) return winmsg::CallWindowProc(base, hwnd, winmsg::WM_CHAR, wParam, lParam);
-  // A character changed by the handler: the engine gets the new one (a double-byte pair is
-  // left to the full key handling; the low byte goes on alone here).
+  // A character changed by the handler: the engine gets the new one. A double-byte character
+  // goes as its lead byte now, its trail byte as the very next character.
   if (hasTrail) winmsg::PeekMessage(&trail, hwnd, winmsg::WM_CHAR, winmsg::WM_CHAR, winmsg::PM_REMOVE);
-  return winmsg::CallWindowProc(base, hwnd, winmsg::WM_CHAR, static_cast<WPARAM>(keyAscii & 0xFF), lParam);
+  const auto value = static_cast<std::uint16_t>(keyAscii);
+  const auto high = static_cast<unsigned char>(value >> 8);
+  if (text::IsLeadByte(high)) {
+    QueueCharFirst(hwnd, value & 0xFF);
+    return winmsg::CallWindowProc(base, hwnd, winmsg::WM_CHAR, high, lParam);
+  }
+  return winmsg::CallWindowProc(base, hwnd, winmsg::WM_CHAR, static_cast<WPARAM>(value), lParam);
 }
 
 void TovelControl::MouseDownPath(int button, int x, int y) {
@@ -322,6 +365,16 @@ LRESULT TovelControl::MouseMessage(const WndProc& base, Hwnd hwnd, UINT message,
       Fire(kEventMouseMove, arguments);
       return result;
     }
+    case winmsg::WM_NCLBUTTONDOWN: {
+      const LRESULT result = winmsg::CallWindowProc(base, hwnd, message, wParam, lParam);
+      buttonState_ = (buttonState_ | kLeftBit) & ~(kLeftBit << kNoClickShift);
+      return result;
+    }
+    case winmsg::WM_NCLBUTTONUP: {
+      const LRESULT result = winmsg::CallWindowProc(base, hwnd, message, wParam, lParam);
+      if ((buttonState_ & 7) != 0) buttonState_ &= ~(kLeftBit | (kLeftBit << kNoClickShift));
+      return result;
+    }
     default: {  // WM_CANCELMODE
       const LRESULT result = winmsg::CallWindowProc(base, hwnd, message, wParam, lParam);
       if ((buttonState_ & 0x3F) != 0) {
@@ -331,6 +384,154 @@ LRESULT TovelControl::MouseMessage(const WndProc& base, Hwnd hwnd, UINT message,
       return result;
     }
   }
+}
+
+LRESULT TovelControl::DoubleClickMessage(const WndProc& base, Hwnd hwnd, UINT message, WPARAM wParam,
+                                         LPARAM lParam) {
+  const bool focused = winmsg::GetFocus() == hwnd;
+  if (message == winmsg::WM_LBUTTONDBLCLK) {
+    const LRESULT result = winmsg::CallWindowProc(base, hwnd, message, wParam, lParam);
+    if (!focused || !winmsg::IsWindow(hwnd)) return result;
+  }
+  if (winmsg::GetCapture() != hwnd) winmsg::SetCapture(hwnd);
+  buttonState_ |= ButtonBit(message);
+  if (message == winmsg::WM_LBUTTONDBLCLK) {
+    if (!InSpinStrip(winmsg::XFromLParam(lParam), winmsg::YFromLParam(lParam))) Fire(kEventDblClick);
+    if (!winmsg::IsWindow(hwnd)) return 0;
+  }
+  // The release that follows a double click gives no Click.
+  buttonState_ |= kLeftBit << kNoClickShift;
+  if (message == winmsg::WM_LBUTTONDBLCLK) return 0;
+  // The engine hears of a right double click only while the box has the focus.
+  if (message == winmsg::WM_RBUTTONDBLCLK && !focused) return 0;
+  return winmsg::CallWindowProc(base, hwnd, message, wParam, lParam);
+}
+
+LRESULT TovelControl::FocusLost(const WndProc& base, Hwnd hwnd, WPARAM wParam, LPARAM lParam) {
+  if (pendingExitAction_ != -1) {
+    if (exitGuard_) {
+      // A focus loss inside the handler does not report again.
+      exitGuard_ = false;
+      std::int16_t action = pendingExitAction_;
+      VARIANT argument = ShortRef(&action);
+      Fire(kEventKeyExit, std::span<const VARIANT>(&argument, 1));
+      pendingExitAction_ = -1;
+      exitGuard_ = true;
+    }
+    if (!winmsg::IsWindow(hwnd)) return 0;
+    if (winmsg::GetFocus() == hwnd) return 0;  // the handler put the focus back
+  }
+  if (inPlaceActive_ && site_) {
+    if (auto controlSite = site_.As<control::IOleControlSite>()) controlSite->OnFocus(false);
+    if (!winmsg::IsWindow(hwnd)) return 0;
+  }
+  return winmsg::CallWindowProc(base, hwnd, winmsg::WM_KILLFOCUS, wParam, lParam);
+}
+
+LRESULT TovelControl::HitTest(const WndProc& base, Hwnd hwnd, WPARAM wParam, LPARAM lParam) {
+  if (userMode_ == 0) return winmsg::HTCLIENT;  // design time: the whole box is one piece
+  winmsg::Point point{winmsg::XFromLParam(lParam), winmsg::YFromLParam(lParam)};
+  winmsg::Rect client{};
+  if (!winmsg::ScreenToClient(hwnd, &point) || !winmsg::GetClientRect(hwnd, &client)) return winmsg::HTBORDER;
+  const bool inside =
+      point.x >= client.left && point.x < client.right && point.y >= client.top && point.y < client.bottom;
+  if (!inside) return winmsg::HTBORDER;
+  return winmsg::CallWindowProc(base, hwnd, winmsg::WM_NCHITTEST, wParam, lParam);
+}
+
+// ---- drawing -----------------------------------------------------------------------------------
+
+LRESULT TovelControl::PaintMessage(const WndProc& base, Hwnd hwnd, WPARAM wParam, LPARAM lParam) {
+  if (wParam != 0) return winmsg::CallWindowProc(base, hwnd, winmsg::WM_PAINT, wParam, lParam);
+  winmsg::PaintStruct paint;
+  winmsg::PaintSurface* dc = winmsg::BeginPaint(hwnd, &paint);
+  if (dc) {
+    winmsg::Rect client{};
+    winmsg::GetClientRect(hwnd, &client);
+    DrawOn(base, hwnd, *dc, client);
+  }
+  if (winmsg::IsWindow(hwnd)) winmsg::EndPaint(hwnd, paint);
+  return 0;
+}
+
+void TovelControl::DrawOn(const WndProc& base, Hwnd hwnd, winmsg::PaintSurface& surface,
+                          winmsg::Rect bounds) {
+  if (surface.Technology() == winmsg::DT_METAFILE) {
+    // A metafile has no window frame behind it: the whole box is drawn, caption included.
+    surface.FillRect({bounds.left, bounds.top, bounds.right + 1, bounds.bottom + 1},
+                     winmsg::Rgb(255, 255, 255));
+    if (auto caption = props_->caption.As<ICaptionEngine>()) {
+      const winmsg::Rect whole = bounds;
+      caption->Layout(&whole, &bounds);
+      caption->Paint(&surface, &whole);
+      // The caption keeps its layout for the window's own frame.
+      const winmsg::Rect window{0, 0, position_.Width(), position_.Height()};
+      winmsg::Rect client{};
+      caption->Layout(&window, &client);
+    }
+  }
+  winmsg::CallWindowProc(base, hwnd, winmsg::WM_PAINT, reinterpret_cast<WPARAM>(&surface),
+                         reinterpret_cast<LPARAM>(&bounds));
+}
+
+HRESULT TovelControl::Draw(winmsg::PaintSurface* surface, const winmsg::Rect* bounds) {
+  if (!surface || !bounds) return E_POINTER;
+  if (!HasWindow() || !engineProc_) return E_FAIL;
+  ComPtr<ITovel> keepAlive(this);
+  DrawOn(engineProc_, window_, *surface, *bounds);
+  return S_OK;
+}
+
+// ---- the container's keyboard ----------------------------------------------------------------
+
+HRESULT TovelControl::TranslateAccelerator(winmsg::Msg* message) {
+  if (!message) return E_POINTER;
+  HRESULT result = S_FALSE;
+  const int modifiers = winmsg::ModifierState();
+  const bool plainEnterOrEsc =
+      (message->wParam == winmsg::VK_RETURN || message->wParam == winmsg::VK_ESCAPE) && modifiers == 0;
+  ComPtr<control::IOleControlSite> controlSite;
+  if (site_) controlSite = site_.As<control::IOleControlSite>();
+  const bool keyDown = message->message == winmsg::WM_KEYDOWN;
+  const bool keyUp = message->message == winmsg::WM_KEYUP;
+  if (keyDown && message->wParam == winmsg::VK_TAB) {
+    if (partner_ != winmsg::kNoWindow && tabToPartner_ != 0) {
+      // The host's editor takes Tab itself.
+      winmsg::SetFocus(partner_);
+      winmsg::PostMessage(partner_, winmsg::WM_KEYDOWN, message->wParam, message->lParam);
+      winmsg::PostMessage(partner_, winmsg::WM_KEYUP, message->wParam, message->lParam);
+      return S_OK;
+    }
+    // Tab is the container's: the box only records how the focus is about to leave it.
+    if (pendingExitAction_ == -1) pendingExitAction_ = modifiers == 0 ? 0 : 1;
+  } else if (keyDown && message->wParam == 'C' && (modifiers & winmsg::kControlKey) != 0) {
+    Send(winmsg::WM_COPY);
+  } else if ((keyDown || keyUp) && message->wParam >= winmsg::VK_PRIOR &&
+             message->wParam <= winmsg::VK_DOWN) {
+    // Paging and arrow keys: the host's editor moves with them; otherwise the container may see
+    // them, then the box gets them.
+    if (PassToPartner(*message)) return S_OK;
+    if (winmsg::GetClassName(winmsg::GetParent(window_)) != "Internet Explorer_Server") {
+      if (controlSite) controlSite->TranslateAccelerator(message, 1);
+      if (HasWindow()) winmsg::SendMessage(window_, message->message, message->wParam, message->lParam);
+    }
+    return S_OK;
+  }
+  if (!controlSite) return result;
+  const ComPtr<control::IOleClientSite> before = site_;
+  result = controlSite->TranslateAccelerator(message, static_cast<std::uint32_t>(modifiers));
+  if (site_.Get() != before.Get()) return S_FALSE;
+  if (result == S_OK && plainEnterOrEsc && HasWindow() && !PassToPartner(*message)) {
+    winmsg::SendMessage(window_, message->message, message->wParam, message->lParam);
+  }
+  return result;
+}
+
+bool TovelControl::PassToPartner(const winmsg::Msg& message) {
+  if (partner_ == winmsg::kNoWindow) return false;
+  const UINT relayed = message.message == winmsg::WM_KEYUP ? PNM_NAVKEYUP : PNM_NAVKEYDOWN;
+  winmsg::SendMessage(partner_, relayed, message.wParam, message.lParam);
+  return true;
 }
 
 }  // namespace tarvex::tovel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/com/dispatch.h"
 #include "platform/com/unknown.h"
@@ -94,15 +95,58 @@ class IOleInPlaceObject : public com::IUnknown {
   ~IOleInPlaceObject() = default;
 };
 
+// Keyboard mnemonics of a control: one accelerator entry per mnemonic.
+inline constexpr std::uint8_t FVIRTKEY = 0x01;
+inline constexpr std::uint8_t FSHIFT = 0x04;
+inline constexpr std::uint8_t FALT = 0x10;
+struct Accel {
+  std::uint8_t flags = 0;
+  std::uint16_t key = 0;
+  std::uint16_t command = 0;
+};
+struct ControlInfo {
+  std::uint32_t cb = 16;
+  std::vector<Accel> accelerators;  // the accelerator table; empty for none
+  std::uint16_t cAccel = 0;
+  std::uint32_t dwFlags = 0;
+};
+
 class IOleControl : public com::IUnknown {
  public:
   static constexpr com::IID kIid = com::MakeGuid("B196B288-BAB4-101A-B69C-00AA00341D07");
+  virtual HRESULT GetControlInfo(ControlInfo* info) = 0;
   virtual HRESULT OnMnemonic(const winmsg::Msg* message) = 0;
   virtual HRESULT OnAmbientPropertyChange(com::DISPID id) = 0;
   virtual HRESULT FreezeEvents(bool freeze) = 0;
 
  protected:
   ~IOleControl() = default;
+};
+
+// The keyboard side of an in-place active object: the container offers it every keyboard
+// message while the object is active in its user interface.
+class IOleInPlaceActiveObject : public com::IUnknown {
+ public:
+  static constexpr com::IID kIid = com::MakeGuid("00000117-0000-0000-C000-000000000046");
+  // S_OK: the message was handled; S_FALSE: the container goes on with it.
+  virtual HRESULT TranslateAccelerator(winmsg::Msg* message) = 0;
+  virtual HRESULT OnFrameWindowActivate(bool activate) = 0;
+  virtual HRESULT OnDocWindowActivate(bool activate) = 0;
+  virtual HRESULT EnableModeless(bool enable) = 0;
+
+ protected:
+  ~IOleInPlaceActiveObject() = default;
+};
+
+// Drawing an object onto a surface the container gives (a print, a preview, a metafile).
+class IViewObject : public com::IUnknown {
+ public:
+  static constexpr com::IID kIid = com::MakeGuid("0000010D-0000-0000-C000-000000000046");
+  // `bounds` is the object's whole area on the surface.
+  virtual HRESULT Draw(winmsg::PaintSurface* surface, const winmsg::Rect* bounds) = 0;
+
+ protected:
+  ~IViewObject() = default;
 };
 
 // IDispatch of an object that is only invoked by DISPID (a site's ambient properties, an event

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "control/numeric/change_sink.h"
+#include "control/numeric/embedded_editor.h"
 #include "control/numeric/ole_control.h"
 #include "control/numeric/tovel.h"
 #include "platform/com/class_factory.h"
@@ -16,6 +17,7 @@
 namespace tarvex::tovel {
 
 using winmsg::Hwnd;
+class PropertyExchange;
 
 // The window class of the number box, a superclass of the engine's class. Registered once
 // per process while the engine's class exists.
@@ -31,8 +33,9 @@ com::ModuleLock& TovelModuleLock();
 
 class TovelControl final
     : public com::DispatchImpl<ITovel, control::IOleObject, control::IOleInPlaceObject, control::IOleControl,
+                               control::IOleInPlaceActiveObject, control::IViewObject, IEmbeddedEditor,
                                com::IPersistStreamInit, com::IProvideClassInfo2, com::ISupportErrorInfo,
-                               com::IPersistPropertyBag, com::IConnectionPointContainer,
+                               com::IPersistPropertyBag, com::IPersistStorage, com::IConnectionPointContainer,
                                control::IObjectSafety>,
       public SubObjectOwner {
  public:
@@ -153,11 +156,38 @@ class TovelControl final
   HRESULT SetObjectRects(const winmsg::Rect* position, const winmsg::Rect* clip) override;
 
   // IOleControl
+  HRESULT GetControlInfo(control::ControlInfo* info) override;
   HRESULT OnMnemonic(const winmsg::Msg* message) override;
   HRESULT OnAmbientPropertyChange(com::DISPID id) override;
   HRESULT FreezeEvents(bool freeze) override;
 
-  // IPersistStreamInit (the stream form itself is not offered yet) and IPersistPropertyBag
+  // IViewObject
+  HRESULT Draw(winmsg::PaintSurface* surface, const winmsg::Rect* bounds) override;
+
+  // IEmbeddedEditor
+  HRESULT ExchangeWindows(Hwnd* window) override;
+  HRESULT GetTextLength(std::int16_t* length) override;
+  HRESULT GetText(BSTR* text) override;
+  HRESULT Reserved() override;
+  HRESULT SetChangedMark(std::int16_t mark) override;
+  HRESULT SetTabToPartner(std::int16_t tab) override;
+  HRESULT Select(std::int16_t kind) override;
+  HRESULT Show() override;
+  HRESULT Hide() override;
+  HRESULT Move(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override;
+  HRESULT Command(std::int32_t code) override;
+  HRESULT GetChangedMark(std::int16_t* mark) override;
+  HRESULT GetValue(VARIANT* value) override;
+  HRESULT PutValue(VARIANT value) override;
+  HRESULT FormatValue(VARIANT value, BSTR* text) override;
+
+  // IOleInPlaceActiveObject
+  HRESULT TranslateAccelerator(winmsg::Msg* message) override;
+  HRESULT OnFrameWindowActivate(bool) override { return com::S_OK; }
+  HRESULT OnDocWindowActivate(bool) override { return com::S_OK; }
+  HRESULT EnableModeless(bool) override { return com::S_OK; }
+
+  // IPersistStreamInit, IPersistPropertyBag and IPersistStorage (the stream form in "Contents")
   HRESULT GetClassID(com::CLSID* clsid) override;
   HRESULT IsDirty() override;
   HRESULT Load(com::IStream* stream) override;
@@ -166,6 +196,11 @@ class TovelControl final
   HRESULT InitNew() override;
   HRESULT Load(com::IPropertyBag* bag, com::IErrorLog* log) override;
   HRESULT Save(com::IPropertyBag* bag, bool clearDirty, bool saveAllProperties) override;
+  HRESULT InitNew(com::IStorage* storage) override;
+  HRESULT Load(com::IStorage* storage) override;
+  HRESULT Save(com::IStorage* storage, bool sameAsLoad) override;
+  HRESULT SaveCompleted(com::IStorage* storage) override;
+  HRESULT HandsOffStorage() override;
 
   // IProvideClassInfo2, ISupportErrorInfo
   HRESULT GetClassInfo(com::ITypeInfo** info) override;
@@ -195,8 +230,10 @@ class TovelControl final
  protected:
   void* QueryOther(const com::IID& iid) override;
 
- private:
   struct Properties;
+
+ private:
+  struct PersistedForm;
   using Field16 = std::int16_t Properties::*;
 
   bool HasWindow() const;
@@ -228,6 +265,8 @@ class TovelControl final
   std::int16_t ShiftState() const;
   void DefaultsStep();
   void SetDirty(bool dirty) { dirty_ = dirty; }
+  HRESULT LoadFrom(PropertyExchange& source);
+  HRESULT SaveTo(PropertyExchange& target);
 
   // Events.
   void Fire(com::DISPID id, std::span<const com::VARIANT> arguments = {});
@@ -238,7 +277,18 @@ class TovelControl final
   void MouseDownPath(int button, int x, int y);
   winmsg::LRESULT MouseMessage(const winmsg::WndProc& base, Hwnd hwnd, winmsg::UINT message,
                                winmsg::WPARAM wParam, winmsg::LPARAM lParam);
+  winmsg::LRESULT DoubleClickMessage(const winmsg::WndProc& base, Hwnd hwnd, winmsg::UINT message,
+                                     winmsg::WPARAM wParam, winmsg::LPARAM lParam);
+  winmsg::LRESULT FocusLost(const winmsg::WndProc& base, Hwnd hwnd, winmsg::WPARAM wParam,
+                            winmsg::LPARAM lParam);
+  winmsg::LRESULT HitTest(const winmsg::WndProc& base, Hwnd hwnd, winmsg::WPARAM wParam,
+                          winmsg::LPARAM lParam);
   bool InSpinStrip(int x, int y);
+  winmsg::LRESULT PaintMessage(const winmsg::WndProc& base, Hwnd hwnd, winmsg::WPARAM wParam,
+                               winmsg::LPARAM lParam);
+  void DrawOn(const winmsg::WndProc& base, Hwnd hwnd, winmsg::PaintSurface& surface, winmsg::Rect bounds);
+  void TellPartnerOfChange();
+  bool PassToPartner(const winmsg::Msg& message);
   winmsg::LRESULT CommandMessage(const winmsg::WndProc& base, Hwnd hwnd, winmsg::WPARAM wParam,
                                  winmsg::LPARAM lParam);
 
@@ -248,6 +298,7 @@ class TovelControl final
   std::int16_t userMode_ = 0;
   std::uint32_t safety_ = 0;
   int freezeCount_ = 0;
+  winmsg::WndProc engineProc_;  // the engine's procedure, for drawing outside a message
   bool finalReleased_ = false;
   com::ComPtr<control::IOleClientSite> site_;
   com::ComPtr<control::IOleInPlaceSite> inPlaceSite_;
@@ -262,6 +313,11 @@ class TovelControl final
   bool keyConsumed_ = false;
   std::int16_t pendingExitAction_ = -1;
   bool exitGuard_ = true;
+  // The host window the box edits for (IEmbeddedEditor).
+  Hwnd partner_ = winmsg::kNoWindow;
+  std::int16_t changedMark_ = 0;
+  std::int16_t tabToPartner_ = 0;
+  bool partnerEcho_ = false;
 };
 
 // The control whose window is being created on this thread (the window class binds to it).

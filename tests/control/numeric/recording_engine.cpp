@@ -9,6 +9,7 @@
 #include "control/numeric/tovel_control.h"
 #include "platform/com/class_factory.h"
 #include "platform/com/type_info.h"
+#include "platform/text/cp932.h"
 #include "platform/winmsg/messages.h"
 
 namespace tarvex::tovel::testing {
@@ -29,6 +30,21 @@ Log& TheLog() {
 EngineState& Engine() {
   static EngineState state;
   return state;
+}
+
+EventHandler& EventHook() {
+  static EventHandler hook;
+  return hook;
+}
+
+std::map<std::int16_t, std::int16_t>& KeyActions() {
+  static std::map<std::int16_t, std::int16_t> actions;
+  return actions;
+}
+
+AcceleratorHandler& SiteAccelerator() {
+  static AcceleratorHandler handler;
+  return handler;
 }
 
 std::map<DISPID, std::int32_t>& SpinProperties() {
@@ -105,6 +121,9 @@ const std::map<UINT, const char*>& Names() {
       {winmsg::WM_CHAR, "WM_CHAR"},
       {winmsg::WM_LBUTTONDOWN, "WM_LBUTTONDOWN"},
       {winmsg::WM_LBUTTONUP, "WM_LBUTTONUP"},
+      {winmsg::WM_LBUTTONDBLCLK, "WM_LBUTTONDBLCLK"},
+      {winmsg::WM_KILLFOCUS, "WM_KILLFOCUS"},
+      {winmsg::WM_SETFOCUS, "WM_SETFOCUS"},
   };
   return names;
 }
@@ -170,6 +189,7 @@ LRESULT EngineProc(Hwnd hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       std::snprintf(buffer, sizeof buffer, " 0x%X", static_cast<unsigned>(wParam));
       line += buffer;
     } else if (message != winmsg::WM_GETTEXT && message != winmsg::WM_SETFONT && message != ENGM_GETRECT &&
+               message != winmsg::WM_KILLFOCUS && message != winmsg::WM_SETFOCUS &&
                !(message >= ENGM_GETSELSTART && message <= ENGM_GETSELTEXT && (message & 1) == 0)) {
       line += " " + std::to_string(static_cast<std::intptr_t>(wParam));
     }
@@ -183,6 +203,9 @@ LRESULT EngineProc(Hwnd hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case ENGM_SETVALUE:
       e.value = Variant(*reinterpret_cast<const VARIANT*>(lParam));
+      if (e.notifyValueWrites) {
+        winmsg::SendMessage(hwnd, winmsg::WM_COMMAND, static_cast<WPARAM>(ENGN_CHANGE) << 16, 0);
+      }
       return 0;
     case ENGM_GETMIN:
     case ENGM_GETMAX:
@@ -223,6 +246,15 @@ LRESULT EngineProc(Hwnd hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case winmsg::WM_LBUTTONDOWN:
       winmsg::SendMessage(hwnd, ENGR_MOUSEDOWN, 0, lParam);
       return 0;
+    case winmsg::WM_CHAR: {
+      // As the real engine: a lead byte takes its trail byte with it.
+      winmsg::Msg trail;
+      if (text::IsLeadByte(static_cast<unsigned char>(wParam)) &&
+          winmsg::PeekMessage(&trail, hwnd, winmsg::WM_CHAR, winmsg::WM_CHAR, winmsg::PM_REMOVE)) {
+        TheLog().AmendLast(" " + std::to_string(trail.wParam));  // logged just above
+      }
+      return 0;
+    }
     default:
       if (message >= 0x1000 && message < 0x5000) return 0;
       return winmsg::DefWindowProc(hwnd, message, wParam, lParam);
@@ -304,8 +336,9 @@ class FakeKey final : public FakeSub<IKey, IKeyEngine> {
  public:
   FakeKey() : FakeSub(CLSID_Key) {}
   HRESULT Reset() override { return S_OK; }
-  HRESULT GetKeyAction(std::int16_t, std::int16_t, std::int16_t* action) override {
-    return Give(action, kKeyActionNone);
+  HRESULT GetKeyAction(std::int16_t key, std::int16_t, std::int16_t* action) override {
+    auto it = KeyActions().find(key);
+    return Give(action, it == KeyActions().end() ? kKeyActionNone : it->second);
   }
   HRESULT Initialize(std::int16_t mostKeys) override {
     TheLog().Add("key initialize " + std::to_string(mostKeys));
@@ -322,6 +355,9 @@ LRESULT ParentProc(Hwnd hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 RecordingEngine::RecordingEngine() {
   Engine() = EngineState{};
   SpinProperties().clear();
+  KeyActions().clear();
+  EventHook() = nullptr;
+  SiteAccelerator() = nullptr;
   TheLog().Clear();
   winmsg::WindowClass engineClass;
   engineClass.name = kEngineClassName;
@@ -396,8 +432,14 @@ class TestSite final
     TheLog().Add("control info changed");
     return S_OK;
   }
-  HRESULT OnFocus(bool) override { return S_OK; }
-  HRESULT TranslateAccelerator(winmsg::Msg*, std::uint32_t) override { return S_FALSE; }
+  HRESULT OnFocus(bool gotFocus) override {
+    TheLog().Add(gotFocus ? "site focus in" : "site focus out");
+    return S_OK;
+  }
+  HRESULT TranslateAccelerator(winmsg::Msg* message, std::uint32_t modifiers) override {
+    if (!message || !SiteAccelerator()) return S_FALSE;
+    return SiteAccelerator()(*message, modifiers);
+  }
   HRESULT OnChanged(DISPID id) override {
     TheLog().Add("changed " + std::to_string(id));
     return S_OK;
@@ -414,25 +456,21 @@ class EventSink final : public Implements<control::InvokeOnlyDispatch> {
  public:
   HRESULT Invoke(DISPID id, const IID&, LCID, std::uint16_t, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
                  std::uint32_t*) override {
-    static const std::map<DISPID, const char*> names = {{kEventChange, "Change"},
-                                                        {kEventDBError, "DBError"},
-                                                        {kEventKeyDown, "KeyDown"},
-                                                        {kEventKeyPress, "KeyPress"},
-                                                        {kEventKeyUp, "KeyUp"},
-                                                        {kEventMouseDown, "MouseDown"},
-                                                        {kEventMouseUp, "MouseUp"},
-                                                        {kEventMouseMove, "MouseMove"},
-                                                        {kEventClick, "Click"},
-                                                        {kEventKeyExit, "KeyExit"},
-                                                        {kEventInvalidInput, "InvalidInput"}};
+    if (EventHook()) EventHook()(id, params);
+    static const std::map<DISPID, const char*> names = {
+        {kEventChange, "Change"},       {kEventDblClick, "DblClick"}, {kEventDBError, "DBError"},
+        {kEventKeyDown, "KeyDown"},     {kEventKeyPress, "KeyPress"}, {kEventKeyUp, "KeyUp"},
+        {kEventMouseDown, "MouseDown"}, {kEventMouseUp, "MouseUp"},   {kEventMouseMove, "MouseMove"},
+        {kEventClick, "Click"},         {kEventKeyExit, "KeyExit"},   {kEventInvalidInput, "InvalidInput"}};
     auto it = names.find(id);
     std::string line = std::string("event ") + (it == names.end() ? std::to_string(id) : it->second);
-    if (params && params->cArgs > 0) {
-      // Arguments arrive last first.
-      const VARIANT& first = params->rgvarg[params->cArgs - 1];
-      const std::int32_t v = first.vt == (VT_I2 | VT_BYREF) ? *first.piVal
-                             : first.vt == VT_I2            ? first.iVal
-                                                            : first.lVal;
+    // Every argument in parameter order (they arrive last first).
+    for (std::uint32_t i = params ? params->cArgs : 0; i-- > 0;) {
+      const VARIANT& argument = params->rgvarg[i];
+      const std::int32_t v = argument.vt == (VT_I2 | VT_BYREF)     ? *argument.piVal
+                             : argument.vt == (VT_BOOL | VT_BYREF) ? *argument.pboolVal
+                             : argument.vt == VT_I2                ? argument.iVal
+                                                                   : argument.lVal;
       line += " " + std::to_string(v);
     }
     TheLog().Add(line);

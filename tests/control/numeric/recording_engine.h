@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ class Log {
  public:
   void Add(std::string line) { lines_.push_back(std::move(line)); }
   void Clear() { lines_.clear(); }
+  void AmendLast(const std::string& more) { lines_.back() += more; }
   const std::vector<std::string>& Lines() const { return lines_; }
 
  private:
@@ -41,6 +43,7 @@ struct EngineState {
   std::uint32_t marginsTB = 0x00010001;
   std::string text;
   bool hostedTag = false;
+  bool notifyValueWrites = false;  // ENGM_SETVALUE sends the change notification
 };
 EngineState& Engine();
 
@@ -55,6 +58,17 @@ class RecordingEngine {
  private:
   std::vector<std::uint32_t> cookies_;
 };
+
+// Runs inside the event sink before an event is logged, so a test can act as a handler (change
+// a by-reference argument, move the focus).
+using EventHandler = std::function<void(com::DISPID id, com::DISPPARAMS* params)>;
+EventHandler& EventHook();
+// The fake Key object's answer: the action for a key code (absent: none).
+std::map<std::int16_t, std::int16_t>& KeyActions();
+// What the test container's control site answers to TranslateAccelerator for a key down
+// (absent: S_FALSE, nothing done), given as a function that may move the focus.
+using AcceleratorHandler = std::function<com::HRESULT(const winmsg::Msg& message, std::uint32_t modifiers)>;
+AcceleratorHandler& SiteAccelerator();
 
 // The fake Spin object's properties by DISPID.
 std::map<com::DISPID, std::int32_t>& SpinProperties();

@@ -2,7 +2,6 @@
 // late binding against the real engine, unregistered; and refused without its engine.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -14,6 +13,7 @@
 #include "platform/com/registry.h"
 #include "platform/desktop/scripted_desktop.h"
 #include "platform/winmsg/window.h"
+#include "tests/control/numeric/server_fixture.h"
 
 // The server carries its own copies of the shared libraries' code; the sanitizer is told to
 // report only copies that differ.
@@ -26,23 +26,7 @@ namespace {
 
 using namespace com;
 
-class Qelt60ServerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qelt60_test.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    SetRegistryPath(root_ / "registry.txt");
-  }
-  void TearDown() override {
-    ResetRegistryPath();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-
-  std::filesystem::path root_;
-  const std::filesystem::path server_ = QELT60_PATH;
-};
+using Qelt60ServerTest = testing::ServerTest;
 
 winmsg::LRESULT PlainProc(winmsg::Hwnd hwnd, winmsg::UINT message, winmsg::WPARAM wParam,
                           winmsg::LPARAM lParam) {

@@ -86,15 +86,9 @@ extern "C" com::HRESULT DllCanUnloadNow() {
 
 extern "C" com::HRESULT DllRegisterServer() {
   const std::string module = com::ModulePath(reinterpret_cast<const void*>(&DllRegisterServer)).string();
-  const bool written =
-      com::Registry().Update([&](com::RegistryTree& tree) { return Script().Register(tree, module); });
-  return written ? com::S_OK : com::SELFREG_E_CLASS;
+  return Script().RegisterInRegistry(module);
 }
 
 extern "C" com::HRESULT DllUnregisterServer() {
-  const bool written = com::Registry().Update([](com::RegistryTree& tree) {
-    Script().Unregister(tree);
-    return true;
-  });
-  return written ? com::S_OK : com::SELFREG_E_CLASS;
+  return Script().UnregisterFromRegistry();
 }

@@ -142,15 +142,9 @@ extern "C" com::HRESULT DllCanUnloadNow() {
 extern "C" com::HRESULT DllRegisterServer() {
   if (!Ready()) return com::CO_E_DLLNOTFOUND;
   const std::string module = ModuleFile();
-  const bool written =
-      com::Registry().Update([&](com::RegistryTree& tree) { return Script().Register(tree, module); });
-  return written ? com::S_OK : com::SELFREG_E_CLASS;
+  return Script().RegisterInRegistry(module);
 }
 
 extern "C" com::HRESULT DllUnregisterServer() {
-  const bool written = com::Registry().Update([](com::RegistryTree& tree) {
-    Script().Unregister(tree);
-    return true;
-  });
-  return written ? com::S_OK : com::SELFREG_E_CLASS;
+  return Script().UnregisterFromRegistry();
 }

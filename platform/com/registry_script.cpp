@@ -65,4 +65,17 @@ void RegistryScript::Unregister(RegistryTree& tree) const {
   }
 }
 
+HRESULT RegistryScript::RegisterInRegistry(std::string_view module) const {
+  const bool written = Registry().Update([&](RegistryTree& tree) { return Register(tree, module); });
+  return written ? S_OK : SELFREG_E_CLASS;
+}
+
+HRESULT RegistryScript::UnregisterFromRegistry() const {
+  const bool written = Registry().Update([this](RegistryTree& tree) {
+    Unregister(tree);
+    return true;
+  });
+  return written ? S_OK : SELFREG_E_CLASS;
+}
+
 }  // namespace tarvex::com

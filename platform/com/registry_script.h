@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/com/hresult.h"
 #include "platform/com/registry.h"
 
 namespace tarvex::com {
@@ -28,6 +29,12 @@ class RegistryScript {
 
   bool Register(RegistryTree& tree, std::string_view module) const;
   void Unregister(RegistryTree& tree) const;
+
+  // What a server's DllRegisterServer and DllUnregisterServer answer: the script
+  // written into (taken out of) the current registry file; SELFREG_E_CLASS when the
+  // file could not be written.
+  HRESULT RegisterInRegistry(std::string_view module) const;
+  HRESULT UnregisterFromRegistry() const;
 
  private:
   struct Entry {

@@ -19,6 +19,7 @@
 #include "platform/forms/form_mailbox.h"
 #include "platform/forms/form_registry.h"
 #include "platform/forms/property_text.h"
+#include "tests/support/test_data_folder.h"
 
 namespace tarvex::designation::testing {
 
@@ -52,15 +53,7 @@ inline std::string ReadBytes(const fs::path& path) {
 class DesignationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    folder_ = fs::path(::testing::TempDir()) / ("designation_" + name);
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    files::SetDataFolder(folder_);
+    folder_ = test_support::FreshTestDataFolder("designation_");
     // The number boxes' library, registered in this data folder's class registry.
     ASSERT_TRUE(tovelhost::EnsureNumericControlRegistered().ok);
     Program::SetToday(desktop::Date{2010, 3, 5});

@@ -16,6 +16,7 @@
 #include "platform/forms/form_registry.h"
 #include "platform/program/program.h"
 #include "platform/text/cp932.h"
+#include "tests/support/test_data_folder.h"
 
 namespace tarvex::postcode::testing {
 
@@ -45,15 +46,8 @@ inline std::string FixtureNationalFile() {
 class PostcodeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    folder_ = fs::path(::testing::TempDir()) / ("postcode_" + name);
-    fs::remove_all(folder_);
+    folder_ = test_support::FreshTestDataFolder("postcode_");
     fs::create_directories(folder_ / "ubin");
-    files::SetDataFolder(folder_);
     Program::SetEdition(Edition::Tarvex);
     Program::Forms().Reset();
     Program::Mailbox() = {};

@@ -84,14 +84,9 @@ RegistryScript Script() {
 
 extern "C" HRESULT DllRegisterServer() {
   const std::string module = ModulePath(reinterpret_cast<const void*>(&DllRegisterServer)).string();
-  bool written = Registry().Update([&](RegistryTree& tree) { return Script().Register(tree, module); });
-  return written ? S_OK : SELFREG_E_CLASS;
+  return Script().RegisterInRegistry(module);
 }
 
 extern "C" HRESULT DllUnregisterServer() {
-  bool written = Registry().Update([](RegistryTree& tree) {
-    Script().Unregister(tree);
-    return true;
-  });
-  return written ? S_OK : SELFREG_E_CLASS;
+  return Script().UnregisterFromRegistry();
 }

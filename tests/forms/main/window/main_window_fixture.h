@@ -19,6 +19,7 @@
 #include "platform/forms/form_registry.h"
 #include "platform/program/program.h"
 #include "platform/text/cp932.h"
+#include "tests/support/test_data_folder.h"
 
 namespace tarvex::main_window::testing {
 
@@ -58,15 +59,7 @@ inline std::string SettingsBytes(const std::map<int, std::string>& records) {
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    folder_ = fs::path(::testing::TempDir()) / ("main_window_" + name);
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    files::SetDataFolder(folder_);
+    folder_ = test_support::FreshTestDataFolder("main_window_");
     Program::SetEdition(Edition::Tarvex);
     Program::SetToday(desktop::Date{2010, 3, 5});
     Program::Forms().Reset();

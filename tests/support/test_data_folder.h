@@ -1,0 +1,28 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/files/paths.h"
+
+namespace tarvex::test_support {
+
+// An empty data folder of the running test's own, under the test temporary folder and
+// named after the test, set as the program's data folder.
+inline std::filesystem::path FreshTestDataFolder(std::string_view prefix) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / (std::string(prefix) + name);
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  files::SetDataFolder(folder);
+  return folder;
+}
+
+}  // namespace tarvex::test_support

@@ -20,7 +20,7 @@ namespace tarvex::engine {
 com::ModuleLock& EngineLock();
 
 com::ComPtr<com::ITypeInfo> DescribeType(std::u16string_view name, const com::IID& iid,
-                                         std::span<const PropertySpec> specs);
+                                         std::span<const PropertySpec> properties);
 
 template <class Disp, class... Extra>
 class PropertyObject
@@ -28,9 +28,9 @@ class PropertyObject
   using Base = com::DispatchImpl<Disp, com::IPersistStream, com::IConnectionPointContainer, Extra...>;
 
  public:
-  PropertyObject(com::ComPtr<com::ITypeInfo> type, std::span<const PropertySpec> specs,
+  PropertyObject(com::ComPtr<com::ITypeInfo> type, std::span<const PropertySpec> properties,
                  const com::CLSID& clsid)
-      : Base(std::move(type)), specs_(specs), clsid_(clsid), values_(InitialValues(specs)) {
+      : Base(std::move(type)), properties_(properties), clsid_(clsid), values_(InitialValues(properties)) {
     EngineLock().Lock();
   }
   ~PropertyObject() override {
@@ -42,7 +42,7 @@ class PropertyObject
                           com::VARIANT* result) override {
     const int index = IndexOf(member.id);
     if (index < 0) return com::DISP_E_MEMBERNOTFOUND;
-    const PropertySpec& spec = specs_[static_cast<std::size_t>(index)];
+    const PropertySpec& property = properties_[static_cast<std::size_t>(index)];
     com::Variant& stored = values_[static_cast<std::size_t>(index)];
     if (member.kind == com::INVOKE_PROPERTYGET) {
       if (!result) return com::S_OK;
@@ -50,8 +50,8 @@ class PropertyObject
     }
     if (args.empty()) return com::DISP_E_PARAMNOTFOUND;
     com::Variant value;
-    if (com::HRESULT hr = Normalise(spec, args.back(), &value); com::Failed(hr)) return hr;
-    if (spec.kind == ValueKind::kFont && member.kind == com::INVOKE_PROPERTYPUT && value.pdispVal) {
+    if (com::HRESULT hr = Normalise(property, args.back(), &value); com::Failed(hr)) return hr;
+    if (property.kind == ValueKind::kFont && member.kind == com::INVOKE_PROPERTYPUT && value.pdispVal) {
       // A put keeps a copy of the font, a put by reference the font itself.
       com::ComPtr<com::IFont> font, copy;
       com::ComPtr<com::IFontDisp> copyDisp;
@@ -62,12 +62,12 @@ class PropertyObject
       }
       value = com::Variant(static_cast<com::IDispatch*>(copyDisp.Get()));
     }
-    if (com::HRESULT hr = CheckValue(spec, value, MostKeys()); com::Failed(hr)) return hr;
+    if (com::HRESULT hr = CheckValue(property, value, MostKeys()); com::Failed(hr)) return hr;
     if (Same(stored, value)) return com::S_OK;
     stored = std::move(value);
     dirty_ = true;
     Changed(index);
-    com::NotifyChanged(notify_, spec.id);
+    com::NotifyChanged(notify_, property.id);
     return com::S_OK;
   }
 
@@ -75,22 +75,22 @@ class PropertyObject
   com::HRESULT GetClassID(com::CLSID* clsid) override { return com::Give(clsid, clsid_); }
   com::HRESULT IsDirty() override { return dirty_ ? com::S_OK : com::S_FALSE; }
   com::HRESULT Load(com::IStream* stream) override {
-    com::HRESULT hr = ReadForm(stream, specs_, &values_);
+    com::HRESULT hr = ReadForm(stream, properties_, &values_);
     if (com::Succeeded(hr)) {
       dirty_ = false;
-      for (std::size_t i = 0; i < specs_.size(); ++i) Changed(static_cast<int>(i));
+      for (std::size_t i = 0; i < properties_.size(); ++i) Changed(static_cast<int>(i));
     }
     return hr;
   }
   com::HRESULT Save(com::IStream* stream, bool clearDirty) override {
-    com::HRESULT hr = WriteForm(stream, specs_, values_);
+    com::HRESULT hr = WriteForm(stream, properties_, values_);
     if (com::Succeeded(hr) && clearDirty) dirty_ = false;
     return hr;
   }
   com::HRESULT GetSizeMax(std::uint64_t* size) override {
     if (!size) return com::E_POINTER;
     auto stream = com::CreateMemoryStream();
-    com::HRESULT hr = WriteForm(stream.Get(), specs_, values_);
+    com::HRESULT hr = WriteForm(stream.Get(), properties_, values_);
     *size = stream->Bytes().size();
     return hr;
   }
@@ -126,8 +126,8 @@ class PropertyObject
 
  private:
   int IndexOf(com::DISPID id) const {
-    for (std::size_t i = 0; i < specs_.size(); ++i) {
-      if (specs_[i].id == id) return static_cast<int>(i);
+    for (std::size_t i = 0; i < properties_.size(); ++i) {
+      if (properties_[i].id == id) return static_cast<int>(i);
     }
     return -1;
   }
@@ -150,7 +150,7 @@ class PropertyObject
     return points_;
   }
 
-  std::span<const PropertySpec> specs_;
+  std::span<const PropertySpec> properties_;
   com::CLSID clsid_;
   std::vector<com::Variant> values_;
   bool dirty_ = false;

@@ -16,18 +16,18 @@ ModuleLock& EngineLock() {
 }
 
 ComPtr<ITypeInfo> DescribeType(std::u16string_view name, const IID& iid,
-                               std::span<const PropertySpec> specs) {
+                               std::span<const PropertySpec> properties) {
   TypeDesc desc{
       std::u16string(name), iid, TKIND_DISPATCH,
       static_cast<std::uint16_t>(TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE | TYPEFLAG_FOLEAUTOMATION)};
-  for (const PropertySpec& spec : specs) {
-    const std::u16string member(spec.name);
-    desc.functions.push_back({spec.id, member, INVOKE_PROPERTYGET, {}, spec.type, spec.funcFlags});
+  for (const PropertySpec& property : properties) {
+    const std::u16string member(property.name);
+    desc.functions.push_back({property.id, member, INVOKE_PROPERTYGET, {}, property.type, property.funcFlags});
     desc.functions.push_back(
-        {spec.id, member, INVOKE_PROPERTYPUT, {{u"value", spec.type}}, VT_EMPTY, spec.funcFlags});
-    if (spec.kind == ValueKind::kFont) {
+        {property.id, member, INVOKE_PROPERTYPUT, {{u"value", property.type}}, VT_EMPTY, property.funcFlags});
+    if (property.kind == ValueKind::kFont) {
       desc.functions.push_back(
-          {spec.id, member, INVOKE_PROPERTYPUTREF, {{u"value", spec.type}}, VT_EMPTY, spec.funcFlags});
+          {property.id, member, INVOKE_PROPERTYPUTREF, {{u"value", property.type}}, VT_EMPTY, property.funcFlags});
     }
   }
   return CreateTypeInfo(std::move(desc));
@@ -230,8 +230,8 @@ class Key final : public PropertyObject<IKey, IKeyEngine> {
   }
   void Parse() {
     lists_.clear();
-    for (const PropertySpec& spec : KeyProperties()) {
-      lists_.push_back(ParseKeyList(TextOf(spec.id)).value_or(std::vector<KeyStroke>{}));
+    for (const PropertySpec& property : KeyProperties()) {
+      lists_.push_back(ParseKeyList(TextOf(property.id)).value_or(std::vector<KeyStroke>{}));
     }
   }
 

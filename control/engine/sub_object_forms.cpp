@@ -107,19 +107,19 @@ std::span<const PropertySpec> KeyProperties() {
   return kKey;
 }
 
-std::vector<Variant> InitialValues(std::span<const PropertySpec> specs) {
+std::vector<Variant> InitialValues(std::span<const PropertySpec> properties) {
   std::vector<Variant> values;
-  for (const PropertySpec& spec : specs) {
+  for (const PropertySpec& property : properties) {
     Variant v;
-    switch (spec.type) {
+    switch (property.type) {
       case VT_I2:
-        v = Variant(static_cast<std::int16_t>(spec.initial));
+        v = Variant(static_cast<std::int16_t>(property.initial));
         break;
       case VT_I4:
-        v = Variant(spec.initial);
+        v = Variant(property.initial);
         break;
       case VT_BOOL:
-        v = Variant(spec.initial != 0);
+        v = Variant(property.initial != 0);
         break;
       case VT_BSTR:
         v = Variant(u"");
@@ -134,13 +134,13 @@ std::vector<Variant> InitialValues(std::span<const PropertySpec> specs) {
   return values;
 }
 
-HRESULT CheckValue(const PropertySpec& spec, const VARIANT& value, std::size_t mostKeys) {
-  if (value.vt != spec.type) return CTL_E_INVALIDPROPERTYVALUE;
+HRESULT CheckValue(const PropertySpec& property, const VARIANT& value, std::size_t mostKeys) {
+  if (value.vt != property.type) return CTL_E_INVALIDPROPERTYVALUE;
   bool ok = true;
-  switch (spec.kind) {
+  switch (property.kind) {
     case ValueKind::kNumber: {
-      const std::int32_t n = spec.type == VT_I2 ? value.iVal : value.lVal;
-      ok = n >= spec.low && n <= spec.high;
+      const std::int32_t n = property.type == VT_I2 ? value.iVal : value.lVal;
+      ok = n >= property.low && n <= property.high;
       break;
     }
     case ValueKind::kColour: {
@@ -152,19 +152,19 @@ HRESULT CheckValue(const PropertySpec& spec, const VARIANT& value, std::size_t m
     case ValueKind::kFont:
       break;
     case ValueKind::kText:
-      ok = TextOf(value).size() <= static_cast<std::size_t>(spec.high);
+      ok = TextOf(value).size() <= static_cast<std::size_t>(property.high);
       break;
     case ValueKind::kKeyList: {
       const std::u16string text = TextOf(value);
-      ok = text.size() <= static_cast<std::size_t>(spec.high) && ParseKeyList(text, mostKeys).has_value();
+      ok = text.size() <= static_cast<std::size_t>(property.high) && ParseKeyList(text, mostKeys).has_value();
       break;
     }
   }
   return ok ? S_OK : CTL_E_INVALIDPROPERTYVALUE;
 }
 
-HRESULT Normalise(const PropertySpec& spec, const VARIANT& given, Variant* out) {
-  if (spec.kind == ValueKind::kFont) {
+HRESULT Normalise(const PropertySpec& property, const VARIANT& given, Variant* out) {
+  if (property.kind == ValueKind::kFont) {
     Variant v;
     v.vt = VT_DISPATCH;
     v.pdispVal = nullptr;
@@ -180,20 +180,20 @@ HRESULT Normalise(const PropertySpec& spec, const VARIANT& given, Variant* out) 
     return S_OK;
   }
   Variant converted;
-  if (Failed(VariantChangeType(&converted, &given, 0, spec.type))) return CTL_E_INVALIDPROPERTYVALUE;
-  if (spec.type == VT_BOOL) converted.boolVal = ToVariantBool(converted.boolVal != 0);
+  if (Failed(VariantChangeType(&converted, &given, 0, property.type))) return CTL_E_INVALIDPROPERTYVALUE;
+  if (property.type == VT_BOOL) converted.boolVal = ToVariantBool(converted.boolVal != 0);
   *out = std::move(converted);
   return S_OK;
 }
 
-HRESULT WriteForm(IStream* stream, std::span<const PropertySpec> specs, std::span<const Variant> values) {
+HRESULT WriteForm(IStream* stream, std::span<const PropertySpec> properties, std::span<const Variant> values) {
   if (!stream) return E_POINTER;
-  if (values.size() != specs.size()) return E_INVALIDARG;
+  if (values.size() != properties.size()) return E_INVALIDARG;
   HRESULT hr = Write(stream, kFormVersion);
-  if (Succeeded(hr)) hr = Write(stream, static_cast<std::uint16_t>(specs.size()));
-  for (std::size_t i = 0; Succeeded(hr) && i < specs.size(); ++i) {
+  if (Succeeded(hr)) hr = Write(stream, static_cast<std::uint16_t>(properties.size()));
+  for (std::size_t i = 0; Succeeded(hr) && i < properties.size(); ++i) {
     const VARIANT& v = values[i];
-    switch (specs[i].type) {
+    switch (properties[i].type) {
       case VT_I2:
         hr = Write(stream, v.iVal);
         break;
@@ -219,18 +219,18 @@ HRESULT WriteForm(IStream* stream, std::span<const PropertySpec> specs, std::spa
   return hr;
 }
 
-HRESULT ReadForm(IStream* stream, std::span<const PropertySpec> specs, std::vector<Variant>* values) {
+HRESULT ReadForm(IStream* stream, std::span<const PropertySpec> properties, std::vector<Variant>* values) {
   if (!stream || !values) return E_POINTER;
   std::uint16_t version = 0;
   std::uint16_t count = 0;
   if (HRESULT hr = Read(stream, &version); Failed(hr)) return hr;
   if (HRESULT hr = Read(stream, &count); Failed(hr)) return hr;
-  if (version != kFormVersion || count != specs.size()) return E_FAIL;
+  if (version != kFormVersion || count != properties.size()) return E_FAIL;
   std::vector<Variant> loaded;
-  for (const PropertySpec& spec : specs) {
+  for (const PropertySpec& property : properties) {
     Variant v;
     HRESULT hr = S_OK;
-    switch (spec.type) {
+    switch (property.type) {
       case VT_I2: {
         std::int16_t n = 0;
         hr = Read(stream, &n);
@@ -253,7 +253,7 @@ HRESULT ReadForm(IStream* stream, std::span<const PropertySpec> specs, std::vect
         std::uint32_t bytes = 0;
         hr = Read(stream, &bytes);
         if (Failed(hr)) break;
-        if (bytes % 2 != 0 || bytes > static_cast<std::uint32_t>(spec.high) * 2) return E_FAIL;
+        if (bytes % 2 != 0 || bytes > static_cast<std::uint32_t>(property.high) * 2) return E_FAIL;
         std::u16string text(bytes / 2, u'\0');
         if (bytes > 0) hr = ReadExact(stream, text.data(), bytes);
         v = Variant(std::u16string_view(text));
@@ -264,7 +264,7 @@ HRESULT ReadForm(IStream* stream, std::span<const PropertySpec> specs, std::vect
         break;
     }
     if (Failed(hr)) return hr;
-    if (CheckValue(spec, v) != S_OK) return E_FAIL;
+    if (CheckValue(property, v) != S_OK) return E_FAIL;
     loaded.push_back(std::move(v));
   }
   *values = std::move(loaded);

@@ -46,17 +46,17 @@ std::span<const PropertySpec> KeyProperties();
 inline constexpr std::uint16_t kFormVersion = 1;
 
 // The initial values of a class's properties.
-std::vector<com::Variant> InitialValues(std::span<const PropertySpec> specs);
+std::vector<com::Variant> InitialValues(std::span<const PropertySpec> properties);
 // S_OK when the property takes the value (already of the property's type), else
 // CTL_E_INVALIDPROPERTYVALUE. `mostKeys` limits key lists.
-com::HRESULT CheckValue(const PropertySpec& spec, const com::VARIANT& value, std::size_t mostKeys = 64);
-// The value of `spec`'s type; booleans as -1 or 0.
-com::HRESULT Normalise(const PropertySpec& spec, const com::VARIANT& given, com::Variant* out);
+com::HRESULT CheckValue(const PropertySpec& property, const com::VARIANT& value, std::size_t mostKeys = 64);
+// The value of `property`'s type; booleans as -1 or 0.
+com::HRESULT Normalise(const PropertySpec& property, const com::VARIANT& given, com::Variant* out);
 
-com::HRESULT WriteForm(com::IStream* stream, std::span<const PropertySpec> specs,
+com::HRESULT WriteForm(com::IStream* stream, std::span<const PropertySpec> properties,
                        std::span<const com::Variant> values);
 // On success `values` holds the loaded values; otherwise it is left as it was.
-com::HRESULT ReadForm(com::IStream* stream, std::span<const PropertySpec> specs,
+com::HRESULT ReadForm(com::IStream* stream, std::span<const PropertySpec> properties,
                       std::vector<com::Variant>* values);
 
 }  // namespace tarvex::engine

@@ -21,17 +21,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> rest(data + 1, size - 1);
   const int choice = data[0] % 5;
   if (choice < 3) {
-    const auto specs = choice == 0 ? CaptionProperties() : choice == 1 ? SpinProperties() : KeyProperties();
+    const auto properties = choice == 0 ? CaptionProperties() : choice == 1 ? SpinProperties() : KeyProperties();
     auto stream = com::CreateMemoryStream(rest);
     std::vector<com::Variant> values;
-    if (com::Failed(ReadForm(stream.Get(), specs, &values))) return 0;
+    if (com::Failed(ReadForm(stream.Get(), properties, &values))) return 0;
     auto once = com::CreateMemoryStream();
-    if (com::Failed(WriteForm(once.Get(), specs, values))) __builtin_trap();
+    if (com::Failed(WriteForm(once.Get(), properties, values))) __builtin_trap();
     once->Seek(0, com::STREAM_SEEK_SET, nullptr);
     std::vector<com::Variant> again;
-    if (com::Failed(ReadForm(once.Get(), specs, &again))) __builtin_trap();
+    if (com::Failed(ReadForm(once.Get(), properties, &again))) __builtin_trap();
     auto twice = com::CreateMemoryStream();
-    WriteForm(twice.Get(), specs, again);
+    WriteForm(twice.Get(), properties, again);
     if (once->Bytes() != twice->Bytes()) __builtin_trap();
     return 0;
   }

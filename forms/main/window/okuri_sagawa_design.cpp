@@ -107,13 +107,13 @@ struct ButtonSpec {
 // Buttons side by side from (left, top), or one under the other, `gap` twips apart.
 void PlaceButtons(Placer& place, std::initializer_list<ButtonSpec> buttons, int left, int top, int gap,
                   bool down = false) {
-  for (const ButtonSpec& spec : buttons) {
-    Dress(*spec.button, spec.caption, spec.tip);
-    place(*spec.button, left, top, spec.width, kButtonHeight);
+  for (const ButtonSpec& button : buttons) {
+    Dress(*button.button, button.caption, button.tip);
+    place(*button.button, left, top, button.width, kButtonHeight);
     if (down) {
       top += kButtonHeight + gap;
     } else {
-      left += spec.width + gap;
+      left += button.width + gap;
     }
   }
 }

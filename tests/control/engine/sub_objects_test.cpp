@@ -275,14 +275,14 @@ TEST_F(SubObjectTest, ServerEntriesRegisterAndCountLiveObjects) {
 }
 
 TEST(SubObjectFormTest, InitialValuesMakeAValidForm) {
-  for (auto specs : {CaptionProperties(), SpinProperties(), KeyProperties()}) {
-    const auto values = InitialValues(specs);
+  for (auto properties : {CaptionProperties(), SpinProperties(), KeyProperties()}) {
+    const auto values = InitialValues(properties);
     auto stream = CreateMemoryStream();
-    ASSERT_EQ(WriteForm(stream.Get(), specs, values), S_OK);
+    ASSERT_EQ(WriteForm(stream.Get(), properties, values), S_OK);
     stream->Seek(0, STREAM_SEEK_SET, nullptr);
     std::vector<Variant> loaded;
-    ASSERT_EQ(ReadForm(stream.Get(), specs, &loaded), S_OK);
-    ASSERT_EQ(loaded.size(), specs.size());
+    ASSERT_EQ(ReadForm(stream.Get(), properties, &loaded), S_OK);
+    ASSERT_EQ(loaded.size(), properties.size());
   }
 }
 

@@ -1,0 +1,127 @@
+#include "gui/form_view.h"
+
+#include <QCloseEvent>
+
+#include "gui/qt_desktop.h"
+#include "gui/scale.h"
+#include "platform/forms/operator_input.h"
+#include "platform/forms/static_controls.h"
+
+namespace tarvex::gui {
+
+FormView::FormView(forms::Form& form, QtDesktop& desktop) : QWidget(nullptr), form_(form), desktop_(desktop) {
+  setObjectName(QString::fromStdString(form.Name()));
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setFocusPolicy(Qt::NoFocus);
+  setAutoFillBackground(true);
+  form_.AddObserver(*this);
+  SyncForm();
+  if (form_.IsLoaded()) Build();
+}
+
+FormView::~FormView() {
+  form_.RemoveObserver(*this);
+}
+
+ControlView* FormView::ViewOf(std::string_view controlName) const {
+  forms::Control* control = form_.IsLoaded() ? form_.FindControl(controlName) : nullptr;
+  auto found = views_.find(control);
+  return found != views_.end() ? found->second : nullptr;
+}
+
+QWidget* FormView::WidgetOf(std::string_view controlName) const {
+  ControlView* view = ViewOf(controlName);
+  return view != nullptr ? view->Widget() : nullptr;
+}
+
+void FormView::Build() {
+  TearDown();
+  for (forms::Control* control : form_.Controls()) views_[control] = CreateControlView(*control, this);
+  for (forms::Control* control : form_.Controls()) {
+    if (control->Container() != nullptr) PlaceInContainer(*control);
+    // A frame lies under whatever it overlaps.
+    if (dynamic_cast<forms::Frame*>(control) != nullptr) views_[control]->Widget()->lower();
+  }
+  if (forms::Control* active = form_.ActiveControl()) FocusChanged(form_, active);
+}
+
+void FormView::PlaceInContainer(forms::Control& control) {
+  ControlView* view = views_[&control];
+  QWidget* parent = this;
+  if (auto frame = views_.find(control.Container()); frame != views_.end()) parent = frame->second->Widget();
+  if (view->Widget()->parentWidget() != parent) view->Widget()->setParent(parent);
+  view->Sync();
+}
+
+void FormView::TearDown() {
+  for (auto& [control, view] : views_) {
+    QWidget* widget = view->Widget();
+    if (widget == nullptr) continue;
+    widget->hide();
+    // Not at once: the teardown may come from inside one of these widgets' events.
+    widget->setParent(nullptr);
+    widget->deleteLater();
+  }
+  views_.clear();
+}
+
+void FormView::SyncForm() {
+  setWindowTitle(QString::fromStdString(form_.Caption()));
+  QPalette background = palette();
+  background.setColor(QPalette::Window, ToQColor(form_.BackColor()));
+  setPalette(background);
+  sizing_ = true;
+  resize(ToPixels(form_.ScaleWidth()), ToPixels(form_.ScaleHeight()));
+  sizing_ = false;
+}
+
+void FormView::ControlsCreated(forms::Form&) {
+  Build();
+}
+
+void FormView::ControlsDestroying(forms::Form&) {
+  TearDown();
+  desktop_.FormClosing(form_);
+}
+
+void FormView::PropertyChanged(forms::Control& control, std::string_view property) {
+  auto found = views_.find(&control);
+  if (found == views_.end()) return;
+  if (property == "Container") {
+    PlaceInContainer(control);
+  } else {
+    found->second->PropertyChanged(property);
+  }
+}
+
+void FormView::FormPropertyChanged(forms::Form&, std::string_view property) {
+  if (property == "Visible") {
+    desktop_.FormVisibility(form_);
+  } else if (property == "Left" || property == "Top") {
+    move(ToPixels(form_.Left()), ToPixels(form_.Top()));
+  } else {
+    SyncForm();
+  }
+}
+
+void FormView::FocusChanged(forms::Form&, forms::Control* control) {
+  if (control == nullptr) return;
+  if (auto found = views_.find(control); found != views_.end()) found->second->FocusGiven();
+}
+
+void FormView::closeEvent(QCloseEvent* event) {
+  // The window stays; the form decides, and hides it when it has unloaded.
+  event->ignore();
+  if (form_.IsLoaded()) forms::input::CloseBox(form_);
+}
+
+void FormView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The operator resized the window: the form learns its new size (and runs Form_Resize).
+  if (sizing_ || !form_.IsLoaded()) return;
+  const QSize size = event->size();
+  if (size.width() == ToPixels(form_.ScaleWidth()) && size.height() == ToPixels(form_.ScaleHeight())) return;
+  form_.SetClientSize(ToTwips(size.width()), ToTwips(size.height()));
+}
+
+}  // namespace tarvex::gui

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+#include <map>
+#include <string_view>
+
+#include "gui/control_view.h"
+#include "platform/forms/form.h"
+#include "platform/forms/form_observer.h"
+
+namespace tarvex::gui {
+
+class QtDesktop;
+
+// The window of one form, drawn from its model: a widget for every control at its
+// design place, rebuilt at every load, torn down at unload. The window stays for the
+// whole run, as the form's one instance does; it shows and hides with the form.
+class FormView : public QWidget, public forms::FormObserver {
+ public:
+  FormView(forms::Form& form, QtDesktop& desktop);
+  ~FormView() override;
+
+  forms::Form& Model() const { return form_; }
+  // The view of a control by name; nullptr when the form has no such control now.
+  ControlView* ViewOf(std::string_view controlName) const;
+  QWidget* WidgetOf(std::string_view controlName) const;
+
+  void ControlsCreated(forms::Form& form) override;
+  void ControlsDestroying(forms::Form& form) override;
+  void PropertyChanged(forms::Control& control, std::string_view property) override;
+  void FormPropertyChanged(forms::Form& form, std::string_view property) override;
+  void FocusChanged(forms::Form& form, forms::Control* control) override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void Build();
+  void TearDown();
+  void SyncForm();
+  void PlaceInContainer(forms::Control& control);
+
+  forms::Form& form_;
+  QtDesktop& desktop_;
+  std::map<const forms::Control*, ControlView*> views_;
+  bool sizing_ = false;
+};
+
+}  // namespace tarvex::gui

@@ -1,0 +1,219 @@
+#include "gui/grid_view.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "gui/scale.h"
+#include "platform/forms/operator_input.h"
+
+namespace tarvex::gui {
+
+namespace {
+
+constexpr forms::Color kSelectionBack = forms::Rgb(0, 120, 215);
+
+}  // namespace
+
+int GridTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : grid_.Rows();
+}
+
+int GridTableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : grid_.Cols();
+}
+
+QVariant GridTableModel::data(const QModelIndex& index, int role) const {
+  const int row = index.row();
+  const int col = index.column();
+  if (!grid_.IsCell(row, col)) return {};
+  const bool fixed = row < grid_.FixedRows() || col < grid_.FixedCols();
+  const grid::CellRange selection = grid_.NormalizedSelection();
+  const bool selected = !fixed && row >= selection.row1 && row <= selection.row2 && col >= selection.col1 &&
+                        col <= selection.col2 && !(row == grid_.Row() && col == grid_.Col());
+  switch (role) {
+    case Qt::DisplayRole:
+      return QString::fromStdString(grid_.TextMatrix(row, col));
+    case Qt::BackgroundRole:
+      return ToQColor(selected ? kSelectionBack : grid_.ShownBackColor(row, col));
+    case Qt::ForegroundRole:
+      return selected ? QColor(Qt::white) : QColor(Qt::black);
+    case Qt::FontRole: {
+      const grid::CellRange cell{row, col, row, col};
+      const double size = grid_.CellFontSize(cell);
+      const bool bold = grid_.CellFontBold(cell);
+      if (!bold && size == grid_.FontSize()) return {};
+      QFont font = font_;
+      font.setPointSizeF(size);
+      font.setBold(bold);
+      return font;
+    }
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+      return {};
+  }
+}
+
+void GridTableModel::CellsChanged(const grid::CellRange& range) {
+  const grid::CellRange cells = range.Normalized();
+  emit dataChanged(index(cells.row1, cells.col1), index(cells.row2, cells.col2));
+}
+
+GridView::GridView(grid::GridControl& grid, QWidget* parent)
+    : ControlView(grid, new QTableView(parent)),
+      table_(static_cast<QTableView*>(Widget())),
+      model_(new GridTableModel(grid, table_)) {
+  table_->setModel(model_);
+  table_->horizontalHeader()->hide();
+  table_->verticalHeader()->hide();
+  table_->setSelectionMode(QAbstractItemView::NoSelection);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  table_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  table_->setWordWrap(false);
+  table_->setTextElideMode(Qt::ElideNone);  // a narrow cell cuts its text, as the grid does
+  table_->viewport()->setFocusPolicy(Qt::NoFocus);
+  Watch(table_->viewport());
+  grid.AddObserver(this);
+  ApplyLayout();
+}
+
+GridView::~GridView() {
+  if (Alive()) Grid().RemoveObserver(this);
+}
+
+void GridView::SyncState() {
+  QPalette palette = table_->palette();
+  palette.setColor(QPalette::Base, ToQColor(Grid().BackColor()));
+  table_->setPalette(palette);
+  QFont font = FontOf(Model());
+  font.setPointSizeF(Grid().FontSize());
+  table_->setFont(font);
+  model_->SetBaseFont(font);
+}
+
+void GridView::ApplyLayout() {
+  grid::GridControl& grid = Grid();
+  model_->Reset();
+  QHeaderView* columns = table_->horizontalHeader();
+  for (int col = 0; col < grid.Cols(); ++col) {
+    const int width = grid.ColWidth(col);
+    columns->setSectionHidden(col, width <= 0);
+    if (width > 0) columns->resizeSection(col, ToPixels(width));
+  }
+  // One height for the rows that have the usual one; only the others are set one by one.
+  QHeaderView* rows = table_->verticalHeader();
+  const int usual = grid.Rows() > grid.FixedRows() ? grid.RowHeight(grid.FixedRows()) : 240;
+  rows->setMinimumSectionSize(1);
+  rows->setDefaultSectionSize(std::max(1, ToPixels(usual > 0 ? usual : 240)));
+  for (int row = 0; row < grid.Rows(); ++row) {
+    const int height = grid.RowHeight(row);
+    if (height == usual) {
+      if (row < layoutRows_ && rows->isSectionHidden(row)) rows->setSectionHidden(row, false);
+      continue;
+    }
+    rows->setSectionHidden(row, height <= 0);
+    if (height > 0) rows->resizeSection(row, ToPixels(height));
+  }
+  layoutRows_ = grid.Rows();
+}
+
+void GridView::CellsChanged(const grid::CellRange& range) {
+  model_->CellsChanged(range);
+}
+
+void GridView::LayoutChanged() {
+  SyncState();
+  ApplyLayout();
+}
+
+void GridView::SelectionChanged() {
+  table_->viewport()->update();
+  // The current cell is brought into view, but not under a pressed mouse: the release
+  // must find the cell it was pressed on.
+  grid::GridControl& grid = Grid();
+  if (!pressed_ && grid.IsCell(grid.Row(), grid.Col()))
+    table_->scrollTo(model_->index(grid.Row(), grid.Col()));
+}
+
+std::pair<int, int> GridView::CellAt(const QPoint& point) const {
+  const QModelIndex index = table_->indexAt(point);
+  if (!index.isValid()) return {-1, -1};
+  return {index.row(), index.column()};
+}
+
+bool GridView::MousePress(QMouseEvent* event) {
+  grid::GridControl& grid = Grid();
+  if (!forms::input::CheckOperable(grid)) return true;
+  if (!forms::input::Focus(grid) || !Alive() || !forms::input::CheckOperable(grid)) return true;
+  auto [row, col] = CellAt(event->position().toPoint());
+  dragging_ = event->button() == Qt::LeftButton;
+  pressed_ = true;
+  grid.PressMouse(row, col, ButtonOf(event->button()), ShiftOf(event->modifiers()));
+  return true;
+}
+
+bool GridView::MouseRelease(QMouseEvent* event) {
+  grid::GridControl& grid = Grid();
+  dragging_ = false;
+  pressed_ = false;
+  if (!forms::input::CheckOperable(grid)) return true;
+  auto [row, col] = CellAt(event->position().toPoint());
+  grid.ReleaseMouse(row, col, ButtonOf(event->button()), ShiftOf(event->modifiers()));
+  if (Alive()) SelectionChanged();
+  return true;
+}
+
+bool GridView::MouseDoubleClick(QMouseEvent* event) {
+  grid::GridControl& grid = Grid();
+  if (event->button() != Qt::LeftButton || !forms::input::CheckOperable(grid)) return true;
+  auto [row, col] = CellAt(event->position().toPoint());
+  grid.DoubleClickMouse(row, col);
+  return true;
+}
+
+bool GridView::eventFilter(QObject* watched, QEvent* event) {
+  if (Alive() && event->type() == QEvent::MouseMove && dragging_) {
+    auto [row, col] = CellAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    Grid().DragMouse(row, col);
+    return true;
+  }
+  return ControlView::eventFilter(watched, event);
+}
+
+bool GridView::KeyPress(QKeyEvent* event) {
+  grid::GridControl& grid = Grid();
+  const int code = KeyCodeOf(*event);
+  const int shift = ShiftOf(event->modifiers());
+  int row = grid.Row();
+  int col = grid.Col();
+  switch (code) {
+    case 37:
+      --col;
+      break;
+    case 38:
+      --row;
+      break;
+    case 39:
+      ++col;
+      break;
+    case 40:
+      ++row;
+      break;
+    default:
+      break;
+  }
+  const QString text = event->text();
+  if (code != 0) forms::input::Key(grid, code, shift);
+  if (!Alive()) return true;
+  const bool moves = row != grid.Row() || col != grid.Col();
+  if (moves && row >= grid.FixedRows() && col >= grid.FixedCols()) {
+    grid.OperatorMove(row, col);
+  } else if (!moves && grid.Editable() && !text.isEmpty() && text[0].isPrint() && (shift & ~1) == 0) {
+    grid.OperatorType(text.toStdString());
+  }
+  return true;
+}
+
+}  // namespace tarvex::gui

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QTableView>
+
+#include "gui/control_view.h"
+#include "platform/grid/grid_control.h"
+#include "platform/grid/grid_observer.h"
+
+namespace tarvex::gui {
+
+// The grid's cells as Qt reads them, straight from the grid (no copy: a list of ten
+// thousand rows costs nothing until its rows are on screen).
+class GridTableModel : public QAbstractTableModel {
+ public:
+  explicit GridTableModel(grid::Grid& grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid) {}
+
+  int rowCount(const QModelIndex& parent) const override;
+  int columnCount(const QModelIndex& parent) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+  void Reset() {
+    beginResetModel();
+    endResetModel();
+  }
+  void CellsChanged(const grid::CellRange& range);
+  void SetBaseFont(const QFont& font) { font_ = font; }
+
+ private:
+  grid::Grid& grid_;
+  QFont font_;
+};
+
+// A grid shown as a plain table, with the widths, heights, colours and selection the
+// grid holds. The mouse goes to the grid's own press, drag, release and double-click,
+// which raise its events as the operator's pick does; the keys move the current cell or
+// type into an editable grid.
+class GridView : public ControlView, public grid::GridObserver {
+ public:
+  GridView(grid::GridControl& grid, QWidget* parent);
+  ~GridView() override;
+
+  grid::GridControl& Grid() const { return static_cast<grid::GridControl&>(Model()); }
+  QTableView* Table() const { return table_; }
+
+  void CellsChanged(const grid::CellRange& range) override;
+  void LayoutChanged() override;
+  void SelectionChanged() override;
+
+ protected:
+  void SyncState() override;
+  void SyncColours() override {}
+  bool MousePress(QMouseEvent* event) override;
+  bool MouseRelease(QMouseEvent* event) override;
+  bool MouseDoubleClick(QMouseEvent* event) override;
+  bool KeyPress(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // The cell under a point of the viewport; -1 outside.
+  std::pair<int, int> CellAt(const QPoint& point) const;
+  void ApplyLayout();
+
+  QTableView* table_;
+  GridTableModel* model_;
+  bool dragging_ = false;
+  bool pressed_ = false;
+  int layoutRows_ = -1;
+};
+
+}  // namespace tarvex::gui

@@ -1,0 +1,299 @@
+#include "gui/qt_desktop.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+
+#include "gui/form_view.h"
+#include "platform/desktop/names.h"
+#include "platform/forms/form.h"
+#include "platform/forms/form_registry.h"
+
+namespace tarvex::gui {
+
+namespace {
+
+QString ToQ(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QMessageBox::Icon IconOf(desktop::Icon icon) {
+  switch (icon) {
+    case desktop::Icon::Critical:
+      return QMessageBox::Critical;
+    case desktop::Icon::Question:
+      return QMessageBox::Question;
+    case desktop::Icon::Exclamation:
+      return QMessageBox::Warning;
+    case desktop::Icon::Information:
+      return QMessageBox::Information;
+    case desktop::Icon::None:
+      break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QMessageBox::ButtonRole RoleOf(desktop::Answer answer) {
+  switch (answer) {
+    case desktop::Answer::Ok:
+      return QMessageBox::AcceptRole;
+    case desktop::Answer::Cancel:
+      return QMessageBox::RejectRole;
+    case desktop::Answer::Yes:
+      return QMessageBox::YesRole;
+    case desktop::Answer::No:
+      return QMessageBox::NoRole;
+  }
+  return QMessageBox::AcceptRole;
+}
+
+std::optional<std::string> RunFileDialog(QWidget* parent, const desktop::FileDialogRequest& request,
+                                         QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(parent, ToQ(request.title), ToQ(request.initialFolder));
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  const QStringList filters = NameFilters(request.filter);
+  if (!filters.isEmpty()) dialog.setNameFilters(filters);
+  if (!request.fileName.empty()) dialog.selectFile(ToQ(request.fileName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front().toStdString();
+}
+
+}  // namespace
+
+QString WithLineBreaks(const std::string& text) {
+  QString shown = ToQ(text);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  shown.replace(QChar('\r'), QChar('\n'));
+  return shown;
+}
+
+QStringList NameFilters(const std::string& filter) {
+  const QStringList parts = ToQ(filter).split(QChar('|'));
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(QChar(';'), QChar(' '));
+    filters << parts[i] + " (" + patterns + ")";
+  }
+  return filters;
+}
+
+QString ButtonLabel(desktop::Answer answer) {
+  switch (answer) {
+    case desktop::Answer::Ok:
+      return QStringLiteral("OK");
+    case desktop::Answer::Cancel:
+      return QStringLiteral("キャンセル");
+    case desktop::Answer::Yes:
+      return QStringLiteral("はい(&Y)");
+    case desktop::Answer::No:
+      return QStringLiteral("いいえ(&N)");
+  }
+  return {};
+}
+
+QtDesktop::QtDesktop() : timerContext_(std::make_unique<QObject>()) {}
+
+QtDesktop::~QtDesktop() {
+  Forget();
+}
+
+desktop::Answer QtDesktop::MessageBox(const desktop::MessageBoxRequest& request) {
+  QMessageBox box(DialogParent());
+  box.setObjectName(QStringLiteral("MsgBox"));
+  box.setWindowTitle(ToQ(request.title));
+  box.setTextFormat(Qt::PlainText);
+  box.setText(WithLineBreaks(request.text));
+  box.setIcon(IconOf(request.icon));
+  const std::vector<desktop::Answer> answers = desktop::ButtonsOf(request.buttons);
+  const desktop::Answer defaultAnswer = desktop::DefaultAnswer(request);
+  std::vector<std::pair<QAbstractButton*, desktop::Answer>> buttons;
+  for (desktop::Answer answer : answers) {
+    QPushButton* button = box.addButton(ButtonLabel(answer), RoleOf(answer));
+    button->setObjectName(ToQ(desktop::AnswerName(answer)));
+    if (answer == defaultAnswer) box.setDefaultButton(button);
+    if (answer == desktop::Answer::Cancel || answers.size() == 1) box.setEscapeButton(button);
+    buttons.emplace_back(button, answer);
+  }
+  box.exec();
+  desktop::Answer answer = defaultAnswer;
+  for (const auto& [button, buttonAnswer] : buttons) {
+    if (button == box.clickedButton()) answer = buttonAnswer;
+  }
+  record_.QueueAnswer(answer);
+  return record_.MessageBox(request);
+}
+
+desktop::InputBoxResult QtDesktop::InputBox(const desktop::InputBoxRequest& request) {
+  QInputDialog dialog(DialogParent());
+  dialog.setObjectName(QStringLiteral("InputBox"));
+  dialog.setWindowTitle(ToQ(request.title));
+  dialog.setLabelText(WithLineBreaks(request.prompt));
+  dialog.setTextValue(ToQ(request.defaultText));
+  dialog.setOkButtonText(ButtonLabel(desktop::Answer::Ok));
+  dialog.setCancelButtonText(ButtonLabel(desktop::Answer::Cancel));
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  record_.QueueInput(accepted ? std::optional<std::string>(dialog.textValue().toStdString()) : std::nullopt);
+  return record_.InputBox(request);
+}
+
+std::optional<std::string> QtDesktop::OpenFileDialog(const desktop::FileDialogRequest& request) {
+  record_.QueueFile(RunFileDialog(DialogParent(), request, QFileDialog::AcceptOpen));
+  return record_.OpenFileDialog(request);
+}
+
+std::optional<std::string> QtDesktop::SaveFileDialog(const desktop::FileDialogRequest& request) {
+  record_.QueueFile(RunFileDialog(DialogParent(), request, QFileDialog::AcceptSave));
+  return record_.SaveFileDialog(request);
+}
+
+std::optional<std::string> QtDesktop::PrinterDialog(const desktop::PrinterDialogRequest& request) {
+  QInputDialog dialog(DialogParent());
+  dialog.setObjectName(QStringLiteral("PrinterDialog"));
+  dialog.setWindowTitle(QStringLiteral("印刷"));
+  dialog.setLabelText(QStringLiteral("プリンタ名"));
+  QStringList devices;
+  for (const std::string& device : request.devices) devices << ToQ(device);
+  dialog.setComboBoxItems(devices);
+  dialog.setComboBoxEditable(false);
+  dialog.setTextValue(ToQ(request.current));
+  dialog.setOkButtonText(ButtonLabel(desktop::Answer::Ok));
+  dialog.setCancelButtonText(ButtonLabel(desktop::Answer::Cancel));
+  const bool accepted = dialog.exec() == QDialog::Accepted && !devices.isEmpty();
+  record_.QueuePrinter(accepted ? std::optional<std::string>(dialog.textValue().toStdString())
+                                : std::nullopt);
+  return record_.PrinterDialog(request);
+}
+
+void QtDesktop::Beep() {
+  record_.Beep();
+  QApplication::beep();
+}
+
+std::string QtDesktop::ClipboardText() {
+  return QGuiApplication::clipboard()->text().toStdString();
+}
+
+bool QtDesktop::ClipboardHasText() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  return data != nullptr && data->hasText();
+}
+
+void QtDesktop::SetClipboardText(std::string_view text) {
+  QGuiApplication::clipboard()->setText(ToQ(text));
+}
+
+void QtDesktop::ClearClipboard() {
+  QGuiApplication::clipboard()->clear();
+}
+
+bool QtDesktop::OpenUrl(std::string_view url) {
+  record_.OpenUrl(url);
+  // The address goes to the opener as one argument: no shell ever reads it.
+  return QProcess::startDetached(QStringLiteral("xdg-open"), {ToQ(url)});
+}
+
+void QtDesktop::Repaint() {
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtDesktop::Note(std::string_view text) {
+  record_.Note(text);
+}
+
+FormView& QtDesktop::View(forms::Form& form) {
+  std::unique_ptr<FormView>& view = views_[&form];
+  if (!view) view = std::make_unique<FormView>(form, *this);
+  return *view;
+}
+
+FormView* QtDesktop::ViewOf(const forms::Form& form) const {
+  auto found = views_.find(&form);
+  return found != views_.end() ? found->second.get() : nullptr;
+}
+
+void QtDesktop::Forget() {
+  views_.clear();
+}
+
+QWidget* QtDesktop::DialogParent() const {
+  forms::Form* active = Program::Forms().ActiveForm();
+  FormView* view = active != nullptr ? ViewOf(*active) : nullptr;
+  if (view != nullptr && view->isVisible()) return view;
+  return QApplication::activeWindow();
+}
+
+void QtDesktop::FormVisibility(forms::Form& form) {
+  FormView& view = View(form);
+  if (form.Visible()) {
+    if (view.isVisible() && view.isModal() != form.IsModal()) view.hide();
+    view.setWindowModality(form.IsModal() ? Qt::ApplicationModal : Qt::NonModal);
+    view.show();
+    view.raise();
+    view.activateWindow();
+  } else {
+    view.hide();
+    ScheduleLoopCheck();
+  }
+}
+
+void QtDesktop::FormClosing(forms::Form&) {
+  ScheduleLoopCheck();
+}
+
+void QtDesktop::FormShown(forms::Form& form) {
+  FormVisibility(form);
+}
+
+void QtDesktop::RunModal(forms::Form& form) {
+  FormVisibility(form);
+  QEventLoop loop;
+  loops_.push_back({&form, &loop});
+  if (form.IsModal()) loop.exec();
+  loops_.pop_back();
+}
+
+bool QtDesktop::RunMain(forms::Form& main) {
+  main_ = &main;
+  main.Show();
+  if (main.IsLoaded()) {
+    QEventLoop loop;
+    mainLoop_ = &loop;
+    loop.exec();
+    mainLoop_ = nullptr;
+    return true;
+  }
+  main_ = nullptr;
+  return false;
+}
+
+void QtDesktop::ScheduleLoopCheck() {
+  if (checkScheduled_) return;
+  checkScheduled_ = true;
+  QTimer::singleShot(0, timerContext_.get(), [this] {
+    checkScheduled_ = false;
+    EndFinishedLoops();
+  });
+}
+
+void QtDesktop::EndFinishedLoops() {
+  for (const Loop& loop : loops_) {
+    if (!loop.form->IsModal()) loop.loop->quit();
+  }
+  if (mainLoop_ != nullptr && main_ != nullptr && !main_->IsLoaded()) {
+    mainLoop_->quit();
+    main_ = nullptr;
+  }
+}
+
+}  // namespace tarvex::gui

@@ -1,0 +1,37 @@
+#include "gui/session.h"
+
+#include <QApplication>
+#include <QFont>
+
+#include "gui/qt_desktop.h"
+#include "platform/print/devices/pdf_device.h"
+#include "platform/print/render/font_map.h"
+
+namespace tarvex::gui {
+
+Session::Session(int& argc, char** argv) : application_(std::make_unique<QApplication>(argc, argv)) {
+  QApplication::setStyle(QStringLiteral("Fusion"));
+  QFont font(print::render::FamilyFor("ＭＳ Ｐゴシック"));
+  font.setPointSizeF(9);
+  QApplication::setFont(font);
+}
+
+Session::~Session() = default;
+
+int Session::Run(const std::function<void(forms::FormRegistry&)>& startUp) {
+  QtDesktop desktop;
+  desktop::ScopedDesktop installed(desktop);
+  // "PDFファイル" is there even on a machine without printers.
+  std::shared_ptr<print::devices::PdfDevice> pdf = print::devices::InstallProgramDevices({});
+  forms::FormRegistry& registry = Program::Forms();
+  registry.Reset();
+  startUp(registry);
+  // A start-up that cannot go on has told the operator why and named no start-up form.
+  const bool ran = registry.HasMain() && desktop.RunMain(registry.Main());
+  desktop.Forget();
+  registry.Reset();
+  if (pdf) pdf->Flush();
+  return ran ? 0 : 1;
+}
+
+}  // namespace tarvex::gui

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gui/form_view.h"
+#include "gui/qt_desktop.h"
+#include "platform/desktop/desktop.h"
+#include "platform/forms/form_registry.h"
+
+namespace tarvex::gui::testing {
+
+// The one QApplication of the test program, on the offscreen platform unless
+// QT_QPA_PLATFORM names another.
+QApplication& App();
+
+// A run of the program's forms on the Qt desktop, in a fresh data folder.
+class DesktopRun {
+ public:
+  explicit DesktopRun(const std::function<void(forms::FormRegistry&)>& startUp);
+  ~DesktopRun();
+
+  QtDesktop& Desktop() { return desktop_; }
+  forms::Form& Main() { return Program::Forms().Main(); }
+  // Shows the start-up form and waits for its window.
+  FormView& ShowMain();
+  FormView& ViewOf(forms::Form& form);
+  QWidget& WidgetOf(forms::Form& form, const std::string& control);
+  // The transcript's lines.
+  std::vector<std::string> Lines() const { return desktop_.GetTranscript().Lines(); }
+  const std::filesystem::path& Data() const { return data_; }
+
+ private:
+  std::filesystem::path data_;
+  QtDesktop desktop_;
+  desktop::ScopedDesktop installed_;
+};
+
+// Clicks the button of the next message box (or the input box's OK or Cancel) as soon
+// as it is up, with the mouse. `typed` goes into an input box first.
+void AnswerNextBox(desktop::Answer answer, std::optional<QString> typed = std::nullopt);
+// Runs `step` from the event loop once the modal form's window is up.
+void WhenModal(const std::string& form, std::function<void(FormView&)> step);
+
+// Mouse and keys as an operator gives them.
+void Click(QWidget& widget, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
+void DoubleClick(QWidget& widget);
+// Keys for ASCII characters; any other character arrives as a key event that carries
+// only its text, as a keyboard layout of that script would send it.
+void TypeKeys(QWidget& widget, const QString& text);
+
+}  // namespace tarvex::gui::testing

@@ -42,7 +42,7 @@ std::string HomeFolder() {
 
 fs::path DefaultDataFolder() {
   const fs::path name{std::string(Program::Name())};
-  // The base directory specification asks to ignore a relative XDG_DATA_HOME.
+  // A relative XDG_DATA_HOME is ignored, as the XDG base directory rules say.
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/')
     return fs::path(xdg) / name;
   return fs::path(HomeFolder()) / ".local" / "share" / name;

@@ -48,7 +48,8 @@ function(tarvex_test name)
   if(TARGET qelt60)
     add_dependencies(${name} qelt60)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS unit)
+  # A test that hangs fails after five minutes instead of holding up the whole run.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS unit TIMEOUT 300)
 endfunction()
 
 # tarvex_benchmark(NAME SOURCES... DEPS libs...)

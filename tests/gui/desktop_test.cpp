@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "gui/scale.h"
@@ -183,6 +184,21 @@ TEST(QtDesktop, KindsWithoutAWidgetGetAPlaceholderOrTheirRegisteredView) {
   EXPECT_EQ(gauge->text(), "gauge");
 }
 
+// Acts on the next modal window of kind T as soon as it is up, however long it takes to
+// open; a fixed delay would leave a slow dialog open and the test waiting for ever.
+template <class T>
+void OnceModal(std::function<void(T&)> act) {
+  auto* timer = new QTimer(&App());
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    auto* modal = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (modal == nullptr || !modal->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    act(*modal);
+  });
+  timer->start(5);
+}
+
 TEST(QtDesktop, DialogsAnswerAsTheOperatorDoes) {
   DesktopRun run(RegisterPlayForms);
   run.ShowMain();
@@ -198,14 +214,12 @@ TEST(QtDesktop, DialogsAnswerAsTheOperatorDoes) {
 
   const std::filesystem::path chosen = run.Data() / "in.txt";
   std::ofstream(chosen) << "x";
-  QTimer::singleShot(20, [&chosen] {
-    auto* dialog = dynamic_cast<QFileDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    dialog->selectFile(QString::fromStdString(chosen.string()));
-    QMetaObject::invokeMethod(dialog, "accept");
+  OnceModal<QFileDialog>([&chosen](QFileDialog& dialog) {
+    dialog.selectFile(QString::fromStdString(chosen.string()));
+    QMetaObject::invokeMethod(&dialog, "accept");
   });
   EXPECT_EQ(desktop.OpenFileDialog({"開く", "テキスト|*.txt", run.Data().string(), ""}), chosen.string());
-  QTimer::singleShot(20, [] { QApplication::activeModalWidget()->close(); });
+  OnceModal<QFileDialog>([](QFileDialog& dialog) { dialog.close(); });
   EXPECT_EQ(desktop.SaveFileDialog({"保存", "CSV|*.csv", run.Data().string(), "a.csv"}), std::nullopt);
 
   desktop.SetClipboardText("貼り付け");

@@ -252,11 +252,11 @@ void OKURISagawa::Design() {
   Dress(*Frame4, "お届け通知");
   place(*Frame4, 9960, 3900, 2085, 600);
   Dress(*Option1, "必要");
-  place(*Option1, 90, 240, 620, kBoxHeight, &*Frame4);
+  place(*Option1, 60, 240, 720, kBoxHeight, &*Frame4);
   Dress(*Option2, "不用");
-  place(*Option2, 730, 240, 620, kBoxHeight, &*Frame4);
+  place(*Option2, 790, 240, 720, kBoxHeight, &*Frame4);
   Dress(*Option3, "無");
-  place(*Option3, 1370, 240, 620, kBoxHeight, &*Frame4);
+  place(*Option3, 1520, 240, 540, kBoxHeight, &*Frame4);
 
   Dress(*Label35, "口座記号番号");
   place(*Label35, 60, 4610, 1100, 270);

@@ -278,4 +278,7 @@ void OKURISagawa::Form_Resize() {
   VSFlexGrid9->Move(list.Left(), list.Top(), list.Width(), list.Height());
 }
 
+// The history entry arrives with the print history's own step.
+void OKURISagawa::InsertPrintHistoryEntry(std::string_view, double, std::string_view, bool) {}
+
 }  // namespace tarvex::main_window

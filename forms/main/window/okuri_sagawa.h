@@ -7,6 +7,7 @@
 
 #include "control/host/kz_tovel.h"
 #include "forms/main/window/folder_lock.h"
+#include "forms/services/main_window_services.h"
 #include "platform/forms/choice_controls.h"
 #include "platform/forms/edit_box.h"
 #include "platform/forms/form.h"
@@ -22,7 +23,7 @@ namespace tarvex::main_window {
 // shipment list (VSFlexGrid1), the batch list (VSFlexGrid9), the print history
 // (VSFlexGrid7), the code tables, the print offsets of every carrier form and the
 // carrier codes. Other windows reach it as Program::Forms().Get("OKURISagawa").
-class OKURISagawa : public forms::Form {
+class OKURISagawa : public forms::Form, public services::MainWindowServices {
  public:
   OKURISagawa();
   ~OKURISagawa() override;
@@ -282,6 +283,9 @@ class OKURISagawa : public forms::Form {
   forms::KzNumber& OffsetBox(int n);
 
   void Command1_Click();
+
+  void InsertPrintHistoryEntry(std::string_view label, double copiesValue, std::string_view copiesText,
+                               bool noticeFlag) override;
 
   // The two address blocks of the entry panel, sender (0) and recipient (1): the postcode
   // box, the three address lines, the postcode search box, the address check mark and

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/forms/form.h"
+#include "platform/print/print_control.h"
+
+namespace tarvex::carriers {
+
+// What a carrier layout gets while the frame builds a page: the print control with the
+// document started, the base font set and the stock picture drawn; the main window
+// whose entry fields it prints; the carrier form itself; the form's offsets and its
+// answers to the opening questions.
+struct CarrierPage {
+  print::PrintControl& printer;
+  const forms::Form& main;
+  const forms::Form& form;
+  // The form's offset pair on the main window, millimetres (+ right, + down).
+  double offsetX = 0;
+  double offsetY = 0;
+  // 6 Yes, 7 No, 0 never asked.
+  int openingAnswer = 0;
+  int feeLineAnswer = 0;
+
+  // Page positions in twips from layout columns (tenths of an inch) and layout lines
+  // (sixths of an inch), with the offsets added; never rounded.
+  static constexpr double kTwipsPerMillimetre = 56.7;
+  double X(double column) const { return 1440.0 * column / 10 + offsetX * kTwipsPerMillimetre; }
+  double Y(double line) const { return 1440.0 * line / 6 + offsetY * kTwipsPerMillimetre; }
+  // A twips position before the offsets, with the offset of its axis added.
+  double ShiftX(double twips) const { return twips + offsetX * kTwipsPerMillimetre; }
+  double ShiftY(double twips) const { return twips + offsetY * kTwipsPerMillimetre; }
+
+  // A main-window control's property as text ("" when the control or property is missing).
+  std::string MainProperty(std::string_view control, std::string_view property = "Text") const;
+};
+
+}  // namespace tarvex::carriers

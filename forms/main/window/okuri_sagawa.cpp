@@ -278,6 +278,13 @@ void OKURISagawa::Form_Resize() {
   VSFlexGrid9->Move(list.Left(), list.Top(), list.Width(), list.Height());
 }
 
+grid::GridControl& OKURISagawa::ShownList() { return Check5->Value() == 1 ? *VSFlexGrid9 : *VSFlexGrid1; }
+
+void OKURISagawa::RenumberLists() {
+  for (grid::GridControl* list : {&*VSFlexGrid1, &*VSFlexGrid9})
+    for (int row = 1; row < list->Rows(); ++row) list->SetTextMatrix(row, 0, std::to_string(row));
+}
+
 // The history entry arrives with the print history's own step.
 void OKURISagawa::InsertPrintHistoryEntry(std::string_view, double, std::string_view, bool) {}
 

@@ -279,6 +279,12 @@ class OKURISagawa : public forms::Form, public services::MainWindowServices {
   // leaves the note "form not built: NAME".
   static void OpenForm(std::string_view name);
 
+  // The list the row commands act on: the batch list while batch mode (Check5) is
+  // ticked, else the shipment list.
+  grid::GridControl& ShownList();
+  // Rewrites column 0 of both lists as 1, 2, 3 and so on.
+  void RenumberLists();
+
   // The offset box kzNumber<n> (1 to 40).
   forms::KzNumber& OffsetBox(int n);
 

@@ -305,6 +305,35 @@ class OKURISagawa : public forms::Form, public services::MainWindowServices {
   // amount when the answer brings cash on delivery while the amount is 0.
   void OpenDesignationDialog();
 
+ public:
+  // --- Entry panel tools: options, block operations, item lines, temporary save, online CSV ---
+  // Each block operation asks first ("確認") and acts only on Yes.
+  void CopyBlock(Block from, Block to);
+  void MoveBlock(Block from, Block to);
+  void ExchangeBlocks();
+  void ClearBlock(Block block);
+  // "全てｸﾘｱ": the whole panel but the search boxes, the date, Check2, Check5, the delivery
+  // notice and the item skip marks.
+  void ClearEntryPanel();
+  // The six item texts rotate by one line; the skip marks stay where they are.
+  void RotateItemLines(bool down);
+  // A single filled line among the first four is split at its half-width blanks into at
+  // most four lines.
+  void SplitItemLine();
+  // A control dropped onto the delivery-notice frame unchooses 必要 and 不用. The forms
+  // runtime starts no drag, so only code reaches it.
+  void Frame4_DragDrop();
+  // "一時保存" and "一時呼出": the entry boxes to and from okri.vkr.
+  void SaveTemporaryEntry();
+  void RecallTemporaryEntry();
+  // The shipment as one line of the online shipping service's CSV (UTF-8, ending CR LF);
+  // an appended line writes an amount without cash on delivery as "" instead of " ".
+  std::string OnlineCsvLine(bool appending);
+  // "新規CSV出力" (false) and "追加CSV出力" (true): asks, then writes 送りＣＳＶ.csv.
+  void WriteOnlineCsv(bool appending);
+  void BindEntryToolHandlers();
+  // --- end of entry panel tools ---
+
  protected:
   void Design() override;
   void Form_Load() override;

@@ -1,0 +1,130 @@
+// "新規CSV出力" and "追加CSV出力": the shipment of the entry panel as one line of the
+// tagged CSV that Sagawa's online shipping service takes, in 送りＣＳＶ.csv.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "forms/main/window/okuri_sagawa.h"
+#include "platform/desktop/desktop.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/paths.h"
+#include "platform/text/cp932.h"
+#include "platform/text/trim.h"
+#include "platform/text/utf8.h"
+#include "platform/text/width.h"
+
+namespace tarvex::main_window {
+
+namespace {
+
+using desktop::Answer;
+using desktop::Buttons;
+
+constexpr char kCsvFile[] = "\\送りＣＳＶ.csv";
+constexpr char kNotWritten[] = "ＣＳＶを書き込めませんでした";
+// The fields after the service code are always empty.
+constexpr int kEmptyTail = 17;
+
+std::string Without(std::string text, std::string_view characters) {
+  std::erase_if(text, [characters](char c) { return characters.find(c) != std::string_view::npos; });
+  return text;
+}
+
+// Half-width, without the commas that would split the line.
+std::string Narrowed(std::string_view text) {
+  return Without(text::Narrow(text), ",");
+}
+
+std::string Trimmed(std::string text) {
+  return text::NullTrim(text);
+}
+
+// The first occurrence of `mark` as a character position from 0, if any.
+std::optional<std::size_t> CharPosition(const std::u32string& text, std::u32string_view mark) {
+  const std::size_t at = text.find(mark);
+  if (at == std::u32string::npos) return std::nullopt;
+  return at;
+}
+
+}  // namespace
+
+std::string OKURISagawa::OnlineCsvLine(bool appending) {
+  std::string line;
+  const auto field = [&line](std::string_view text) {
+    // A line break inside a box would end the shipment's line early.
+    line += Without(std::string(text), "\r\n") + ",";
+  };
+
+  field("★発送人");
+  field(Narrowed(Trimmed(kzText1->Text())));
+  for (forms::KzText* box : {&*kzText3, &*kzText4, &*kzText5, &*kzText6, &*kzText7})
+    field(text::Widen(Trimmed(box->Text())));
+  field(Narrowed(Trimmed(kzText8->Text())));
+
+  field("★受取人");
+  field(Narrowed(kzText9->Text()));
+  for (forms::KzText* box : {&*kzText10, &*kzText11, &*kzText12, &*kzText13, &*kzText14})
+    field(text::Widen(box->Text()));
+  field(Narrowed(kzText15->Text()));
+
+  field("★品名");
+  for (forms::KzText* box : {&*kzText16, &*kzText17, &*kzText18, &*kzText19, &*kzText20})
+    field(text::Widen(box->Text()));
+
+  const std::string designation = kzText24->Text();
+  const std::u32string wide = text::ToUtf32(designation);
+  field("★金額(税込)");
+  if (CharPosition(wide, U"代引")) {
+    field(Narrowed(kzTovel1->Text()));
+  } else {
+    field(appending ? "" : " ");
+  }
+  field("★荷造個数");
+  field(Narrowed(kzTovel2->Text()));
+
+  // The year is the four characters before "年": one standing earlier gives no date.
+  const std::optional<std::size_t> year = CharPosition(wide, U"年");
+  if (year && *year >= 4) {
+    field("★配達指定日");
+    field(Narrowed(text::Mid(designation, *year - 4, 4) + text::Mid(designation, *year + 1, 2) +
+                   text::Mid(designation, *year + 4, 2)));
+  } else {
+    field(" ");
+    field(" ");
+  }
+  const std::optional<std::size_t> slot = CharPosition(wide, U"帯");
+  field(slot ? "★配達時間帯指定" : " ");
+  field(slot ? Narrowed(text::Mid(designation, *slot + 1, 2)) : " ");
+  const std::optional<std::size_t> service = CharPosition(wide, U"種");
+  field(service ? "★便種" : " ");
+  field(service ? Narrowed(text::Mid(designation, *service + 1, 3)) : " ");
+
+  return line + std::string(kEmptyTail, ',') + "\r\n";
+}
+
+void OKURISagawa::WriteOnlineCsv(bool appending) {
+  const std::string shownName = files::ShownPath(ProgramFolder + kCsvFile);
+  const std::string question = appending ? "ＣＳＶに追記処理しますか" : "ＣＳＶで新規に処理しますか";
+  const std::string title =
+      appending ? "ご案内 現在の内容を表示しています" : "ご案内　現在の内容を表示しています";
+  if (desktop::MsgBox(question + "\r\r保存名 = " + shownName, Buttons::YesNoCancel, title) != Answer::Yes)
+    return;
+
+  const std::filesystem::path path = files::ResolvePath(ProgramFolder + kCsvFile);
+  std::string bytes;
+  std::string error;
+  std::error_code missing;
+  bool ok = true;
+  if (appending && std::filesystem::exists(path, missing)) {
+    const std::optional<std::string> old = files::ReadFile(path, &error);
+    ok = old.has_value();
+    if (ok) bytes = *old;
+  }
+  // The whole file is replaced at once, so a failure leaves the previous one intact.
+  ok = ok && files::WriteFileAtomic(path, bytes + text::EncodeCp932(OnlineCsvLine(appending)), &error);
+  if (!ok) desktop::MsgBox(std::string(kNotWritten) + "\r\r" + shownName, Buttons::Ok, "ご案内");
+}
+
+}  // namespace tarvex::main_window

@@ -59,10 +59,6 @@ bool Confirmed(std::string_view question, Buttons buttons) {
   return desktop::MsgBox(question, buttons, kConfirmTitle) == Answer::Yes;
 }
 
-std::string Trimmed(std::string text) {
-  return text::NullTrim(text);
-}
-
 }  // namespace
 
 void OKURISagawa::BindEntryToolHandlers() {
@@ -175,25 +171,25 @@ void OKURISagawa::SplitItemLine() {
   int filled = 0;
   std::string joined;
   for (forms::KzText* line : lines) {
-    filled += Trimmed(line->Text()).empty() ? 0 : 1;
+    filled += text::NullTrimmed(line->Text()).empty() ? 0 : 1;
     joined += line->Text();
   }
   if (filled != 1) return;
 
   // Each part is a word with the blank that ends it; a run of blanks is one separator.
-  std::string rest = text::TrimBlanks(Trimmed(joined)) + " ";
+  std::string rest = text::TrimBlanks(text::NullTrimmed(joined)) + " ";
   std::array<std::string, 4> parts;
   for (std::string& part : parts) {
     const std::size_t blank = rest.find(' ');
     if (blank == std::string::npos) break;
     part = rest.substr(0, blank + 1);
     rest = text::TrimLeftBlanks(std::string_view(rest).substr(blank + 1));
-    if (Trimmed(rest).empty()) break;
+    if (text::NullTrimmed(rest).empty()) break;
   }
-  if (!Trimmed(rest).empty()) return;  // more than four words
+  if (!text::NullTrimmed(rest).empty()) return;  // more than four words
 
   for (std::size_t i = 0; i < parts.size(); ++i) lines[i]->SetText(parts[i]);
-  if (Trimmed(kzText19->Text()).empty()) {
+  if (text::NullTrimmed(kzText19->Text()).empty()) {
     kzText16->SetText("");
     kzText17->SetText(parts[0]);
     kzText18->SetText(parts[1]);

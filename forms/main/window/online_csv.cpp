@@ -37,10 +37,6 @@ std::string Narrowed(std::string_view text) {
   return Without(text::Narrow(text), ",");
 }
 
-std::string Trimmed(std::string text) {
-  return text::NullTrim(text);
-}
-
 // The first occurrence of `mark` as a character position from 0, if any.
 std::optional<std::size_t> CharPosition(const std::u32string& text, std::u32string_view mark) {
   const std::size_t at = text.find(mark);
@@ -58,10 +54,10 @@ std::string OKURISagawa::OnlineCsvLine(bool appending) {
   };
 
   field("★発送人");
-  field(Narrowed(Trimmed(kzText1->Text())));
+  field(Narrowed(text::NullTrimmed(kzText1->Text())));
   for (forms::KzText* box : {&*kzText3, &*kzText4, &*kzText5, &*kzText6, &*kzText7})
-    field(text::Widen(Trimmed(box->Text())));
-  field(Narrowed(Trimmed(kzText8->Text())));
+    field(text::Widen(text::NullTrimmed(box->Text())));
+  field(Narrowed(text::NullTrimmed(kzText8->Text())));
 
   field("★受取人");
   field(Narrowed(kzText9->Text()));

@@ -217,6 +217,34 @@ TEST_F(RowCommandsTest, BlankClipboardPastesNothingSilently) {
   EXPECT_EQ(main.VSFlexGrid1->TextMatrix(3, 1), "");
 }
 
+// A desktop on which another program puts new text on the clipboard while each question
+// is open.
+class BusyClipboardDesktop : public desktop::ScriptedDesktop {
+ public:
+  Answer MessageBox(const desktop::MessageBoxRequest& request) override {
+    const Answer answer = ScriptedDesktop::MessageBox(request);
+    SetClipboardText("late1\tlate2\tlate3\rlate4\rlate5\rlate6");
+    return answer;
+  }
+};
+
+TEST_F(RowCommandsTest, PasteWritesTheTextTakenAtItsStart) {
+  OKURISagawa& main = Start();
+  BusyClipboardDesktop busy;
+  desktop::ScopedDesktop installed(busy);
+  busy.SetClipboardText("a\tb\r\nc\td");
+  main.VSFlexGrid1->Select(3, 1, 3, 1);
+  main.Command4_Click();
+  grid::GridControl& list = *main.VSFlexGrid1;
+  EXPECT_EQ(list.TextMatrix(3, 1), "a");
+  EXPECT_EQ(list.TextMatrix(3, 2), "b");
+  EXPECT_EQ(list.TextMatrix(4, 1), "c");
+  EXPECT_EQ(list.TextMatrix(4, 2), "d");
+  EXPECT_EQ(list.TextMatrix(3, 3), "");
+  EXPECT_EQ(list.TextMatrix(5, 1), "");
+  EXPECT_EQ(list.Rows(), 10);
+}
+
 TEST_F(RowCommandsTest, CopyPutsTheSelectionOfTheShownListOnTheClipboard) {
   OKURISagawa& main = Start();
   main.VSFlexGrid1->Select(1, 1, 2, 2);

@@ -93,6 +93,7 @@ void OKURISagawa::BindHandlers() {
   Command55->Click = [this] { Command55->SetTag("1"); };
   BindEntryHandlers();
   BindEntryToolHandlers();
+  BindRowHandlers();
 }
 
 // The postcodes are always narrowed; the telephones narrowed too, or widened for the

@@ -333,6 +333,23 @@ class OKURISagawa : public forms::Form, public services::MainWindowServices {
   void WriteOnlineCsv(bool appending);
   void BindEntryToolHandlers();
   // --- end of entry panel tools ---
+  // --- Rows: exchange with the entry panel, add, insert, delete, paste and copy ----------
+  // The handlers of the row buttons; they act on the current row (or the selection) of
+  // the shown list. In batch mode the exchange also carries the designation, the
+  // delivery notice and the amount.
+  void Command13_Click();  // 行ｾｯﾄ↓: the entry panel into the current row
+  void Command14_Click();  // 行呼出↑: the current row into the entry panel
+  void Command11_Click();  // the recipient block of the current row
+  void Command12_Click();  // the sender block of the current row
+  void Command10_Click();  // the item lines of the current row
+  void RecallItemsFromBatchList();
+  void Command15_Click();  // 行追加
+  void Command16_Click();  // 行挿入
+  void Command17_Click();  // 行削除
+  void Command4_Click();   // 貼付: TAB-separated clipboard text into the shown list
+  void PasteIntoBatchList();
+  void Command23_Click();  // コピー: the selection of the shown list onto the clipboard
+  void BindRowHandlers();
 
  protected:
   void Design() override;

@@ -20,6 +20,7 @@
 #include "platform/program/program.h"
 #include "platform/text/cp932.h"
 #include "tests/support/test_data_folder.h"
+#include "tools/tarvex-play/player.h"
 
 namespace tarvex::main_window::testing {
 
@@ -53,6 +54,24 @@ inline std::string SettingsBytes(const std::map<int, std::string>& records) {
     bytes.replace((n - 1) * 20, 20, record);
   }
   return bytes;
+}
+
+// Runs the script `script` of `scriptFolder` on the data folder as the program run by the
+// player (started by `startUp`); its checks must all hold.
+inline play::Outcome PlayScript(const fs::path& data, const fs::path& scriptFolder, const std::string& script,
+                                const play::StartUp& startUp = StartProgram) {
+  std::ifstream in(scriptFolder / script, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  play::Options options;
+  options.data = data;
+  options.out = data.parent_path() / (data.filename().string() + "_out");
+  options.today = desktop::Date{2010, 3, 5};
+  play::Outcome outcome = play::Play(options, text.str(), scriptFolder, startUp);
+  fs::remove_all(options.out);
+  EXPECT_EQ(outcome.exitCode, play::kPassed) << script << ": " << outcome.FailureText() << "\n"
+                                             << outcome.transcript;
+  return outcome;
 }
 
 // Runs the main window against a data folder of its own, on the scripted desktop.

@@ -1,0 +1,125 @@
+// The paste of TAB-separated clipboard text into the shown list (貼付) and the copy of its
+// selection onto the clipboard (コピー).
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "forms/main/window/list_rows.h"
+#include "forms/main/window/okuri_sagawa.h"
+#include "platform/desktop/desktop.h"
+#include "platform/text/trim.h"
+
+namespace tarvex::main_window {
+
+namespace {
+
+using desktop::Answer;
+using desktop::Buttons;
+
+constexpr char kNoTextMessage[] =
+    "貼付出来るデータではありません\r\rまた　貼付データが存在しません\r\r中止します";
+constexpr char kRunQuestion[] = "処理を実行しますか";
+constexpr char kClickFirst[] = "処理をする位置をクリックしてから再度処理をして下さい";
+constexpr char kImportantTitle[] = "重要";
+constexpr char kConfirmTitle[] = "ご確認";
+constexpr char kLengthened[] = "現在の行数より、貼付データの行数が大きいため　強制的に現在行を拡張しました";
+constexpr char kInsertQuestion[] = "行のデータです 行を挿入しますか 「いいえ」は上書になります";
+constexpr char kAreaQuestion[] = "行のデータです そのエリアでコピーしますか";
+constexpr char kAreaTitle[] = "最終行確認位置での表示です";
+constexpr char kNoColumn[] = " 項目は貼付先の列がありませんでした";
+
+// The clipboard text goes into the paste buffer: row 0 and column 0 hold nothing.
+void FillPasteBuffer(grid::Grid& buffer, const PasteBlock& block) {
+  buffer.SetRows(block.Lines() + 1);
+  buffer.SetCols(block.fields + 1);
+  for (int r = 1; r < buffer.Rows(); ++r) {
+    for (int c = 1; c < buffer.Cols(); ++c) buffer.SetTextMatrix(r, c, "");
+  }
+  for (int line = 0; line < block.Lines(); ++line) {
+    for (int field = 0; field < block.fields; ++field) {
+      buffer.SetTextMatrix(line + 1, field + 1, block.lines[line][field]);
+    }
+  }
+}
+
+// One snapshot of the clipboard serves the whole paste. Where every field goes is
+// settled before the questions, so the paste writes every line or none: the list keeps
+// its columns, and fields that find no wide column are counted and reported.
+void Paste(OKURISagawa& main, grid::GridControl& list) {
+  desktop::Desktop& desk = desktop::Current();
+  const std::string text = desk.ClipboardText();
+  if (text::NullTrimmed(text).empty()) return;
+  if (!desk.ClipboardHasText()) {
+    desktop::MsgBox(kNoTextMessage, Buttons::Ok, "案内");
+    return;
+  }
+
+  const grid::CellRange selection = list.NormalizedSelection();
+  const int pasteRow = selection.row1;
+  const int pasteCol = selection.col1;
+  // A paste starting on the header row or on the row numbers would overwrite them.
+  if (selection.row2 != pasteRow || selection.col2 != pasteCol || pasteRow < 1 || pasteCol < 1) {
+    desktop::MsgBox(kClickFirst, Buttons::YesNoCancel, kImportantTitle);
+    return;
+  }
+  if (desktop::MsgBox(kRunQuestion, Buttons::YesNoCancel, kImportantTitle, 1) != Answer::Yes) return;
+
+  const PasteBlock block = ParsePasteText(text);
+  const int lines = block.Lines();
+  const int lastRow = pasteRow + lines - 1;
+  if (lastRow > list.Rows() - 1) {
+    list.SetRows(lastRow + 1);
+    desktop::MsgBox(std::to_string(lines) + kLengthened, Buttons::Ok, kConfirmTitle);
+  }
+
+  const std::vector<int> columns = PasteColumns(list, pasteCol, block.fields);
+  const int endCol = columns.empty() ? pasteCol : std::max(pasteCol, columns.back());
+  list.Select(pasteRow, pasteCol, lastRow, endCol);
+
+  const int insertDefault = RowHasText(list, pasteRow) ? 1 : 2;
+  const std::string lineCount = std::to_string(lines);
+  if (desktop::MsgBox(lineCount + kInsertQuestion, Buttons::YesNoCancel, kConfirmTitle, insertDefault) ==
+      Answer::Yes) {
+    for (int n = 0; n < lines; ++n) list.InsertRow(pasteRow);
+  }
+
+  list.Select(lastRow, pasteCol, pasteRow, endCol);
+  const Answer area = desktop::MsgBox(std::to_string(block.fields) + "列×" + lineCount + kAreaQuestion,
+                                      Buttons::YesNoCancel, kAreaTitle, 1);
+  list.Select(pasteRow, pasteCol, lastRow, endCol);
+  if (area != Answer::Yes) return;
+
+  FillPasteBuffer(*main.VSFlexGrid3, block);
+  for (int line = 0; line < lines; ++line) {
+    for (std::size_t field = 0; field < columns.size(); ++field) {
+      list.SetTextMatrix(pasteRow + line, columns[field], block.lines[line][field]);
+    }
+  }
+  main.RenumberLists();
+
+  const int unplaced = lines * (block.fields - static_cast<int>(columns.size()));
+  if (unplaced > 0) desktop::MsgBox(std::to_string(unplaced) + kNoColumn, Buttons::Ok, kConfirmTitle);
+}
+
+}  // namespace
+
+void OKURISagawa::Command4_Click() {
+  if (&ShownList() == &*VSFlexGrid9) {
+    PasteIntoBatchList();
+  } else {
+    Paste(*this, *VSFlexGrid1);
+  }
+}
+
+void OKURISagawa::PasteIntoBatchList() {
+  if (&ShownList() != &*VSFlexGrid9) return;
+  Paste(*this, *VSFlexGrid9);
+}
+
+// The grid clears the clipboard and puts the selection on it, TAB between cells and CR
+// between rows: the form the paste reads.
+void OKURISagawa::Command23_Click() {
+  ShownList().CopyToClipboard();
+}
+
+}  // namespace tarvex::main_window

@@ -21,6 +21,7 @@ using desktop::Buttons;
 constexpr char kBlankingTitle[] = "確認";
 constexpr char kBlankingQuestion[] = "を白紙にしますか";
 constexpr char kRegisterTitle[] = "登録";
+constexpr char kCustomerCodeTip[] = "お客様コード= ";
 
 // Asks for a new text with the stored one as its default; Cancel keeps the stored one,
 // OK with an empty text clears it.
@@ -44,6 +45,16 @@ bool OKURISagawa::RegisterCarrierCode(forms::Label& label, std::string_view ques
   label.SetTag(code);
   label.SetToolTipText(std::string(tipPrefix) + label.Tag());
   return true;
+}
+
+void OKURISagawa::Label9_Click() {
+  RegisterCarrierCode(*Label9, "発店コードの登録をしますか", "発店コードの登録", "発店コード",
+                      main_data::kOriginCodeTip);
+}
+
+void OKURISagawa::Label10_Click() {
+  RegisterCarrierCode(*Label10, "お客様コードの登録をしますか", "お客様コードの登録", "お客様コード",
+                      kCustomerCodeTip);
 }
 
 void OKURISagawa::Label39_Click() {

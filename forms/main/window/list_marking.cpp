@@ -6,7 +6,6 @@
 #include <string>
 
 #include "forms/main/main_data/list_files.h"
-#include "forms/main/main_data/settings_file.h"
 #include "forms/main/window/okuri_sagawa.h"
 #include "platform/desktop/desktop.h"
 #include "platform/text/trim.h"
@@ -60,6 +59,8 @@ bool OKURISagawa::IsBlueRow(const grid::Grid& list, int row) {
   return list.CellBackColor({row, 1, row, 1}) == kBlueRow;
 }
 
+// The handlers of the list commands, batch mode (batch_mode.cpp), the saved lists
+// (saved_lists.cpp) and the carrier codes (carrier_codes.cpp).
 void OKURISagawa::BindListAndCodeHandlers() {
   VSFlexGrid9->MouseUp = [this](int button, int, double, double) {
     if (button == forms::kLeftButton) MarkBatchRows();
@@ -96,14 +97,8 @@ void OKURISagawa::BindListAndCodeHandlers() {
   };
   Command53->Click = [this] { Command53_Click(); };
 
-  Label9->Click = [this] {
-    RegisterCarrierCode(*Label9, "発店コードの登録をしますか", "発店コードの登録", "発店コード",
-                        main_data::kOriginCodeTip);
-  };
-  Label10->Click = [this] {
-    RegisterCarrierCode(*Label10, "お客様コードの登録をしますか", "お客様コードの登録", "お客様コード",
-                        "お客様コード= ");
-  };
+  Label9->Click = [this] { Label9_Click(); };
+  Label10->Click = [this] { Label10_Click(); };
   Label39->Click = [this] { Label39_Click(); };
 }
 

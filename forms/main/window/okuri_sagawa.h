@@ -329,6 +329,8 @@ class OKURISagawa : public forms::Form, public services::MainWindowServices {
   // false when the operator declined the question.
   bool RegisterCarrierCode(forms::Label& label, std::string_view question, std::string_view title,
                            std::string_view inputTitle, std::string_view tipPrefix);
+  void Label9_Click();   // the Yamato origin branch code
+  void Label10_Click();  // the Yamato customer code
   void Label39_Click();  // the Fukuyama code, billing telephone and company name
   void BindListAndCodeHandlers();
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/forms/main/window/main_window_fixture.h"
-#include "tools/tarvex-play/player.h"
+#include "tests/forms/main/window/scenario_play.h"
 
 namespace tarvex::main_window::testing {
 namespace {
@@ -20,19 +20,7 @@ class ListScenarioTest : public MainWindowTest {
     fs::copy(kLists / "data", folder_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   }
 
-  void Play(const std::string& script) {
-    std::ifstream in(kLists / script, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    play::Options options;
-    options.data = folder_;
-    options.out = folder_.parent_path() / (folder_.filename().string() + "_out");
-    options.today = desktop::Date{2010, 3, 5};
-    const play::Outcome outcome = play::Play(options, text.str(), kLists, StartProgram);
-    fs::remove_all(options.out);
-    EXPECT_EQ(outcome.exitCode, play::kPassed) << script << ": " << outcome.FailureText() << "\n"
-                                               << outcome.transcript;
-  }
+  void Play(const std::string& script) { PlayScenario(kLists, script, folder_); }
 };
 
 TEST_F(ListScenarioTest, BlueRowsByClickAndDragBothWays) {

@@ -10,7 +10,7 @@
 #include "forms/postcode/rebuild.h"
 #include "forms/settings/okuri.h"
 #include "tests/forms/main/window/main_window_fixture.h"
-#include "tools/tarvex-play/player.h"
+#include "tests/forms/main/window/scenario_play.h"
 
 namespace tarvex::main_window::testing {
 namespace {
@@ -28,20 +28,7 @@ class ScenarioTest : public MainWindowTest {
 
   // Runs one script on the data folder as the program run by the player; its checks
   // must all hold.
-  play::Outcome Play(const std::string& script) {
-    std::ifstream in(kScenarios / script, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    play::Options options;
-    options.data = folder_;
-    options.out = folder_.parent_path() / (folder_.filename().string() + "_out");
-    options.today = desktop::Date{2010, 3, 5};
-    play::Outcome outcome = play::Play(options, text.str(), kScenarios, StartProgram);
-    fs::remove_all(options.out);
-    EXPECT_EQ(outcome.exitCode, play::kPassed) << script << ": " << outcome.FailureText() << "\n"
-                                               << outcome.transcript;
-    return outcome;
-  }
+  play::Outcome Play(const std::string& script) { return PlayScenario(kScenarios, script, folder_); }
 };
 
 TEST_F(ScenarioTest, CloseButtonThenRestart) {

@@ -94,6 +94,7 @@ void OKURISagawa::BindHandlers() {
   BindEntryHandlers();
   BindEntryToolHandlers();
   BindRowHandlers();
+  BindListAndCodeHandlers();
 }
 
 // The postcodes are always narrowed; the telephones narrowed too, or widened for the
@@ -283,8 +284,10 @@ void OKURISagawa::Form_Resize() {
 grid::GridControl& OKURISagawa::ShownList() { return Check5->Value() == 1 ? *VSFlexGrid9 : *VSFlexGrid1; }
 
 void OKURISagawa::RenumberLists() {
-  for (grid::GridControl* list : {&*VSFlexGrid1, &*VSFlexGrid9})
+  for (grid::GridControl* list : {&*VSFlexGrid1, &*VSFlexGrid9}) {
     for (int row = 1; row < list->Rows(); ++row) list->SetTextMatrix(row, 0, std::to_string(row));
+    list->AutoSize(0, 0);
+  }
 }
 
 // The history entry arrives with the print history's own step.

@@ -350,6 +350,34 @@ class OKURISagawa : public forms::Form, public services::MainWindowServices {
   void PasteIntoBatchList();
   void Command23_Click();  // コピー: the selection of the shown list onto the clipboard
   void BindRowHandlers();
+  // --- Row marking and filters, saved lists, batch mode, carrier codes ----------------------
+  // A batch-list row is blue (printed by the batch runs) when its cell in column 1 has
+  // this back colour; marking paints columns 1 to the last.
+  static constexpr forms::Color kBlueRow = forms::Rgb(150, 200, 250);
+  static bool IsBlueRow(const grid::Grid& list, int row);
+  // The batch list's left-button release: the top-left cell toggles all rows, column 0
+  // of a data row toggles each row of the selected range, either way of the drag.
+  void MarkBatchRows();
+  // The right-button release on a list: asks for a text and hides the rows without it.
+  void FilterRows(grid::GridControl& list);
+  void Command19_Click();  // 解除
+  void Command7_Click();   // 白紙
+  // The shipment list's zones and its current-row highlight.
+  void RepaintShipmentList();
+  void VSFlexGrid1_DblClick();  // the current row moved to the top
+  void Command57_Click();       // 保存: the shipment list into a saved list file
+  void Command58_Click();       // 呼出: a saved list file into the shipment list
+  void Command56_Click();       // 総てｸﾘｱ: the batch list emptied, batch mode off
+  void Check5_Click();          // batch mode on or off
+  void Command53_Click();       // the import into the batch list
+  // Registration of a carrier code kept in the label's Tag, its tooltip `tipPrefix` + code;
+  // false when the operator declined the question.
+  bool RegisterCarrierCode(forms::Label& label, std::string_view question, std::string_view title,
+                           std::string_view inputTitle, std::string_view tipPrefix);
+  void Label9_Click();   // the Yamato origin branch code
+  void Label10_Click();  // the Yamato customer code
+  void Label39_Click();  // the Fukuyama code, billing telephone and company name
+  void BindListAndCodeHandlers();
 
  protected:
   void Design() override;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/forms/main/window/main_window_fixture.h"
-#include "tests/forms/main/window/scenario_play.h"
 
 namespace tarvex::main_window::testing {
 namespace {
@@ -20,7 +19,7 @@ class ListScenarioTest : public MainWindowTest {
     fs::copy(kLists / "data", folder_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   }
 
-  void Play(const std::string& script) { PlayScenario(kLists, script, folder_); }
+  void Play(const std::string& script) { PlayScript(folder_, kLists, script); }
 };
 
 TEST_F(ListScenarioTest, BlueRowsByClickAndDragBothWays) {

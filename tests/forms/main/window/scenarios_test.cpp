@@ -10,7 +10,6 @@
 #include "forms/postcode/rebuild.h"
 #include "forms/settings/okuri.h"
 #include "tests/forms/main/window/main_window_fixture.h"
-#include "tests/forms/main/window/scenario_play.h"
 
 namespace tarvex::main_window::testing {
 namespace {
@@ -29,7 +28,6 @@ class ScenarioTest : public MainWindowTest {
   // Runs one script on the data folder as the program run by the player; its checks
   // must all hold.
   play::Outcome Play(const std::string& script) { return PlayScript(folder_, kScenarios, script); }
-  play::Outcome Play(const std::string& script) { return PlayScenario(kScenarios, script, folder_); }
 };
 
 TEST_F(ScenarioTest, CloseButtonThenRestart) {

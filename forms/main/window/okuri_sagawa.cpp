@@ -92,6 +92,7 @@ void OKURISagawa::BindHandlers() {
   };
   Command55->Click = [this] { Command55->SetTag("1"); };
   BindEntryHandlers();
+  BindPrintHistoryHandlers();
 }
 
 // The postcodes are always narrowed; the telephones narrowed too, or widened for the
@@ -284,8 +285,5 @@ void OKURISagawa::RenumberLists() {
   for (grid::GridControl* list : {&*VSFlexGrid1, &*VSFlexGrid9})
     for (int row = 1; row < list->Rows(); ++row) list->SetTextMatrix(row, 0, std::to_string(row));
 }
-
-// The history entry arrives with the print history's own step.
-void OKURISagawa::InsertPrintHistoryEntry(std::string_view, double, std::string_view, bool) {}
 
 }  // namespace tarvex::main_window

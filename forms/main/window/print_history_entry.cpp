@@ -4,6 +4,7 @@
 
 #include "forms/main/main_data/history_entry.h"
 #include "forms/main/window/okuri_sagawa.h"
+#include "platform/program/program.h"
 
 namespace tarvex::main_window {
 
@@ -30,7 +31,8 @@ void OKURISagawa::InsertPrintHistoryEntry(std::string_view label, double copiesV
                 kzText11->Text(),
                 kzText12->Text(),
                 kzText15->Text()};
-  if (noticeFlag) {
+  // quilmar's Yu-Pack forms leave the notice out.
+  if (noticeFlag && Program::Edition() == Edition::Tarvex) {
     if (Option1->Value()) {
       entry.rowB[12] = main_data::kNoticeNeeded;
     } else if (Option2->Value()) {

@@ -12,6 +12,7 @@
 #include "platform/forms/property_text.h"
 #include "platform/print/grid_print.h"
 #include "platform/print/print_control.h"
+#include "platform/program/program.h"
 #include "platform/text/text_value.h"
 
 namespace tarvex::main_window {
@@ -30,6 +31,9 @@ constexpr double kTwipsPerMillimetre = 56.7;
 constexpr double kLargestMargin = 1500;
 constexpr int kRowHeightAfter = 200;
 
+constexpr char kQuilmarMargin[] = "300";
+constexpr char kQuilmarLeftRightPrompt[] = "用紙左右余白は 1cm=576　1ｲﾝﾁ=1440　(0-500)";
+constexpr char kQuilmarTopBottomPrompt[] = "用紙上下余白は 1cm=576　1ｲﾝﾁ=1440　(0-1000)";
 constexpr char kRangeMode[] = "範囲行で処理をします";
 constexpr char kOrientationQuestion[] = "用紙方向は横でよろしいですか\r\r　「いいえ」は縦";
 constexpr char kDoneTitle[] = "印字出力完了　または　キャンセル";
@@ -78,37 +82,43 @@ void OKURISagawa::Command43_Click() {
   }
   for (int row = 0; row < main_data::kHistoryHeaderRows; ++row) history.SetRowHidden(row, false);
 
-  // The largest font from 8 points down at which the columns fit the width limit.
+  // The largest font from 8 points down at which the columns fit the width limit
+  // (quilmar prints at 8 points whatever the width).
+  const bool quilmar = Program::Edition() == Edition::Quilmar;
   double fontSize = kStartFontSize;
   history.SetFontSize(fontSize);
   history.AutoSize(0, kLastColumn);
-  int width = 0;
-  for (;;) {
-    width = ShownWidth(history);
-    if (width <= kWidthLimit) break;
+  int width = ShownWidth(history);
+  while (!quilmar && width > kWidthLimit) {
     fontSize -= 1;
     history.SetFontSize(fontSize);
     history.AutoSize(0, kLastColumn);
     if (fontSize < kSmallestFontSize) break;
+    width = ShownWidth(history);
   }
 
   main_data::CollapseRepeatedEntries(history, false);
   history.SetColHidden(0, true);
   for (int col = 9; col <= kLastColumn; ++col) history.SetColHidden(col, true);
 
+  // The margins: millimetres kept in the margin file, or in quilmar twips proposed as 300.
   const std::filesystem::path marginsPath = main_data::ReportMarginsPath();
-  const main_data::ReportMargins kept = main_data::ReadReportMargins(marginsPath);
-  main_data::ReportMargins margins;
-  const std::string lengthHint =
-      std::to_string(static_cast<long long>(std::floor(width / kTwipsPerMillimetre)));
-  const std::optional<std::string> leftRight =
-      AskMargin(std::string("用紙左右余白を入力して下さい　mm\r\rフォントサイズ＝") +
-                    forms::NumberText(fontSize) + "\r\rデータ必要用紙長＝約" + lengthHint + "mm",
-                "左右余白", kept.leftRight);
+  main_data::ReportMargins margins{kQuilmarMargin, kQuilmarMargin};
+  std::string leftRightPrompt = kQuilmarLeftRightPrompt;
+  std::string topBottomPrompt = kQuilmarTopBottomPrompt;
+  double twipsPerUnit = 1;
+  if (!quilmar) {
+    margins = main_data::ReadReportMargins(marginsPath);
+    leftRightPrompt = std::string("用紙左右余白を入力して下さい　mm\r\rフォントサイズ＝") +
+                      forms::NumberText(fontSize) + "\r\rデータ必要用紙長＝約" +
+                      std::to_string(static_cast<long long>(std::floor(width / kTwipsPerMillimetre))) + "mm";
+    topBottomPrompt = "用紙上下余白入力をして下さい　mm";
+    twipsPerUnit = kTwipsPerMillimetre;
+  }
+  const std::optional<std::string> leftRight = AskMargin(leftRightPrompt, "左右余白", margins.leftRight);
   if (!leftRight) return RestoreHistoryView(startRow);
   margins.leftRight = *leftRight;
-  const std::optional<std::string> topBottom =
-      AskMargin("用紙上下余白入力をして下さい　mm", "上下余白", kept.topBottom);
+  const std::optional<std::string> topBottom = AskMargin(topBottomPrompt, "上下余白", margins.topBottom);
   if (!topBottom) return RestoreHistoryView(startRow);
   margins.topBottom = *topBottom;
   const Answer orientation = desktop::MsgBox(kOrientationQuestion, Buttons::YesNoCancel, "用紙方向のご確認");
@@ -123,12 +133,12 @@ void OKURISagawa::Command43_Click() {
     options.docName = "送り状印字　出力日=" + history.TextMatrix(history.Row(), 1);
     options.showDialog = false;
     options.orientation = orientation == Answer::Yes ? print::kLandscape : print::kPortrait;
-    options.marginX = text::TextValue(margins.leftRight) * kTwipsPerMillimetre;
-    options.marginY = text::TextValue(margins.topBottom) * kTwipsPerMillimetre;
+    options.marginX = text::TextValue(margins.leftRight) * twipsPerUnit;
+    options.marginY = text::TextValue(margins.topBottom) * twipsPerUnit;
     options.fontName = history.FontName();
     printed = print::PrintGrid(history, printer, options);
   }
-  main_data::WriteReportMargins(marginsPath, margins);
+  if (!quilmar) main_data::WriteReportMargins(marginsPath, margins);
   desktop::MsgBox(!chosen || printed ? kDone : kFailed, Buttons::Ok, kDoneTitle);
   RestoreHistoryView(startRow);
 }

@@ -135,6 +135,15 @@ TEST_F(PrintHistoryEntryTest, EntryRowsForEveryLabelAndNotice) {
   EXPECT_EQ(w.VSFlexGrid7->TextMatrix(3 * entries + 1, 1), "黒猫");
 }
 
+TEST_F(PrintHistoryEntryTest, QuilmarWritesNoDeliveryNotice) {
+  Program::SetEdition(Edition::Quilmar);
+  OKURISagawa& w = Start();
+  w.Option1->SetValue(true);
+  w.InsertPrintHistoryEntry("ゆうﾊﾟｯｸ", 1, "1", true);
+  EXPECT_EQ(w.VSFlexGrid7->TextMatrix(4, 1), "ゆうﾊﾟｯｸ");
+  EXPECT_EQ(w.VSFlexGrid7->TextMatrix(4, 12), "");
+}
+
 TEST_F(PrintHistoryEntryTest, EntriesReachTheFileAtUnloadAndComeBack) {
   OKURISagawa& w = Start();
   FillEntryPanel(w);
@@ -252,11 +261,12 @@ class HistoryScenarioTest : public MainWindowTest {
     MainWindowTest::TearDown();
   }
 
-  play::Outcome Play(const std::string& script) {
+  play::Outcome Play(const std::string& script, Edition edition = Edition::Tarvex) {
     std::ifstream in(kScenarios / "history" / script, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     play::Options options;
+    options.edition = edition;
     options.data = folder_;
     options.out = out_;
     options.today = desktop::Date{2010, 3, 5};
@@ -363,6 +373,16 @@ TEST_F(HistoryScenarioTest, ReportRefusedCancelledOrFailed) {
               HasSubstr("box\tnone\t印字出力完了　または　キャンセル\t印字処理を完了しました\tok\t"));
   EXPECT_THAT(outcome.transcript,
               HasSubstr("box\tnone\t印字出力完了　または　キャンセル\t印字できませんでした\tok\t"));
+}
+
+TEST_F(HistoryScenarioTest, QuilmarWays) {
+  const play::Outcome outcome = Play("quilmar.play", Edition::Quilmar);
+  const auto inputs = RecordsOf(outcome.transcript, "input");
+  ASSERT_EQ(inputs.size(), 2u);
+  EXPECT_EQ(inputs[0][2], "用紙左右余白は 1cm=576　1ｲﾝﾁ=1440　(0-500)");
+  EXPECT_EQ(inputs[0][3], "300");
+  EXPECT_EQ(inputs[1][2], "用紙上下余白は 1cm=576　1ｲﾝﾁ=1440　(0-1000)");
+  EXPECT_FALSE(fs::exists(PathOf("yousiic.vkr")));
 }
 
 }  // namespace

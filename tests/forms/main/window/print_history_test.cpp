@@ -7,15 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
-#include <memory>
 #include <tuple>
 
 #include "forms/postcode/rebuild.h"
 #include "forms/services/main_window_services.h"
 #include "platform/forms/operator_input.h"
 #include "tests/forms/main/window/main_window_fixture.h"
+#include "tests/platform/print/poppler.h"
 #include "tools/tarvex-play/player.h"
 
 namespace tarvex::main_window::testing {
@@ -294,16 +293,6 @@ class HistoryScenarioTest : public MainWindowTest {
     return found;
   }
 
-  // The standard output of a command.
-  static std::string Run(const std::string& command) {
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return output;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) output.append(buffer, n);
-    return output;
-  }
-
   fs::path out_;
 };
 
@@ -332,13 +321,12 @@ TEST_F(HistoryScenarioTest, ReportOfOnePrintDateToPdf) {
   EXPECT_EQ(prints[0][3], "PDFファイル");
   const fs::path pdf = out_ / prints[0][5];
   ASSERT_TRUE(fs::exists(pdf)) << pdf;
-  const std::string quoted = "'" + pdf.string() + "'";
-  const std::string info = Run("pdfinfo " + quoted);
+  const std::string info = print::RunTool("pdfinfo", pdf);
   const std::size_t pages = info.find("Pages:");
   ASSERT_NE(pages, std::string::npos) << info;
   EXPECT_EQ(std::stoi(info.substr(pages + 6)), 1) << info;
   EXPECT_EQ(prints[0][4], "1");
-  const std::string text = Run("pdftotext -layout " + quoted + " -");
+  const std::string text = print::RunTool("pdftotext -layout", pdf);
   // The three header rows, the entries of that date folded (one sender, three recipients,
   // the last item row), and nothing of other dates or of the hidden columns.
   for (const char* shown : {"印字日", "ご依頼氏名0", "お届先氏名0", "品名1", "指定", "2010年03月01日",
@@ -352,7 +340,7 @@ TEST_F(HistoryScenarioTest, ReportOfOnePrintDateToPdf) {
 
   // The range print: exactly the rows of the range.
   const fs::path range = out_ / prints[1][5];
-  const std::string rangeText = Run("pdftotext -layout '" + range.string() + "' -");
+  const std::string rangeText = print::RunTool("pdftotext -layout", range);
   EXPECT_THAT(rangeText, HasSubstr("鈴木次郎"));
   EXPECT_THAT(rangeText, Not(HasSubstr("やまだ商店")));
   EXPECT_THAT(rangeText, Not(HasSubstr("田中商会")));

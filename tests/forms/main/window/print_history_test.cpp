@@ -17,6 +17,12 @@
 #include "tests/platform/print/poppler.h"
 #include "tools/tarvex-play/player.h"
 
+// Fontconfig, which the report's PDF starts, keeps its configuration until the process
+// ends; under the leak checker that is not ours to report.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+
 namespace tarvex::main_window::testing {
 namespace {
 

@@ -95,6 +95,7 @@ void OKURISagawa::BindHandlers() {
   BindEntryToolHandlers();
   BindRowHandlers();
   BindListAndCodeHandlers();
+  BindPrintHistoryHandlers();
 }
 
 // The postcodes are always narrowed; the telephones narrowed too, or widened for the
@@ -289,8 +290,5 @@ void OKURISagawa::RenumberLists() {
     list->AutoSize(0, 0);
   }
 }
-
-// The history entry arrives with the print history's own step.
-void OKURISagawa::InsertPrintHistoryEntry(std::string_view, double, std::string_view, bool) {}
 
 }  // namespace tarvex::main_window

@@ -378,6 +378,24 @@ class OKURISagawa : public forms::Form, public services::MainWindowServices {
   void Label10_Click();  // the Yamato customer code
   void Label39_Click();  // the Fukuyama code, billing telephone and company name
   void BindListAndCodeHandlers();
+  // --- Print history: search, copy, delete, fold, enlarge, recall, report, flat table ---
+  // The buttons beside the history grid VSFlexGrid7 and the grid's own events. None of
+  // them touches the history file; the grid reaches it at the next unload.
+  void Command44_Click();       // 検索: show only the entries holding kzText28
+  void Command47_Click();       // 解除: show every entry again
+  void Command45_Click();       // コピ-: the marked range as shown, to the clipboard
+  void Command46_Click();       // 削除: one entry, or an entry and every older one
+  void Command50_Click();       // 同: fold runs of repeated entries
+  void Command48_Click();       // 拡大: the grid over the whole window, or back
+  void Command43_Click();       // 印字: the report of one print date or of a range
+  void Command54_Click();       // 表コピー: one row per entry, to the clipboard
+  void VSFlexGrid7_DblClick();  // recalls the entry into the entry panel
+  void VSFlexGrid7_GotFocus();
+  void VSFlexGrid7_LostFocus();
+  void BindPrintHistoryHandlers();
+  // Shows every row and column at 9 points, sizes the columns and gives every row 200
+  // twips, with `row` current again: the end of every report.
+  void RestoreHistoryView(int row);
 
  protected:
   void Design() override;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +28,7 @@
 #include "platform/grid/grid_control.h"
 #include "platform/print/device.h"
 #include "platform/print/print_control.h"
+#include "platform/print/render/renderer.h"
 #include "platform/program/program.h"
 
 namespace tarvex::carriers::testing {
@@ -82,6 +85,39 @@ class SinkDevice : public print::Device {
   std::string name_ = "Sink";
 };
 
+// Builds one page as the frame does (document started on the device "Sink", which the
+// caller installs; base font set), with the layout of the carrier form `formName`.
+inline print::Document BuildPage(const forms::Form& main, const std::string& formName,
+                                 const std::function<void(CarrierPage&)>& layout, double offsetX,
+                                 double offsetY, int openingAnswer, int feeLineAnswer, int pass = 2) {
+  print::PrintControl printer;
+  EXPECT_TRUE(printer.SetDevice("Sink"));
+  printer.SetPass(pass);
+  EXPECT_TRUE(printer.StartDoc());
+  printer.SetFontName(kPGothic);
+  printer.SetFontSize(11);
+  CarrierForm form(formName);
+  CarrierPage page{printer, main, form, offsetX, offsetY, openingAnswer, feeLineAnswer};
+  layout(page);
+  EXPECT_TRUE(printer.EndDoc());
+  return printer.Built() != nullptr ? *printer.Built() : print::Document{};
+}
+
+inline std::vector<print::TextItem> TextsOf(const print::Document& document) {
+  std::vector<print::TextItem> texts;
+  if (document.pages.empty()) return texts;
+  for (const print::PageItem& item : document.pages.front().items) {
+    if (const auto* text = std::get_if<print::TextItem>(&item)) texts.push_back(*text);
+  }
+  return texts;
+}
+
+inline std::string Repeat(const std::string& unit, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += unit;
+  return text;
+}
+
 // An expected text: where (layout column and line), in what, and what.
 struct Expected {
   std::string text;
@@ -93,7 +129,7 @@ struct Expected {
 
 class LayoutTest : public ::testing::Test {
  protected:
-  explicit LayoutTest(std::string form) : form_(std::move(form)) {}
+  explicit LayoutTest(std::string form) : formName_(std::move(form)) {}
 
   void SetUp() override {
     Program::SetEdition(Edition::Tarvex);
@@ -109,22 +145,15 @@ class LayoutTest : public ::testing::Test {
     Program::SetEdition(Edition::Tarvex);
   }
 
-  // Builds one page as the frame does: document started, base font set, then the layout.
   std::vector<print::TextItem> Build(const std::function<void(CarrierPage&)>& layout, int pass = 2) {
-    print::PrintControl printer;
-    printer.SetDevice("Sink");
-    printer.SetPass(pass);
-    EXPECT_TRUE(printer.StartDoc());
-    printer.SetFontName(kPGothic);
-    printer.SetFontSize(11);
-    CarrierPage page{printer, main_, form_, offsetX_, offsetY_, openingAnswer_, feeLineAnswer_};
-    layout(page);
-    EXPECT_TRUE(printer.EndDoc());
-    std::vector<print::TextItem> texts;
-    for (const print::PageItem& item : printer.Built()->pages.at(0).items) {
-      if (const auto* text = std::get_if<print::TextItem>(&item)) texts.push_back(*text);
-    }
-    return texts;
+    built_ = BuildPage(main_, formName_, layout, offsetX_, offsetY_, openingAnswer_, feeLineAnswer_, pass);
+    return TextsOf(built_);
+  }
+  void Set(int box, const std::string& text) { main_.Box(box).SetText(text); }
+  // The three address lines and the two name lines of the consignee (first = 10) or the
+  // sender (first = 3).
+  void SetParty(int first, const std::vector<std::string>& lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) Set(first + static_cast<int>(i), lines[i]);
   }
 
   double X(double column) const { return 1440.0 * column / 10 + offsetX_ * 56.7; }
@@ -179,6 +208,43 @@ class LayoutTest : public ::testing::Test {
     return false;
   }
 
+  // Draws the page built last on a canvas twice the stock's size and tells where its
+  // ink ends (twips from the stock's corner); with `png`, also writes the stock-sized
+  // page there.
+  struct Ink {
+    double right = 0, bottom = 0;
+    int pixels = 0;
+  };
+  Ink DrawPage(double stockWidth, double stockHeight, const std::string& png = {}) {
+    print::render::EnsureApplication();
+    constexpr double kDpi = 144;
+    print::Document canvas = built_;
+    canvas.paperWidth = 2 * stockWidth;
+    canvas.paperHeight = 2 * stockHeight;
+    QImage image = print::render::ThreadRenderer().PageImage(canvas, 0, kDpi);
+    Ink ink;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        if (image.pixelColor(x, y).lightness() > 200) continue;
+        ++ink.pixels;
+        ink.right = std::max(ink.right, (x + 1) * 1440 / kDpi);
+        ink.bottom = std::max(ink.bottom, (y + 1) * 1440 / kDpi);
+      }
+    }
+    if (!png.empty()) {
+      print::Document page = built_;
+      page.paperWidth = stockWidth;
+      page.paperHeight = stockHeight;
+      EXPECT_TRUE(print::render::ThreadRenderer().WritePng(page, 0, 150, png));
+    }
+    return ink;
+  }
+  // Where a screenshot of the page goes: $TARVEX_SCREENSHOTS/<name>, or nowhere.
+  static std::string ScreenshotPath(const std::string& name) {
+    const char* folder = std::getenv("TARVEX_SCREENSHOTS");
+    return folder == nullptr ? std::string() : std::string(folder) + "/" + name;
+  }
+
   // The message boxes shown so far, as "title|text".
   std::vector<std::string> Messages() const {
     std::vector<std::string> boxes;
@@ -191,11 +257,12 @@ class LayoutTest : public ::testing::Test {
   desktop::ScriptedDesktop desktop_;
   desktop::ScopedDesktop scope_{desktop_};
   FakeMainWindow main_;
-  CarrierForm form_;
+  std::string formName_;
   double offsetX_ = 0;
   double offsetY_ = 0;
   int openingAnswer_ = 7;
   int feeLineAnswer_ = 0;
+  print::Document built_;
 };
 
 }  // namespace tarvex::carriers::testing

@@ -5,26 +5,34 @@
 #include <string>
 #include <vector>
 
-#include "layout_fixture.h"
+#include "tests/forms/carriers/yamato/layout_fixture.h"
 
 namespace tarvex::carriers::testing {
 namespace {
-
-std::string Repeat(const std::string& unit, int times) {
-  std::string text;
-  for (int i = 0; i < times; ++i) text += unit;
-  return text;
-}
 
 class YamatoLayoutTest : public LayoutTest {
  protected:
   YamatoLayoutTest() : LayoutTest("OKURIyamato2") {}
 
-  void Set(int box, const std::string& text) { main_.Box(box).SetText(text); }
-  // The three address lines and the two name lines of the consignee (first = 10) or the
-  // sender (first = 3).
-  void SetParty(int first, const std::vector<std::string>& lines) {
-    for (std::size_t i = 0; i < lines.size(); ++i) Set(first + static_cast<int>(i), lines[i]);
+  // A normal waybill with every field filled, at offsets of 2 mm and -1 mm.
+  void FillNormalWaybill() {
+    offsetX_ = 2;
+    offsetY_ = -1;
+    Set(9, "100-0001");
+    Set(15, "03-1234-5678");
+    SetParty(10, {"東京都千代田区", "千代田一丁目", "１－１", "株式会社見本商事", "総務課"});
+    Set(1, "530-0001");
+    Set(8, "06-9876-5432");
+    SetParty(3, {"大阪府大阪市北区", "梅田", "", "", "山田太郎"});
+    Set(16, "りんご　１０kg");
+    Set(17, "みかん");
+    Set(18, "送料込み");
+    Set(20, "梨");
+    main_.Check2->SetValue(1);
+    main_.kzDate1->SetText("2010年03月25日");
+    Set(24, "=2010年04月01日帯12種030A");
+    main_.Label9->SetTag("123");
+    main_.Label10->SetTag("4567890");
   }
   std::vector<print::TextItem> Build(int pass = 2) { return LayoutTest::Build(LayoutYamato, pass); }
 };
@@ -32,24 +40,7 @@ class YamatoLayoutTest : public LayoutTest {
 // A normal waybill with every field: each text in its place, face and size, in the order
 // printed, and nothing else.
 TEST_F(YamatoLayoutTest, NormalWaybillPrintsEveryFieldInItsPlace) {
-  offsetX_ = 2;
-  offsetY_ = -1;
-  Set(9, "100-0001");
-  Set(15, "03-1234-5678");
-  SetParty(10, {"東京都千代田区", "千代田一丁目", "１－１", "株式会社見本商事", "総務課"});
-  Set(1, "530-0001");
-  Set(8, "06-9876-5432");
-  SetParty(3, {"大阪府大阪市北区", "梅田", "", "", "山田太郎"});
-  Set(16, "りんご　１０kg");
-  Set(17, "みかん");
-  Set(18, "送料込み");
-  Set(20, "梨");
-  main_.Check2->SetValue(1);
-  main_.kzDate1->SetText("2010年03月25日");
-  Set(24, "=2010年04月01日帯12種030A");
-  main_.Label9->SetTag("123");
-  main_.Label10->SetTag("4567890");
-
+  FillNormalWaybill();
   auto texts = Build();
   ExpectPage(texts, {
                         {"1", 17, 2.4, kGothic, 22},
@@ -371,7 +362,7 @@ TEST_F(YamatoLayoutTest, TimeSlotMarksAndTheHoursThatOnlyWarn) {
                         }));
 }
 
-TEST_F(YamatoLayoutTest, ServiceMarksByCodeStockAndCashOnDelivery) {
+TEST_F(YamatoLayoutTest, ServiceAndHandlingMarksByCodeStockAndCashOnDelivery) {
   struct Case {
     std::string designation;
     int openingAnswer;
@@ -388,24 +379,6 @@ TEST_F(YamatoLayoutTest, ServiceMarksByCodeStockAndCashOnDelivery) {
       {"=種000", 7, {}},
       {"=種033", 7, {}},
       {"=種150", 6, {}},  // cool stock
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.designation);
-    Set(24, c.designation);
-    openingAnswer_ = c.openingAnswer;
-    auto texts = Visible(Build());
-    ExpectPrinted(texts, c.printed);
-    EXPECT_EQ(texts.size(), c.printed.size());
-  }
-}
-
-TEST_F(YamatoLayoutTest, HandlingMarksAndThePrecisionInstrumentNotice) {
-  struct Case {
-    std::string designation;
-    int openingAnswer;
-    std::vector<Expected> printed;
-  };
-  const Case cases[] = {
       {"=AB", 7, {{"●ﾜﾚ", 43, 7, kGothic, 12}, {"●ﾅﾏ", 47, 7, kGothic, 12}}},
       {"=EF", 7, {{"●ｺﾞﾙﾌ", 39, 12.3, kGothic, 18}, {"●ｽｷｰ", 42, 12.3, kGothic, 18}}},
       {"=代引EF", 7, {}},
@@ -420,6 +393,9 @@ TEST_F(YamatoLayoutTest, HandlingMarksAndThePrecisionInstrumentNotice) {
     ExpectPrinted(texts, c.printed);
     EXPECT_EQ(texts.size(), c.printed.size());
   }
+}
+
+TEST_F(YamatoLayoutTest, PrecisionInstrumentNoticeOnTheDialogPassOnly) {
   EXPECT_TRUE(Messages().empty());
 
   Set(24, "=C");
@@ -463,6 +439,23 @@ TEST_F(YamatoLayoutTest, CodesPrintInTheFaceTheDesignationLeft) {
 
   Set(24, "=");  // not empty: the marks' face is set even with nothing to mark
   ExpectPage(Visible(Build()), {{"012", 39, 18.8, kGothic, 13}, {" 34 ", 39, 20.8, kGothic, 13}});
+}
+
+// Drawn, every field of a full collect waybill ends on the stock.
+TEST_F(YamatoLayoutTest, EveryFieldOfAFullCollectWaybillEndsOnTheStock) {
+  FillNormalWaybill();
+  Set(24, "=代引2010年04月01日帯14種150AB");
+  main_.kzTovel1->SetText("123,456");
+  main_.Check3->SetValue(1);
+  auto texts = Build();
+  ExpectPrinted(texts, {{"●⑭", 69, 6.2, kGothic, 22}, {"●凍", 66, 14.2, kGothic, 22}});
+  const print::TextItem* amount = Find(texts, "123,456");  // a character wider than the boxes
+  ASSERT_NE(amount, nullptr);
+  EXPECT_NEAR(amount->x, 9187.2 + 113.4 - 260, 1e-6);
+  Ink ink = DrawPage(12920, 6380, ScreenshotPath("yamato-page.png"));
+  EXPECT_GT(ink.pixels, 10000);
+  EXPECT_LT(ink.right, 12920);
+  EXPECT_LT(ink.bottom, 6380);
 }
 
 TEST_F(YamatoLayoutTest, QuilmarKeepsItsOlderPositionsAndTables) {

@@ -1,0 +1,104 @@
+#include "forms/carriers/layout/shipment_fields.h"
+
+#include <optional>
+#include <string>
+
+#include "forms/carriers/layout/layout_rules.h"
+#include "platform/desktop/desktop.h"
+#include "platform/text/era.h"
+#include "platform/text/utf8.h"
+#include "platform/text/width.h"
+
+namespace tarvex::carriers {
+
+namespace {
+
+bool HoldsCode(std::string_view codes, std::string_view code) {
+  while (!codes.empty()) {
+    std::size_t end = codes.find(' ');
+    if (codes.substr(0, end) == code) return true;
+    if (end == std::string_view::npos) break;
+    codes.remove_prefix(end + 1);
+  }
+  return false;
+}
+
+std::string WithCode(std::string_view message, std::string_view code) {
+  std::string text(message);
+  constexpr std::string_view kCode = "{code}";
+  if (std::size_t at = text.find(kCode); at != std::string::npos) text.replace(at, kCode.size(), code);
+  return text;
+}
+
+void Act(CarrierPage& page, const MarkRow& row, std::string_view code, std::string_view designation,
+         std::string_view messageTitle) {
+  if (row.unlessCollect && Contains(designation, "代引")) return;
+  if (!row.message.empty()) {
+    if (row.dialogPassOnly && page.printer.Pass() != 0) return;
+    desktop::MsgBox(WithCode(row.message, code), desktop::Buttons::Ok, messageTitle);
+    return;
+  }
+  if (row.size > 0) page.printer.SetFontSize(row.size);
+  PrintMark(page, row.column, row.line, row.mark);
+}
+
+}  // namespace
+
+void PrintGoodsLines(CarrierPage& page, const GoodsLines& goods, int count, bool feeLines) {
+  SetFont(page, goods.face, goods.size);
+  for (int k = 1; k <= count; ++k) {
+    std::string box = "kzText" + std::to_string(15 + k);
+    if (!IsWhite(page, box)) continue;
+    std::string raw = RawText(page, box);
+    if (Contains(raw, "送料") && !feeLines) continue;
+    PrintAt(page, goods.column, goods.firstLine + k - 1, TrimmedText(page, box));
+  }
+}
+
+std::string EraYearText(std::string_view date) {
+  std::optional<int> year = text::EraYearOfText(date);
+  if (!year) return {};
+  // Two places, a blank in front of a one-digit year (an era year is never below 1).
+  return text::FullWidthForPrint(text::Right("  " + std::to_string(*year), 2));
+}
+
+void PrintCreationDate(CarrierPage& page, const CreationDate& date) {
+  if (!Ticked(page, "Check2")) return;
+  SetFont(page, date.face, date.size);
+  std::string text = RawText(page, "kzDate1");
+  if (page.MainProperty("Check3", "Value") == "0") {
+    PrintAt(page, date.yearColumn, date.line, text::FullWidthForPrint(Characters(text, 1, 4)));
+  } else {
+    PrintAt(page, date.eraYearColumn, date.line, EraYearText(text));
+  }
+  PrintAt(page, date.monthColumn, date.line, text::FullWidthForPrint(Characters(text, 6, 2)));
+  PrintAt(page, date.dayColumn, date.line, text::FullWidthForPrint(Characters(text, 9, 2)));
+}
+
+void PrintDeliveryDate(CarrierPage& page, const DeliveryDate& date, std::string_view designation) {
+  std::size_t p = Position(designation, "年");
+  if (p == 0) return;
+  SetFont(page, date.face, date.size);
+  PrintAt(page, date.monthColumn, date.line, text::FullWidthForPrint(Characters(designation, p + 1, 2)));
+  PrintAt(page, date.dayColumn, date.line, text::FullWidthForPrint(Characters(designation, p + 4, 2)));
+}
+
+void PrintCodeMarks(CarrierPage& page, const CodeMarks& marks, std::string_view designation) {
+  std::size_t p = Position(designation, marks.token);
+  if (p == 0) return;
+  if (marks.size > 0) page.printer.SetFontSize(marks.size);
+  std::string code = MatchCode(page, marks.table, Characters(designation, p + 1, marks.digits));
+  if (code.empty()) return;
+  for (const MarkRow& row : marks.rows) {
+    if (HoldsCode(row.codes, code)) Act(page, row, code, designation, marks.messageTitle);
+  }
+}
+
+void PrintLetterMarks(CarrierPage& page, std::span<const MarkRow> rows, std::string_view designation,
+                      std::string_view messageTitle) {
+  for (const MarkRow& row : rows) {
+    if (Contains(designation, row.codes)) Act(page, row, row.codes, designation, messageTitle);
+  }
+}
+
+}  // namespace tarvex::carriers

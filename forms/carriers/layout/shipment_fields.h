@@ -1,0 +1,80 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "forms/carriers/layout/carrier_page.h"
+
+// The shipment fields a waybill prints besides the two parties: goods lines, the
+// creation date, the delivery date of the designation, and the carrier marks the
+// designation's codes and letters call for. Each is a table walked here.
+namespace tarvex::carriers {
+
+// Goods lines 1 to `count` (boxes kzText16 on), line k on layout line firstLine + k - 1.
+// A box with the skip mark (any back colour but white) leaves its line empty; a line
+// holding "送料" prints only when `feeLines`.
+struct GoodsLines {
+  std::string_view face;
+  double size;
+  double column;
+  double firstLine;
+};
+void PrintGoodsLines(CarrierPage& page, const GoodsLines& goods, int count, bool feeLines);
+
+// The creation date (kzDate1, "yyyy年mm月dd日"), when Check2 is ticked, full-width: the
+// year in four digits when Check3 is not ticked, else the year of its era in two places.
+struct CreationDate {
+  std::string_view face;
+  double size;
+  double line;
+  double yearColumn;
+  double eraYearColumn;
+  double monthColumn;
+  double dayColumn;
+};
+void PrintCreationDate(CarrierPage& page, const CreationDate& date);
+// The era year in two places, full-width ("２２", "　６"); "" for a date that is not real.
+std::string EraYearText(std::string_view date);
+
+// The month and day of the designation's date (the characters after its "年"), full-width.
+struct DeliveryDate {
+  std::string_view face;
+  double size;
+  double line;
+  double monthColumn;
+  double dayColumn;
+};
+void PrintDeliveryDate(CarrierPage& page, const DeliveryDate& date, std::string_view designation);
+
+// A carrier mark the designation calls for. `codes` are blank-separated codes (or a
+// handling letter); a row with a message shows it (OK only, "{code}" standing for the
+// code) instead of drawing a mark.
+struct MarkRow {
+  std::string_view codes;
+  std::string_view mark;
+  double column = 0;
+  double line = 0;
+  double size = 0;             // set before the mark when above 0
+  bool unlessCollect = false;  // left out when the designation holds "代引"
+  std::string_view message = {};
+  bool dialogPassOnly = false;  // the message shows only while the printer dialog pass builds
+};
+
+// A token followed by a code of `digits` characters, looked up in a code table of the
+// main window (the first row of equal number value); every row whose codes hold the
+// matched code then acts, in order. `size` is set when the token is present.
+struct CodeMarks {
+  std::string_view token;
+  std::size_t digits;
+  std::string_view table;
+  double size;
+  std::span<const MarkRow> rows;
+  std::string_view messageTitle;
+};
+void PrintCodeMarks(CarrierPage& page, const CodeMarks& marks, std::string_view designation);
+
+// Handling letters: each row whose letter the designation holds acts.
+void PrintLetterMarks(CarrierPage& page, std::span<const MarkRow> rows, std::string_view designation,
+                      std::string_view messageTitle);
+
+}  // namespace tarvex::carriers

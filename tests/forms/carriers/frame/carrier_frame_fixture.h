@@ -59,6 +59,8 @@ class MainStandIn : public forms::Form, public services::MainWindowServices {
   forms::Slot<tovelhost::KzTovel> kzTovel2{this, "kzTovel2"};
   forms::Slot<forms::KzNumber> kzNumber3{this, "kzNumber3"};
   forms::Slot<forms::KzNumber> kzNumber4{this, "kzNumber4"};
+  forms::Slot<forms::KzNumber> kzNumber33{this, "kzNumber33"};
+  forms::Slot<forms::KzNumber> kzNumber34{this, "kzNumber34"};
   forms::Slot<forms::CheckBox> Check5{this, "Check5"};
   forms::Slot<forms::CommandButton> Command55{this, "Command55"};
   forms::Slot<grid::GridControl> VSFlexGrid9{this, "VSFlexGrid9"};

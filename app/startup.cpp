@@ -1,10 +1,13 @@
 #include "app/startup.h"
 
 #include "control/host/numeric_control_loader.h"
+#include "forms/carriers/fukuyama/ok_fukuyama.h"
+#include "forms/carriers/yamato/okuri_yamato2.h"
 #include "forms/designation/designation_forms.h"
 #include "forms/main/window/okuri_sagawa.h"
 #include "forms/postcode/register_postcode_forms.h"
 #include "forms/settings/settings_forms.h"
+#include "platform/program/program.h"
 
 namespace tarvex {
 
@@ -13,6 +16,9 @@ void RegisterForms(forms::FormRegistry& forms) {
   settings::RegisterSettingsForms(forms);
   designation::RegisterDesignationForms(forms);
   postcode::RegisterPostcodeForms(forms);
+  forms.Register<carriers::OKURIyamato2>("OKURIyamato2");
+  // The earlier edition has no Fukuyama form.
+  if (Program::Edition() != Edition::Quilmar) forms.Register<carriers::ok_fukuyama>("ok_fukuyama");
 }
 
 void StartProgram(forms::FormRegistry& forms) {

@@ -1,0 +1,278 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "control/host/kz_tovel.h"
+#include "control/host/numeric_control_loader.h"
+#include "forms/carriers/frame/carrier_form.h"
+#include "forms/services/main_window_services.h"
+#include "platform/desktop/scripted_desktop.h"
+#include "platform/files/paths.h"
+#include "platform/forms/choice_controls.h"
+#include "platform/forms/edit_box.h"
+#include "platform/forms/form_mailbox.h"
+#include "platform/forms/form_registry.h"
+#include "platform/forms/kz_number.h"
+#include "platform/grid/grid_control.h"
+#include "platform/print/device.h"
+#include "platform/program/program.h"
+#include "tests/support/test_data_folder.h"
+
+namespace tarvex::carriers::testing {
+
+namespace fs = std::filesystem;
+
+// A printer that keeps what it was sent; its state can refuse documents.
+class RecordingPrinter : public print::Device {
+ public:
+  explicit RecordingPrinter(std::string name) : name_(std::move(name)) {}
+  const std::string& Name() const override { return name_; }
+  int State() const override { return state; }
+  bool Print(const print::Document& document) override {
+    printed.push_back(document);
+    return true;
+  }
+  int state = print::kStateReady;
+  std::vector<print::Document> printed;
+
+ private:
+  std::string name_;
+};
+
+// Stands in for the main window: the controls the frame reads by name, and the print
+// history service, which records each entry it is asked for.
+class MainStandIn : public forms::Form, public services::MainWindowServices {
+ public:
+  MainStandIn() : Form("OKURISagawa") {
+    for (int n = 1; n <= 29; ++n)
+      texts_.push_back(std::make_unique<forms::Slot<forms::KzText>>(this, "kzText" + std::to_string(n)));
+  }
+
+  forms::Slot<tovelhost::KzTovel> kzTovel1{this, "kzTovel1"};
+  forms::Slot<tovelhost::KzTovel> kzTovel2{this, "kzTovel2"};
+  forms::Slot<forms::KzNumber> kzNumber3{this, "kzNumber3"};
+  forms::Slot<forms::KzNumber> kzNumber4{this, "kzNumber4"};
+  forms::Slot<forms::KzNumber> kzNumber33{this, "kzNumber33"};
+  forms::Slot<forms::KzNumber> kzNumber34{this, "kzNumber34"};
+  forms::Slot<forms::CheckBox> Check5{this, "Check5"};
+  forms::Slot<forms::CommandButton> Command55{this, "Command55"};
+  forms::Slot<grid::GridControl> VSFlexGrid9{this, "VSFlexGrid9"};
+
+  forms::KzText& kzText(int n) { return **texts_.at(static_cast<std::size_t>(n - 1)); }
+
+  struct Entry {
+    std::string label;
+    double copiesValue;
+    std::string copiesText;
+    bool noticeFlag;
+    std::string recipient;  // kzText13 when the entry was made
+  };
+  std::vector<Entry> entries;
+
+  void InsertPrintHistoryEntry(std::string_view label, double copiesValue, std::string_view copiesText,
+                               bool noticeFlag) override {
+    entries.push_back(
+        {std::string(label), copiesValue, std::string(copiesText), noticeFlag, kzText(13).Text()});
+  }
+
+ protected:
+  void Design() override {
+    kzTovel1->SetDesign({-999999999999999.0, 999999999999999.0, 0, 1, 0.0});
+    VSFlexGrid9->SetCols(51);
+    VSFlexGrid9->SetRows(1);
+  }
+
+ private:
+  std::vector<std::unique_ptr<forms::Slot<forms::KzText>>> texts_;
+};
+
+// The row of the test form: a batch waybill form with prend first, three pictures and
+// the three opening questions.
+inline const CarrierFormSpec& TestBatchSpec() {
+  using desktop::Buttons;
+  static const CarrierFormSpec spec{
+      .formName = "TestCarrier",
+      .caption = "試験運送",
+      .family = CarrierFamily::BatchWaybill,
+      .clientWidth = 11820,
+      .clientHeight = 7620,
+      .controls = {{"prend", 30, 30, 852, 492, 0},
+                   {"prp", 1110, 30, 972, 492, 1},
+                   {"VSPrinter1", 0, 570, 11655, 6855, 2},
+                   {"kzTovel1", 2190, 90, 945, 345, 3},
+                   {"Command3", 5580, 90, 330, 390, 4},
+                   {"Command2", 5205, 90, 330, 390, 5},
+                   {"Command1", 4035, 90, 1110, 390, 6},
+                   {"Label1", 3165, 165, 225, 315, 7, "枚"}},
+      .printerFile = "\\vkrtest.vkr",
+      .documentName = "試験運輸",
+      .baseFace = "ＭＳ Ｐゴシック",
+      .baseBold = BaseBold::Unchanged,
+      .baseSize = 11,
+      .zoom = 85,
+      .offsetXBox = "kzNumber4",
+      .offsetYBox = "kzNumber3",
+      .stockWidth = 11520,
+      .stockHeight = 6480,
+      .pictures = {{PictureCondition::Cool, "\\試験クール.bmp", -280, -200, 12920, 6380},
+                   {PictureCondition::CashOnDelivery, "\\試験代引.bmp", -200, -140, 12920, 6380},
+                   {PictureCondition::Always, "\\試験.bmp", -280, -200, 12920, 6380}},
+      .questions = {{"クール伝票ですか", "ご確認", Buttons::YesNo, 1, QuestionCondition::Always,
+                     AnswerTarget::OpeningAnswer},
+                    {"商品の５行と６行目は印字出来ません", "ご案内", Buttons::YesNo, 1,
+                     QuestionCondition::NotCoolWithItemLines5And6, AnswerTarget::None},
+                    {"「送料」を印字しますか", "確認(送料を含む行)", Buttons::YesNo, 2,
+                     QuestionCondition::ItemLineHoldsFee, AnswerTarget::FeeLineAnswer}},
+      .history = {HistoryLabelKind::CoolOrNormal, "試験", "試験ｸｰﾙ", false, false},
+      .clearsSurface = false,
+  };
+  return spec;
+}
+
+// A tag form with prp first that clears its surface and prints bold.
+inline const CarrierFormSpec& TestTagSpec() {
+  static const CarrierFormSpec spec{
+      .formName = "TestTag",
+      .caption = "試験荷札",
+      .family = CarrierFamily::Tag,
+      .clientWidth = 8640,
+      .clientHeight = 6615,
+      .controls = {{"prp", 1140, 0, 972, 492, 0},
+                   {"prend", 30, 0, 852, 492, 1},
+                   {"VSPrinter1", 0, 570, 8500, 5000, 2},
+                   {"kzTovel1", 2310, 90, 945, 345, 3}},
+      .printerFile = "\\vkrtest_n.vkr",
+      .documentName = "試験荷札",
+      .baseFace = "ＭＳ Ｐゴシック",
+      .baseBold = BaseBold::On,
+      .baseSize = 12,
+      .zoom = 110,
+      .offsetXBox = "kzNumber4",
+      .offsetYBox = "kzNumber3",
+      .stockWidth = 11520,
+      .stockHeight = 4320,
+      .pictures = {{PictureCondition::Always, "\\試験.bmp", -260, 30, 7050, 4300}},
+      .questions = {},
+      .history = {},
+      .clearsSurface = true,
+  };
+  return spec;
+}
+
+// A carrier form whose layout prints one text at column 10, line 2, and notes the
+// pass of every build that reached it.
+class TestCarrier : public CarrierForm {
+ public:
+  explicit TestCarrier(const CarrierFormSpec& spec) : CarrierForm(spec) {}
+  std::vector<int> layoutPasses;
+  std::vector<int> loadedRows;
+  std::vector<int> rowsBeforePrint;
+
+ protected:
+  void Layout(CarrierPage& page) override {
+    layoutPasses.push_back(PassMode);
+    page.printer.SetCurrentX(page.X(10));
+    page.printer.SetCurrentY(page.Y(2));
+    page.printer.SetText("試験");
+  }
+  void AfterLoadBatchRow(int row) override { loadedRows.push_back(row); }
+  void BeforeBatchRowPrint(int row) override { rowsBeforePrint.push_back(row); }
+};
+
+inline std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+class CarrierFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = test_support::FreshTestDataFolder("carrier_frame_");
+    ASSERT_TRUE(tovelhost::EnsureNumericControlRegistered().ok);
+    Program::SetEdition(Edition::Tarvex);
+    Program::Forms().Reset();
+    Program::Mailbox() = {};
+    print::RemoveAllDevices();
+    print::AddDevice(printerA_);
+    print::AddDevice(printerB_);
+    print::SetDefaultDevice("PrinterA");
+    forms::FormRegistry& forms = Program::Forms();
+    forms.Register<MainStandIn>("OKURISagawa");
+    forms.SetMain("OKURISagawa");
+    forms.Register("TestCarrier", [] { return std::make_unique<TestCarrier>(TestBatchSpec()); });
+    forms.Register("TestTag", [] { return std::make_unique<TestCarrier>(TestTagSpec()); });
+    main().Show();
+    for (const char* picture : {"試験.bmp", "試験クール.bmp", "試験代引.bmp"})
+      std::ofstream(folder_ / picture) << "BM";
+  }
+
+  void TearDown() override {
+    Program::Forms().Reset();
+    Program::Mailbox() = {};
+    print::RemoveAllDevices();
+    files::ResetDataFolder();
+    fs::remove_all(folder_);
+  }
+
+  MainStandIn& main() { return dynamic_cast<MainStandIn&>(Program::Forms().Main()); }
+  TestCarrier& form(const char* name = "TestCarrier") {
+    return dynamic_cast<TestCarrier&>(*Program::Forms().Get(name));
+  }
+  // Shown as the main window shows it; the scripted desktop leaves it open.
+  TestCarrier& Open(const char* name = "TestCarrier") {
+    forms::ShowModal(Program::Forms().Get(name));
+    return form(name);
+  }
+
+  // The message boxes shown, each as "title | text | buttons | default | answer".
+  std::vector<std::string> Boxes() const {
+    std::vector<std::string> boxes;
+    for (const auto& record : desktop_.GetTranscript().Records()) {
+      if (record.kind != "box") continue;
+      const auto& f = record.fields;
+      boxes.push_back(f[1] + " | " + f[2] + " | " + f[3] + " | " + f[4] + " | " + f[5]);
+    }
+    return boxes;
+  }
+  int PrinterDialogs() const {
+    int dialogs = 0;
+    for (const auto& record : desktop_.GetTranscript().Records()) dialogs += record.kind == "printer";
+    return dialogs;
+  }
+  void ForgetTranscript() { desktop_.GetTranscript().Clear(); }
+
+  // A batch-list row: recipient names, amount, copies and designation; blue when asked.
+  int AddBatchRow(const std::string& name1, const std::string& amount = "", const std::string& copies = "",
+                  bool blue = false, const std::string& designation = "", const std::string& name2 = "") {
+    grid::GridControl& list = *main().VSFlexGrid9;
+    const int row = list.Rows();
+    list.SetRows(row + 1);
+    list.SetTextMatrix(row, 0, std::to_string(row));
+    list.SetTextMatrix(row, 1, "依頼" + std::to_string(row));
+    list.SetTextMatrix(row, 21, name1);
+    list.SetTextMatrix(row, 22, name2);
+    list.SetTextMatrix(row, 30, designation);
+    list.SetTextMatrix(row, 47, amount);
+    list.SetTextMatrix(row, 48, copies);
+    if (blue) list.SetCellBackColor({row, 1, row, 50}, kBlueRow);
+    return row;
+  }
+  bool Blue(int row) { return main().VSFlexGrid9->CellBackColor({row, 1, row, 1}) == kBlueRow; }
+
+  fs::path folder_;
+  std::shared_ptr<RecordingPrinter> printerA_ = std::make_shared<RecordingPrinter>("PrinterA");
+  std::shared_ptr<RecordingPrinter> printerB_ = std::make_shared<RecordingPrinter>("PrinterB");
+  desktop::ScriptedDesktop desktop_;
+  desktop::ScopedDesktop installed_{desktop_};
+};
+
+}  // namespace tarvex::carriers::testing

@@ -1,0 +1,124 @@
+// The rows of the forms built on the frame so far, checked against the values the forms
+// must have (written out here, not read from the rows).
+#include <variant>
+
+#include "forms/carriers/fukuyama/ok_fukuyama.h"
+#include "forms/carriers/yamato/okuri_yamato2.h"
+#include "tests/forms/carriers/frame/carrier_frame_fixture.h"
+
+namespace tarvex::carriers::testing {
+namespace {
+
+using desktop::Answer;
+
+class CarrierRowsTest : public CarrierFrameTest {
+ protected:
+  void SetUp() override {
+    CarrierFrameTest::SetUp();
+    Program::Forms().Register<OKURIyamato2>("OKURIyamato2");
+    Program::Forms().Register<ok_fukuyama>("ok_fukuyama");
+    for (const char* picture : {"クロネコ.bmp", "クロネコクール.bmp", "クロネココレクト.bmp", "福山通運.bmp"})
+      std::ofstream(folder_ / picture) << "BM";
+  }
+
+  CarrierForm& OpenForm(const char* name) {
+    forms::ShowModal(Program::Forms().Get(name));
+    return dynamic_cast<CarrierForm&>(*Program::Forms().Get(name));
+  }
+
+  static const print::PictureItem* Picture(const CarrierForm& form) {
+    const print::Document* built = form.VSPrinter1->Built();
+    if (built == nullptr) return nullptr;
+    for (const auto& item : built->pages.at(0).items) {
+      if (const auto* picture = std::get_if<print::PictureItem>(&item)) return picture;
+    }
+    return nullptr;
+  }
+
+  static void ExpectPicture(const CarrierForm& form, const std::string& file, double left, double top,
+                            double right, double bottom) {
+    const print::PictureItem* picture = Picture(form);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->file, file);
+    EXPECT_DOUBLE_EQ(picture->left, left);
+    EXPECT_DOUBLE_EQ(picture->top, top);
+    EXPECT_DOUBLE_EQ(picture->right, right);
+    EXPECT_DOUBLE_EQ(picture->bottom, bottom);
+  }
+};
+
+TEST_F(CarrierRowsTest, Yamato) {
+  main().kzText(20).SetText("五行目");
+  main().kzText(16).SetText("送料");
+  desktop_.QueueAnswer(Answer::No);
+  CarrierForm& f = OpenForm("OKURIyamato2");
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{
+                         "ご確認 | クール伝票ですか | yes-no | yes | no",
+                         "ご案内 | 商品の５行と６行目は印字出来ません | yes-no | yes | yes",
+                         "確認(送料を含む行) | 「送料」を印字しますか | yes-no | no | no",
+                     }));
+  EXPECT_EQ(f.Caption(), "クロネコ/ヤマト運輸");
+  EXPECT_EQ(f.ScaleWidth(), 11820);
+  EXPECT_EQ(f.ScaleHeight(), 7620);
+  EXPECT_EQ(f.ActiveControl(), &*f.prend);
+  EXPECT_EQ(f.prp->Left(), 1110);
+  EXPECT_EQ(f.kzTovel1->Left(), 2190);
+  EXPECT_EQ((*f.Label1)->Caption(), "枚");
+  EXPECT_EQ((*f.Command2)->Left(), 5205);
+  EXPECT_EQ((*f.Command3)->TabIndex(), 4);
+  EXPECT_EQ(f.VSPrinter1->Top(), 570);
+
+  const print::Document* built = f.VSPrinter1->Built();
+  ASSERT_NE(built, nullptr);
+  EXPECT_EQ(built->name, "ヤマト運輸");
+  EXPECT_DOUBLE_EQ(built->paperWidth, 11520);  // 8 × 4.5 inches
+  EXPECT_DOUBLE_EQ(built->paperHeight, 6480);
+  EXPECT_DOUBLE_EQ(f.VSPrinter1->Zoom(), 85);
+  ExpectPicture(f, "クロネコ.bmp", -280, -200, 12920, 6380);
+  EXPECT_TRUE(fs::exists(folder_ / "vkrkuromepr.vkr"));
+
+  main().kzNumber4->SetValue(10);
+  main().kzNumber3->SetValue(10);
+  main().kzText(24).SetText("=代引");
+  f.BuildPage();
+  ExpectPicture(f, "クロネココレクト.bmp", -200 + 567, -140 + 567, 12920 + 567, 6380 + 567);
+  f.prp_Click();
+  ASSERT_EQ(main().entries.size(), 1u);
+  EXPECT_EQ(main().entries[0].label, "黒猫");
+  f.prend_Click();
+
+  desktop_.QueueAnswer(Answer::Yes);
+  OpenForm("OKURIyamato2");
+  ExpectPicture(f, "クロネコクール.bmp", -280 + 567, -200 + 567, 12920 + 567, 6380 + 567);
+  f.prp_Click();
+  EXPECT_EQ(main().entries.back().label, "黒猫ｸｰﾙ");
+}
+
+TEST_F(CarrierRowsTest, Fukuyama) {
+  main().kzNumber33->SetValue(-2);
+  main().kzNumber34->SetValue(1);
+  CarrierForm& f = OpenForm("ok_fukuyama");
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(f.Caption(), "福山通運");
+  EXPECT_EQ(f.ScaleWidth(), 11715);
+  EXPECT_EQ(f.ScaleHeight(), 7455);
+  EXPECT_EQ(f.ActiveControl(), &*f.prp);
+  EXPECT_EQ(f.prend->Top(), 0);
+  EXPECT_EQ((*f.Label1)->Left(), 3180);
+  EXPECT_EQ((*f.Command1)->TabIndex(), 4);
+  EXPECT_EQ(f.VSPrinter1->Top(), 540);
+
+  const print::Document* built = f.VSPrinter1->Built();
+  ASSERT_NE(built, nullptr);
+  EXPECT_EQ(built->name, "福山運輸");
+  EXPECT_DOUBLE_EQ(built->paperWidth, 15840);  // 11 × 4 inches
+  EXPECT_DOUBLE_EQ(built->paperHeight, 5760);
+  ExpectPicture(f, "福山通運.bmp", 0 - 113.4, -200 + 56.7, 11400 - 113.4, 6140 + 56.7);
+  EXPECT_TRUE(fs::exists(folder_ / "vkrfukuyapr.vkr"));
+  f.prp_Click();
+  ASSERT_EQ(main().entries.size(), 1u);
+  EXPECT_EQ(main().entries[0].label, "福山通運");
+}
+
+}  // namespace
+}  // namespace tarvex::carriers::testing

@@ -179,6 +179,12 @@ bool TovelControl::DragMessage(const WndProc& base, Hwnd hwnd, UINT message, WPA
     case winmsg::WM_LBUTTONUP:
     case winmsg::WM_RBUTTONUP:
       winmsg::KillTimer(hwnd, kDragTimer);
+      if (dragActive_) {
+        // The release that ends the box's own drag belongs to the drag (a desktop whose pump
+        // runs inside the drag may hand it over): no MouseUp or Click, and the mouse is free.
+        if (winmsg::GetCapture() == hwnd) winmsg::ReleaseCapture();
+        return true;
+      }
       if (message == winmsg::WM_RBUTTONUP && dragPending_) {
         dragPending_ = false;
         *result = 1;

@@ -372,7 +372,12 @@ TEST_F(TovelDragTest, AutomaticDragFromOneBoxIntoAnother) {
   int step = 0;
   SetDragWait([&] {
     if (step == 0) wm::FeedMouse(wm::MouseButton::kNone, wm::MouseAction::kMove, {35, 115});
-    if (step == 1) wm::FeedMouse(wm::MouseButton::kLeft, wm::MouseAction::kUp, {35, 115});
+    if (step == 1) {
+      // A desktop whose own pump runs during the drag hands the release to the box.
+      wm::SetCapture(box_.window);
+      wm::SendMessage(box_.window, wm::WM_LBUTTONUP, 0, 16 | (5 << 16));
+      wm::FeedMouse(wm::MouseButton::kLeft, wm::MouseAction::kUp, {35, 115});
+    }
     return ++step <= 2;
   });
   TheLog().Clear();
@@ -386,6 +391,8 @@ TEST_F(TovelDragTest, AutomaticDragFromOneBoxIntoAnother) {
   const Lines& log = TheLog().Lines();
   auto has = [&](const std::string& line) { return std::find(log.begin(), log.end(), line) != log.end(); };
   EXPECT_FALSE(has("event MouseDown 1 0 16 5"));
+  EXPECT_FALSE(has("event Click"));
+  EXPECT_EQ(wm::GetCapture(), wm::kNoWindow);
   EXPECT_TRUE(has("event OLEStartDrag data 3"));
   EXPECT_TRUE(has("INSERTTEXT 3 \"45\""));
   EXPECT_TRUE(has("DROPDONE"));

@@ -330,6 +330,7 @@ TEST_F(TovelDragTest, SetDataRules) {
     EXPECT_EQ(c.error == 0 ? S_OK : DISP_E_EXCEPTION, hr);
     if (c.error != 0) {
       EXPECT_EQ(info.scode, CtlError(c.error));
+      ClearExcepInfo(&info);
     }
   }
   // Newest first; the number became its text.

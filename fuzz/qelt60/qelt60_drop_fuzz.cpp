@@ -13,38 +13,9 @@
 using namespace tarvex;
 using namespace tarvex::com;
 
-namespace {
-
-class RawData final : public Implements<IDataObject> {
- public:
-  RawData(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  HRESULT GetData(const FORMATETC*, STGMEDIUM* medium) override {
-    medium->tymed = TYMED_HGLOBAL;
-    medium->hGlobal = GlobalAlloc(size_);
-    if (size_ > 0) std::memcpy(GlobalLock(medium->hGlobal), data_, size_);
-    medium->pUnkForRelease = nullptr;
-    return S_OK;
-  }
-  HRESULT GetDataHere(const FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
-  HRESULT QueryGetData(const FORMATETC*) override { return S_OK; }
-  HRESULT GetCanonicalFormatEtc(const FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
-  HRESULT SetData(const FORMATETC*, STGMEDIUM*, bool) override { return E_NOTIMPL; }
-  HRESULT EnumFormatEtc(std::uint32_t, IEnumFORMATETC**) override { return E_NOTIMPL; }
-  HRESULT DAdvise(const FORMATETC*, std::uint32_t, IAdviseSink*, std::uint32_t*) override {
-    return E_NOTIMPL;
-  }
-  HRESULT DUnadvise(std::uint32_t) override { return E_NOTIMPL; }
-  HRESULT EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto raw = MakeObject<RawData>(data, size);
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  ComPtr<IDataObject> raw = CreateBlockDataObject(CF_TEXT, bytes);
   std::string text;
   if (GetDataText(raw.Get(), &text) != S_OK) std::abort();
   if (text.size() > size || text.find('\0') != std::string::npos) std::abort();
@@ -53,8 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto host = MakeObject<tovel::TovelDataObject>(raw.Get(), true, nullptr, nullptr);
   Variant asText;
   if (host->GetData(CF_TEXT, &asText) != S_OK || asText.Type() != VT_BSTR) std::abort();
+  // A format of the program's own, in global memory: handed over as bytes.
+  constexpr CLIPFORMAT kOwnFormat = 0xC001;
+  host->Wrap(CreateBlockDataObject(kOwnFormat, bytes).Get(), true);
   Variant asBytes;
-  if (host->GetData(CF_DIB, &asBytes) != S_OK) std::abort();
+  if (host->GetData(static_cast<std::int16_t>(kOwnFormat), &asBytes) != S_OK) std::abort();
   if (VariantBytes(asBytes).size() != size) std::abort();
   return 0;
 }

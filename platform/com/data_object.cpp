@@ -278,26 +278,33 @@ HRESULT GetDataText(IDataObject* data, std::string* ansi) {
 
 namespace {
 
-class TextDataObject final : public Implements<IDataObject> {
+class BlockDataObject final : public Implements<IDataObject> {
  public:
-  explicit TextDataObject(std::string ansi) : text_(std::move(ansi)) {}
+  BlockDataObject(CLIPFORMAT format, std::string bytes)
+      : format_(FormatEtcFor(format)), bytes_(std::move(bytes)) {
+    format_.tymed = TYMED_HGLOBAL;
+  }
   HRESULT GetData(const FORMATETC* format, STGMEDIUM* medium) override {
     if (!format || !medium) return E_POINTER;
-    if (format->cfFormat != CF_TEXT) return DV_E_FORMATETC;
+    if (format->cfFormat != format_.cfFormat) return DV_E_FORMATETC;
     if ((format->tymed & TYMED_HGLOBAL) == 0) return DV_E_TYMED;
-    return GiveText(text_, medium);
+    HGLOBAL block = GlobalAlloc(bytes_.size());
+    if (!block) return STG_E_MEDIUMFULL;
+    if (!bytes_.empty()) std::memcpy(GlobalLock(block), bytes_.data(), bytes_.size());
+    medium->tymed = TYMED_HGLOBAL;
+    medium->hGlobal = block;
+    medium->pUnkForRelease = nullptr;
+    return S_OK;
   }
   HRESULT GetDataHere(const FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
   HRESULT QueryGetData(const FORMATETC* format) override {
-    const FORMATETC text = FormatEtcFor(CF_TEXT);
-    return QueryAmong(std::span<const FORMATETC>(&text, 1), format);
+    return QueryAmong(std::span<const FORMATETC>(&format_, 1), format);
   }
   HRESULT GetCanonicalFormatEtc(const FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
   HRESULT SetData(const FORMATETC*, STGMEDIUM*, bool) override { return E_NOTIMPL; }
   HRESULT EnumFormatEtc(std::uint32_t direction, IEnumFORMATETC** formats) override {
     if (direction != DATADIR_GET) return E_NOTIMPL;
-    const FORMATETC text = FormatEtcFor(CF_TEXT);
-    return CreateFormatEnumerator(std::span<const FORMATETC>(&text, 1), formats);
+    return CreateFormatEnumerator(std::span<const FORMATETC>(&format_, 1), formats);
   }
   HRESULT DAdvise(const FORMATETC*, std::uint32_t, IAdviseSink*, std::uint32_t*) override {
     return OLE_E_ADVISENOTSUPPORTED;
@@ -306,13 +313,19 @@ class TextDataObject final : public Implements<IDataObject> {
   HRESULT EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
 
  private:
-  std::string text_;
+  FORMATETC format_;
+  std::string bytes_;
 };
 
 }  // namespace
 
 ComPtr<IDataObject> CreateTextDataObject(std::string ansi) {
-  return MakeObject<TextDataObject>(std::move(ansi));
+  ansi.push_back('\0');
+  return MakeObject<BlockDataObject>(CF_TEXT, std::move(ansi));
+}
+
+ComPtr<IDataObject> CreateBlockDataObject(CLIPFORMAT format, std::string bytes) {
+  return MakeObject<BlockDataObject>(format, std::move(bytes));
 }
 
 }  // namespace tarvex::com

@@ -188,5 +188,8 @@ HRESULT GetDataText(IDataObject* data, std::string* ansi);
 // A data object holding one text as CF_TEXT in global memory (what another program's drag
 // or the desktop hands in).
 ComPtr<IDataObject> CreateTextDataObject(std::string ansi);
+// A data object whose one format gives a block of exactly these bytes (nothing added: a text
+// without its terminator is what a careless source hands in).
+ComPtr<IDataObject> CreateBlockDataObject(CLIPFORMAT format, std::string bytes);
 
 }  // namespace tarvex::com

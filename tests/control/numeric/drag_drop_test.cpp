@@ -57,35 +57,6 @@ Variant Call(IDispatch* object, DISPID id, std::vector<Variant> arguments, HRESU
   return result;
 }
 
-// A data object whose text block holds no terminator (a careless source), or that holds no text.
-class RawText final : public Implements<IDataObject> {
- public:
-  explicit RawText(bool hasText) : hasText_(hasText) {}
-  HRESULT GetData(const FORMATETC* format, STGMEDIUM* medium) override {
-    if (!hasText_ || format->cfFormat != CF_TEXT) return DV_E_FORMATETC;
-    medium->tymed = TYMED_HGLOBAL;
-    medium->hGlobal = GlobalAlloc(5);
-    std::memcpy(GlobalLock(medium->hGlobal), "12345", 5);
-    medium->pUnkForRelease = nullptr;
-    return S_OK;
-  }
-  HRESULT GetDataHere(const FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
-  HRESULT QueryGetData(const FORMATETC* format) override {
-    return hasText_ && format->cfFormat == CF_TEXT ? S_OK : S_FALSE;
-  }
-  HRESULT GetCanonicalFormatEtc(const FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
-  HRESULT SetData(const FORMATETC*, STGMEDIUM*, bool) override { return E_NOTIMPL; }
-  HRESULT EnumFormatEtc(std::uint32_t, IEnumFORMATETC**) override { return E_NOTIMPL; }
-  HRESULT DAdvise(const FORMATETC*, std::uint32_t, IAdviseSink*, std::uint32_t*) override {
-    return E_NOTIMPL;
-  }
-  HRESULT DUnadvise(std::uint32_t) override { return E_NOTIMPL; }
-  HRESULT EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
-
- private:
-  bool hasText_;
-};
-
 class TovelDropTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -133,7 +104,7 @@ TEST_F(TovelDropTest, AutomaticDropInsertsShiftJisTextAtThePoint) {
 // The text of a block without a terminator is read within the block.
 TEST_F(TovelDropTest, DroppedTextIsReadWithinItsBlock) {
   DropMode(2);
-  auto careless = MakeObject<RawText>(true);
+  ComPtr<IDataObject> careless = CreateBlockDataObject(CF_TEXT, "12345");
   std::uint32_t effect = kCopyMove;
   target_->DragEnter(careless.Get(), 0, Screen(20, 5), &effect);
   effect = kCopyMove;
@@ -150,7 +121,7 @@ TEST_F(TovelDropTest, RefusedDropsGiveNoEffect) {
   target_->DragLeave();
 
   // Data that holds no text: QueryGetData's answer ends DragEnter, and nothing can be dropped.
-  auto picture = MakeObject<RawText>(false);
+  ComPtr<IDataObject> picture = CreateBlockDataObject(CF_DIB, "BM");
   effect = kCopyMove;
   EXPECT_EQ(target_->DragEnter(picture.Get(), 0, Screen(20, 5), &effect), S_FALSE);
   effect = kCopyMove;

@@ -319,7 +319,9 @@ HRESULT TovelControl::Close(std::uint32_t) {
 
 HRESULT TovelControl::DoVerb(std::int32_t verb, const winmsg::Msg*, control::IOleClientSite* site,
                              Hwnd parent, const winmsg::Rect* position) {
-  if (verb == control::OLEIVERB_PRIMARY && !AmbientUserMode()) return S_OK;  // property pages: later
+  if (verb == control::OLEIVERB_PROPERTIES || (verb == control::OLEIVERB_PRIMARY && !AmbientUserMode())) {
+    return ShowPropertyPages();
+  }
   if (verb != control::OLEIVERB_PRIMARY && verb != control::OLEIVERB_SHOW &&
       verb != control::OLEIVERB_INPLACEACTIVATE && verb != control::OLEIVERB_UIACTIVATE) {
     return E_NOTIMPL;
@@ -417,7 +419,8 @@ HRESULT TovelControl::GetControlInfo(control::ControlInfo* info) {
 HRESULT TovelControl::OnMnemonic(const winmsg::Msg*) {
   return S_OK;
 }
-HRESULT TovelControl::OnAmbientPropertyChange(DISPID) {
+HRESULT TovelControl::OnAmbientPropertyChange(DISPID id) {
+  if (id == DISPID_AMBIENT_UIDEAD && props_->oleDropMode != 0) RegisterDropTarget(!AmbientUIDead());
   return S_OK;
 }
 HRESULT TovelControl::FreezeEvents(bool freeze) {

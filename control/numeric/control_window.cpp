@@ -93,6 +93,24 @@ LRESULT TovelControl::WindowMessage(const WndProc& base, Hwnd hwnd, UINT message
                                     LPARAM lParam) {
   ComPtr<ITovel> keepAlive(this);
   switch (message) {
+    case winmsg::WM_LBUTTONDOWN:
+    case winmsg::WM_RBUTTONDOWN:
+    case winmsg::WM_LBUTTONUP:
+    case winmsg::WM_RBUTTONUP:
+    case winmsg::WM_MOUSEMOVE:
+    case winmsg::WM_TIMER:
+    case winmsg::WM_SETCURSOR:
+    case ENGQ_DRAGACTIVE:
+    case ENGQ_DRAGMOVE: {
+      LRESULT result = 0;
+      if (DragMessage(base, hwnd, message, wParam, lParam, &result)) return result;
+      if (!winmsg::IsWindow(hwnd)) return 0;
+      break;
+    }
+    default:
+      break;
+  }
+  switch (message) {
     case winmsg::WM_NCCREATE:
       window_ = hwnd;
       return winmsg::CallWindowProc(base, hwnd, message, wParam, lParam);
@@ -102,10 +120,14 @@ LRESULT TovelControl::WindowMessage(const WndProc& base, Hwnd hwnd, UINT message
       const LRESULT result = winmsg::CallWindowProc(base, hwnd, message, wParam, lParam);
       if (result == -1) return result;
       window_ = hwnd;
+      if (props_->oleDropMode != 0) RegisterDropTarget(true);
       CreationPush();
       dirty_ = false;
       return result;
     }
+    case winmsg::WM_DESTROY:
+      if (props_->oleDropMode != 0) RegisterDropTarget(false);
+      return winmsg::CallWindowProc(base, hwnd, message, wParam, lParam);
     case winmsg::WM_NCDESTROY: {
       const LRESULT result = winmsg::CallWindowProc(base, hwnd, message, wParam, lParam);
       ForgetControlWindow(hwnd);
@@ -155,7 +177,8 @@ LRESULT TovelControl::WindowMessage(const WndProc& base, Hwnd hwnd, UINT message
     case winmsg::WM_COMMAND:
       return CommandMessage(base, hwnd, wParam, lParam);
     case ENGR_MOUSEDOWN:
-      MouseDownPath(1, winmsg::XFromLParam(lParam), winmsg::YFromLParam(lParam));
+      // A press held back for a drag reaches the engine late, without a MouseDown of its own.
+      if (!replayingPress_) MouseDownPath(1, winmsg::XFromLParam(lParam), winmsg::YFromLParam(lParam));
       return 1;
     case winmsg::WM_KEYDOWN:
     case winmsg::WM_SYSKEYDOWN:

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "control/engine/engine_messages.h"
+#include "control/numeric/property_pages.h"
 #include "control/numeric/tovel_control.h"
 #include "platform/com/class_factory.h"
 #include "platform/com/registry.h"
@@ -35,6 +36,23 @@ class TovelFactory final : public Implements<IClassFactory> {
     lock ? TovelModuleLock().Lock() : TovelModuleLock().Unlock();
     return S_OK;
   }
+};
+
+class PageFactory final : public Implements<IClassFactory> {
+ public:
+  explicit PageFactory(const CLSID& clsid) : clsid_(clsid) {}
+  HRESULT CreateInstance(IUnknown* outer, const IID& iid, void** object) override {
+    if (!ClearOut(object)) return E_POINTER;
+    if (outer) return CLASS_E_NOAGGREGATION;
+    return CreatePropertyPage(clsid_, iid, object);
+  }
+  HRESULT LockServer(bool lock) override {
+    lock ? TovelModuleLock().Lock() : TovelModuleLock().Unlock();
+    return S_OK;
+  }
+
+ private:
+  CLSID clsid_;
 };
 
 std::string ModuleFile() {
@@ -73,6 +91,16 @@ RegistryScript Script() {
       .Key(key + "\\verb\\0", "ﾌﾟﾛﾊﾟﾃｨ(&R), 0, 2")
       .ForceRemoveKey(key + "\\Control")
       .ForceRemoveKey(key + "\\Programmable");
+  // The property pages.
+  for (auto [page, name] : {std::pair{CLSID_GeneralPage, kGeneralPageName},
+                            {CLSID_AppearancePage, kAppearancePageName},
+                            {CLSID_ValuePage, kValuePageName},
+                            {CLSID_ButtonPage, kButtonPageName}}) {
+    const std::string pageKey = "CLSID\\" + GuidToString(page);
+    script.ForceRemoveKey(pageKey, name)
+        .Key(pageKey + "\\InprocServer32", "%MODULE%")
+        .Value(pageKey + "\\InprocServer32", "ThreadingModel", "Apartment");
+  }
   return script;
 }
 
@@ -130,6 +158,7 @@ using namespace tarvex::tovel;
 extern "C" com::HRESULT DllGetClassObject(const com::CLSID& clsid, const com::IID& iid, void** object) {
   if (!com::ClearOut(object)) return com::E_POINTER;
   if (!Ready()) return com::CO_E_DLLNOTFOUND;
+  if (IsPropertyPageClass(clsid)) return com::MakeObject<PageFactory>(clsid)->QueryInterface(iid, object);
   if (clsid != CLSID_kzTovel) return com::CLASS_E_CLASSNOTAVAILABLE;
   auto factory = com::MakeObject<TovelFactory>();
   return factory->QueryInterface(iid, object);

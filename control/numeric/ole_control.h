@@ -19,6 +19,7 @@ inline constexpr std::int32_t OLEIVERB_PRIMARY = 0;
 inline constexpr std::int32_t OLEIVERB_SHOW = -1;
 inline constexpr std::int32_t OLEIVERB_UIACTIVATE = -4;
 inline constexpr std::int32_t OLEIVERB_INPLACEACTIVATE = -5;
+inline constexpr std::int32_t OLEIVERB_PROPERTIES = -7;
 
 // Misc status bits of a control class.
 inline constexpr std::uint32_t OLEMISC_RECOMPOSEONRESIZE = 0x1;
@@ -56,12 +57,29 @@ class IOleInPlaceSite : public com::IUnknown {
   ~IOleInPlaceSite() = default;
 };
 
+// TransformCoords directions and kinds.
+inline constexpr std::uint32_t XFORMCOORDS_POSITION = 0x1;
+inline constexpr std::uint32_t XFORMCOORDS_SIZE = 0x2;
+inline constexpr std::uint32_t XFORMCOORDS_HIMETRICTOCONTAINER = 0x4;
+inline constexpr std::uint32_t XFORMCOORDS_CONTAINERTOHIMETRIC = 0x8;
+
+struct PointF {
+  float x = 0;
+  float y = 0;
+};
+
 class IOleControlSite : public com::IUnknown {
  public:
   static constexpr com::IID kIid = com::MakeGuid("B196B289-BAB4-101A-B69C-00AA00341D07");
   virtual HRESULT OnControlInfoChanged() = 0;
   virtual HRESULT OnFocus(bool gotFocus) = 0;
   virtual HRESULT TranslateAccelerator(winmsg::Msg* message, std::uint32_t modifiers) = 0;
+  // HIMETRIC (x, y) to the container's units or back; a site without its own units says so.
+  virtual HRESULT TransformCoords(std::int32_t* himetricX, std::int32_t* himetricY, PointF* container,
+                                  std::uint32_t flags) {
+    (void)himetricX, (void)himetricY, (void)container, (void)flags;
+    return com::E_NOTIMPL;
+  }
 
  protected:
   ~IOleControlSite() = default;

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "control/engine/engine_messages.h"
+#include "control/numeric/about_box.h"
 #include "control/numeric/control_properties.h"
 #include "platform/com/bstr.h"
 #include "platform/com/class_factory.h"
@@ -138,10 +139,12 @@ HRESULT TovelControl::FinalConstruct() {
 
 std::uint32_t TovelControl::Release() {
   const std::uint32_t count = ReferenceCount();
-  if (count == 1 && !finalReleased_) {
+  // A window registered as drop target holds one reference of its own.
+  if (count == (dropRegistered_ ? 2u : 1u) && !finalReleased_) {
     // Final release: the sinks go before the object.
     finalReleased_ = true;
     AddRef();
+    RegisterDropTarget(false);
     sinks_.RemoveSink(kDispCaption);
     sinks_.RemoveSink(kDispSpin);
     sinks_.RemoveSink(static_cast<std::int16_t>(DISPID_FONT));
@@ -590,7 +593,9 @@ HRESULT TovelControl::put_OLEDragMode(std::int32_t value) {
   return PutPlain16(&Properties::oleDragMode, value, 0, 1, false, 0, kDispOLEDragMode);
 }
 HRESULT TovelControl::put_OLEDropMode(std::int32_t value) {
-  return PutPlain16(&Properties::oleDropMode, value, 0, 2, false, 0, kDispOLEDropMode);
+  const HRESULT hr = PutPlain16(&Properties::oleDropMode, value, 0, 2, false, 0, kDispOLEDropMode);
+  if (Succeeded(hr)) RegisterDropTarget(props_->oleDropMode != 0);
+  return hr;
 }
 HRESULT TovelControl::put_ReadOnly(VARIANT_BOOL value) {
   props_->readOnly = value;
@@ -897,15 +902,15 @@ HRESULT TovelControl::put_DataBind(VARIANT value) {
 }
 
 HRESULT TovelControl::AboutBox() {
+  Bstr version;
+  get_Version(version.Put());
+  ComPtr<IAboutBox> box = CreateAboutBox(Utf16ToUtf8(version.Get() ? version.Get() : u""));
+  RunDialog("AboutBox", box.Get());
   return S_OK;
 }
 
 HRESULT TovelControl::Refresh() {
   if (HasWindow()) winmsg::SendMessage(window_, winmsg::WM_PAINT, 0, 0);
-  return S_OK;
-}
-
-HRESULT TovelControl::OLEDrag() {
   return S_OK;
 }
 

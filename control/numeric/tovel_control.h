@@ -3,13 +3,17 @@
 #include <cstdint>
 
 #include "control/numeric/change_sink.h"
+#include "control/numeric/data_object.h"
 #include "control/numeric/embedded_editor.h"
 #include "control/numeric/ole_control.h"
 #include "control/numeric/tovel.h"
 #include "platform/com/class_factory.h"
 #include "platform/com/connection_point.h"
+#include "platform/com/data_object.h"
+#include "platform/com/drag_drop.h"
 #include "platform/com/error_info.h"
 #include "platform/com/persist.h"
+#include "platform/com/property_page.h"
 #include "platform/com/type_info.h"
 
 // The number box object. Hosts reach it through COM (CoCreateInstance of CLSID_kzTovel);
@@ -36,8 +40,11 @@ class TovelControl final
                                control::IOleInPlaceActiveObject, control::IViewObject, IEmbeddedEditor,
                                com::IPersistStreamInit, com::IProvideClassInfo2, com::ISupportErrorInfo,
                                com::IPersistPropertyBag, com::IPersistStorage, com::IConnectionPointContainer,
-                               control::IObjectSafety>,
-      public SubObjectOwner {
+                               control::IObjectSafety, com::IDataObject, com::IDropSource, com::IDropTarget,
+                               com::ISpecifyPropertyPages, com::IPerPropertyBrowsing,
+                               com::ICategorizeProperties>,
+      public SubObjectOwner,
+      public DataObjectOwner {
  public:
   TovelControl();
   ~TovelControl() override;
@@ -216,6 +223,44 @@ class TovelControl final
                                     std::uint32_t* enabled) override;
   HRESULT SetInterfaceSafetyOptions(const com::IID& iid, std::uint32_t mask, std::uint32_t enabled) override;
 
+  // IDataObject: the selected text as CF_TEXT
+  HRESULT GetData(const com::FORMATETC* format, com::STGMEDIUM* medium) override;
+  HRESULT GetDataHere(const com::FORMATETC*, com::STGMEDIUM*) override { return com::E_NOTIMPL; }
+  HRESULT QueryGetData(const com::FORMATETC* format) override;
+  HRESULT GetCanonicalFormatEtc(const com::FORMATETC*, com::FORMATETC*) override { return com::E_NOTIMPL; }
+  HRESULT SetData(const com::FORMATETC*, com::STGMEDIUM*, bool) override { return com::E_OUTOFMEMORY; }
+  HRESULT EnumFormatEtc(std::uint32_t direction, com::IEnumFORMATETC** formats) override;
+  HRESULT DAdvise(const com::FORMATETC* format, std::uint32_t advf, com::IAdviseSink* sink,
+                  std::uint32_t* connection) override;
+  HRESULT DUnadvise(std::uint32_t connection) override;
+  HRESULT EnumDAdvise(com::IEnumSTATDATA** connections) override;
+
+  // IDropSource
+  HRESULT QueryContinueDrag(bool escapePressed, std::uint32_t keyState) override;
+  HRESULT GiveFeedback(std::uint32_t effect) override;
+
+  // IDropTarget
+  HRESULT DragEnter(com::IDataObject* data, std::uint32_t keyState, com::POINTL point,
+                    std::uint32_t* effect) override;
+  HRESULT DragOver(std::uint32_t keyState, com::POINTL point, std::uint32_t* effect) override;
+  HRESULT DragLeave() override;
+  HRESULT Drop(com::IDataObject* data, std::uint32_t keyState, com::POINTL point,
+               std::uint32_t* effect) override;
+
+  // ISpecifyPropertyPages, IPerPropertyBrowsing, ICategorizeProperties
+  HRESULT GetPages(com::CAUUID* pages) override;
+  HRESULT GetDisplayString(com::DISPID id, BSTR* text) override;
+  HRESULT MapPropertyToPage(com::DISPID, com::CLSID*) override { return com::E_NOTIMPL; }
+  HRESULT GetPredefinedStrings(com::DISPID id, com::CALPOLESTR* strings, com::CADWORD* cookies) override;
+  HRESULT GetPredefinedValue(com::DISPID id, std::uint32_t cookie, VARIANT* value) override;
+  HRESULT MapPropertyToCategory(com::DISPID id, com::PROPCAT* category) override;
+  HRESULT GetCategoryName(com::PROPCAT category, com::LCID locale, BSTR* name) override;
+  // The property frame with the box's pages (the properties verb).
+  HRESULT ShowPropertyPages();
+
+  // DataObjectOwner
+  void FireSetData(IVBDataObject* data, std::int16_t* format) override;
+
   // SubObjectOwner
   void SubObjectChanged(std::int16_t id, com::DISPID dispid) override;
   HRESULT SubObjectRequestEdit(std::int16_t id, com::DISPID dispid) override;
@@ -292,6 +337,20 @@ class TovelControl final
   winmsg::LRESULT CommandMessage(const winmsg::WndProc& base, Hwnd hwnd, winmsg::WPARAM wParam,
                                  winmsg::LPARAM lParam);
 
+  // Drag and drop (control/numeric/drag_drop.cpp).
+  // The automatic drag's share of the window's mouse, timer and cursor messages: true when it
+  // took the message (the answer in `result`).
+  bool DragMessage(const winmsg::WndProc& base, Hwnd hwnd, winmsg::UINT message, winmsg::WPARAM wParam,
+                   winmsg::LPARAM lParam, winmsg::LRESULT* result);
+  bool OverSelection(winmsg::Point client);
+  int CharacterAt(winmsg::Point client);
+  void RegisterDropTarget(bool on);
+  HRESULT DropCaretStart(com::IDataObject* data, com::POINTL point, std::uint32_t* effect);
+  void DestroyDropCaret();
+  void HostPoint(com::POINTL screen, float* x, float* y);
+  void FireDragOver(std::uint32_t* effect, std::uint32_t keyState, float x, float y, std::int16_t state);
+  bool AmbientUIDead();
+
   std::unique_ptr<Properties> props_;
   Hwnd window_ = winmsg::kNoWindow;
   bool dirty_ = false;
@@ -318,6 +377,20 @@ class TovelControl final
   std::int16_t changedMark_ = 0;
   std::int16_t tabToPartner_ = 0;
   bool partnerEcho_ = false;
+  // Drag source.
+  std::uint32_t dragButtons_ = 0;
+  std::uint32_t cancelButtons_ = 0;
+  bool dragActive_ = false;
+  std::uint32_t lastFeedback_ = 0;
+  bool dragPending_ = false;
+  bool replayingPress_ = false;
+  com::DataAdvise dataAdvise_;
+  // Drop target.
+  std::uint32_t dropKeyState_ = 0;
+  bool dropRegistered_ = false;
+  com::ComPtr<TovelDataObject> dropData_;
+  bool dropCaret_ = false;
+  bool dropCaretMade_ = false;
 };
 
 // The control whose window is being created on this thread (the window class binds to it).

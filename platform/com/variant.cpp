@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/com/dispatch.h"
+#include "platform/com/safe_array.h"
 
 namespace tarvex::com {
 
@@ -19,6 +20,7 @@ void VariantInit(VARIANT* value) {
 namespace {
 
 bool IsKnownType(VARTYPE type) {
+  if (type == (VT_ARRAY | VT_UI1)) return true;
   switch (type & VT_TYPEMASK) {
     case VT_EMPTY:
     case VT_NULL:
@@ -52,6 +54,8 @@ HRESULT VariantClear(VARIANT* value) {
   } else if (value->vt == VT_UNKNOWN || value->vt == VT_DISPATCH) {
     IUnknown* object = value->vt == VT_UNKNOWN ? value->punkVal : value->pdispVal;
     if (object) object->Release();
+  } else if (value->vt == (VT_ARRAY | VT_UI1)) {
+    SafeArrayDestroy(value->parray);
   }
   VariantInit(value);
   return S_OK;
@@ -69,6 +73,9 @@ HRESULT CopyPlain(VARIANT* destination, const VARIANT& source) {
     source.punkVal->AddRef();
   } else if (source.vt == VT_DISPATCH && source.pdispVal) {
     source.pdispVal->AddRef();
+  } else if (source.vt == (VT_ARRAY | VT_UI1) && source.parray) {
+    copy.parray = SafeArrayCopy(source.parray);
+    if (!copy.parray) return E_OUTOFMEMORY;
   }
   *destination = copy;
   return S_OK;

@@ -10,6 +10,7 @@
 namespace tarvex::com {
 
 class IDispatch;
+struct SAFEARRAY;  // platform/com/safe_array.h
 
 using VARTYPE = std::uint16_t;
 using VARIANT_BOOL = std::int16_t;
@@ -44,7 +45,9 @@ inline constexpr VARTYPE VT_ERROR = 10;
 inline constexpr VARTYPE VT_BOOL = 11;
 inline constexpr VARTYPE VT_VARIANT = 12;  // only with VT_BYREF, or as a parameter type meaning "any"
 inline constexpr VARTYPE VT_UNKNOWN = 13;
+inline constexpr VARTYPE VT_UI1 = 17;  // only as VT_ARRAY | VT_UI1, an array of bytes
 inline constexpr VARTYPE VT_UI4 = 19;
+inline constexpr VARTYPE VT_ARRAY = 0x2000;
 inline constexpr VARTYPE VT_BYREF = 0x4000;
 inline constexpr VARTYPE VT_TYPEMASK = 0x0FFF;
 
@@ -82,6 +85,7 @@ struct VARIANT {
     IUnknown** ppunkVal;
     IDispatch** ppdispVal;
     VARIANT* pvarVal;
+    SAFEARRAY* parray;
     void* byref;
     std::int64_t llVal = 0;
   };

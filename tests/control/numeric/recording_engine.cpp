@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -110,6 +111,11 @@ const std::map<UINT, const char*>& Names() {
       {ENGM_SETSELTEXT, "SETSELTEXT"},
       {ENGM_GETRECT, "GETRECT"},
       {ENGM_MOVEFOCUS, "MOVEFOCUS"},
+      {ENGM_DROPENTER, "DROPENTER"},
+      {ENGM_DROPLEAVE, "DROPLEAVE"},
+      {ENGM_DROPDONE, "DROPDONE"},
+      {ENGM_INSERTTEXT, "INSERTTEXT"},
+      {winmsg::EM_SCROLLCARET, "EM_SCROLLCARET"},
       {winmsg::WM_SETFONT, "WM_SETFONT"},
       {winmsg::EM_SETREADONLY, "EM_SETREADONLY"},
       {winmsg::WM_CLEAR, "WM_CLEAR"},
@@ -180,6 +186,10 @@ LRESULT EngineProc(Hwnd hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
     } else if (message == ENGM_SETTEXT || message == ENGM_SETSELTEXT) {
       line += " \"" + std::string(lParam ? reinterpret_cast<const char*>(lParam) : "") + "\"";
+    } else if (message == ENGM_INSERTTEXT) {
+      // The position, then the text as UTF-8.
+      line += " " + std::to_string(wParam) + " \"" +
+              text::DecodeCp932(lParam ? reinterpret_cast<const char*>(lParam) : "") + "\"";
     } else if (UsesLParam(message)) {
       char buffer[32];
       std::snprintf(buffer, sizeof buffer, " 0x%X", static_cast<unsigned>(lParam));
@@ -190,6 +200,8 @@ LRESULT EngineProc(Hwnd hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       line += buffer;
     } else if (message != winmsg::WM_GETTEXT && message != winmsg::WM_SETFONT && message != ENGM_GETRECT &&
                message != winmsg::WM_KILLFOCUS && message != winmsg::WM_SETFOCUS &&
+               message != ENGM_DROPENTER && message != ENGM_DROPLEAVE && message != ENGM_DROPDONE &&
+               message != winmsg::EM_SCROLLCARET &&
                !(message >= ENGM_GETSELSTART && message <= ENGM_GETSELTEXT && (message & 1) == 0)) {
       line += " " + std::to_string(static_cast<std::intptr_t>(wParam));
     }
@@ -235,6 +247,31 @@ LRESULT EngineProc(Hwnd hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case ENGM_GETRECT:
       *reinterpret_cast<winmsg::Rect*>(lParam) = {0, 0, 80, 20};
       return 0;
+    case ENGM_GETSELRANGE:
+      if (wParam) *reinterpret_cast<std::uint32_t*>(wParam) = e.anchor;
+      if (lParam) *reinterpret_cast<std::uint32_t*>(lParam) = e.caret;
+      return 0;
+    case ENGM_GETSELLENGTH:
+      return static_cast<LRESULT>(e.anchor > e.caret ? e.anchor - e.caret : e.caret - e.anchor);
+    case ENGM_GETSELTEXT: {
+      // As the engine: at most 31 bytes and the terminator into the caller's 32 bytes.
+      const std::size_t count = std::min<std::size_t>(31, e.selText.size());
+      std::memcpy(reinterpret_cast<char*>(lParam), e.selText.data(), count);
+      reinterpret_cast<char*>(lParam)[count] = '\0';
+      return 0;
+    }
+    case winmsg::EM_POSFROMCHAR: {
+      const auto x = static_cast<std::int32_t>(4 + 8 * lParam);
+      if (wParam) {
+        reinterpret_cast<std::int32_t*>(wParam)[0] = x;
+        reinterpret_cast<std::int32_t*>(wParam)[1] = 2;
+      }
+      return winmsg::MakeLParam(x, 2);
+    }
+    case winmsg::EM_CHARFROMPOS: {
+      const int x = static_cast<std::int16_t>(lParam & 0xFFFF);
+      return std::max(0, (x - 4 + 4) / 8);
+    }
     case winmsg::WM_GETTEXT: {
       const std::size_t limit = wParam;
       if (limit == 0) return 0;
@@ -272,12 +309,15 @@ class FakeSub : public Implements<Disp, More..., IConnectionPointContainer, IPer
   HRESULT GetIDsOfNames(const IID&, const OLECHAR* const*, std::uint32_t, LCID, DISPID*) override {
     return DISP_E_UNKNOWNNAME;
   }
-  HRESULT Invoke(DISPID id, const IID&, LCID, std::uint16_t flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
-                 std::uint32_t*) override {
+  HRESULT Invoke(DISPID id, const IID&, LCID, std::uint16_t flags, DISPPARAMS* params, VARIANT* result,
+                 EXCEPINFO*, std::uint32_t*) override {
+    if ((flags & DISPATCH_PROPERTYPUT) != 0 && params && params->cArgs == 1)
+      return PutProperty(id, params->rgvarg[0]);
     if ((flags & DISPATCH_PROPERTYGET) == 0 || !result) return DISP_E_MEMBERNOTFOUND;
     return Property(id, result);
   }
   virtual HRESULT Property(DISPID, VARIANT*) { return DISP_E_MEMBERNOTFOUND; }
+  virtual HRESULT PutProperty(DISPID, const VARIANT&) { return DISP_E_MEMBERNOTFOUND; }
   HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) override {
     ConnectionPoint* list[] = {&point_};
     return EnumPoints(list, points);
@@ -328,6 +368,11 @@ class FakeSpin final : public FakeSub<ISpin> {
     VariantInit(result);
     result->vt = VT_I4;
     result->lVal = SpinProperties()[id];
+    return S_OK;
+  }
+  HRESULT PutProperty(DISPID id, const VARIANT& value) override {
+    SpinProperties()[id] = Variant(value).AsInt();
+    TheLog().Add("spin put " + std::to_string(id) + " " + std::to_string(SpinProperties()[id]));
     return S_OK;
   }
 };
@@ -440,6 +485,14 @@ class TestSite final
     if (!message || !SiteAccelerator()) return S_FALSE;
     return SiteAccelerator()(*message, modifiers);
   }
+  // The container counts in twips.
+  HRESULT TransformCoords(std::int32_t* himetricX, std::int32_t* himetricY, control::PointF* container,
+                          std::uint32_t flags) override {
+    if ((flags & control::XFORMCOORDS_HIMETRICTOCONTAINER) == 0) return E_NOTIMPL;
+    container->x = static_cast<float>(*himetricX) * 1440.0f / 2540.0f;
+    container->y = static_cast<float>(*himetricY) * 1440.0f / 2540.0f;
+    return S_OK;
+  }
   HRESULT OnChanged(DISPID id) override {
     TheLog().Add("changed " + std::to_string(id));
     return S_OK;
@@ -457,20 +510,40 @@ class EventSink final : public Implements<control::InvokeOnlyDispatch> {
   HRESULT Invoke(DISPID id, const IID&, LCID, std::uint16_t, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
                  std::uint32_t*) override {
     if (EventHook()) EventHook()(id, params);
-    static const std::map<DISPID, const char*> names = {
-        {kEventChange, "Change"},       {kEventDblClick, "DblClick"}, {kEventDBError, "DBError"},
-        {kEventKeyDown, "KeyDown"},     {kEventKeyPress, "KeyPress"}, {kEventKeyUp, "KeyUp"},
-        {kEventMouseDown, "MouseDown"}, {kEventMouseUp, "MouseUp"},   {kEventMouseMove, "MouseMove"},
-        {kEventClick, "Click"},         {kEventKeyExit, "KeyExit"},   {kEventInvalidInput, "InvalidInput"}};
+    static const std::map<DISPID, const char*> names = {{kEventChange, "Change"},
+                                                        {kEventDblClick, "DblClick"},
+                                                        {kEventDBError, "DBError"},
+                                                        {kEventKeyDown, "KeyDown"},
+                                                        {kEventKeyPress, "KeyPress"},
+                                                        {kEventKeyUp, "KeyUp"},
+                                                        {kEventMouseDown, "MouseDown"},
+                                                        {kEventMouseUp, "MouseUp"},
+                                                        {kEventMouseMove, "MouseMove"},
+                                                        {kEventClick, "Click"},
+                                                        {kEventKeyExit, "KeyExit"},
+                                                        {kEventInvalidInput, "InvalidInput"},
+                                                        {kEventOLEStartDrag, "OLEStartDrag"},
+                                                        {kEventOLEGiveFeedback, "OLEGiveFeedback"},
+                                                        {kEventOLESetData, "OLESetData"},
+                                                        {kEventOLECompleteDrag, "OLECompleteDrag"},
+                                                        {kEventOLEDragOver, "OLEDragOver"},
+                                                        {kEventOLEDragDrop, "OLEDragDrop"}};
     auto it = names.find(id);
     std::string line = std::string("event ") + (it == names.end() ? std::to_string(id) : it->second);
     // Every argument in parameter order (they arrive last first).
     for (std::uint32_t i = params ? params->cArgs : 0; i-- > 0;) {
       const VARIANT& argument = params->rgvarg[i];
+      if (argument.vt == (VT_DISPATCH | VT_BYREF)) {
+        line += *argument.ppdispVal ? " data" : " nothing";
+        continue;
+      }
       const std::int32_t v = argument.vt == (VT_I2 | VT_BYREF)     ? *argument.piVal
                              : argument.vt == (VT_BOOL | VT_BYREF) ? *argument.pboolVal
-                             : argument.vt == VT_I2                ? argument.iVal
-                                                                   : argument.lVal;
+                             : argument.vt == (VT_I4 | VT_BYREF)   ? *argument.plVal
+                             : argument.vt == (VT_R4 | VT_BYREF)
+                                 ? static_cast<std::int32_t>(*argument.pfltVal)
+                             : argument.vt == VT_I2 ? argument.iVal
+                                                    : argument.lVal;
       line += " " + std::to_string(v);
     }
     TheLog().Add(line);

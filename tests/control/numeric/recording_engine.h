@@ -44,6 +44,10 @@ struct EngineState {
   std::string text;
   bool hostedTag = false;
   bool notifyValueWrites = false;  // ENGM_SETVALUE sends the change notification
+  // The selection (anchor and caret) and its text; character i stands at x = 4 + 8 i.
+  std::uint32_t anchor = 0;
+  std::uint32_t caret = 0;
+  std::string selText;
 };
 EngineState& Engine();
 

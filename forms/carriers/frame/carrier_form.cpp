@@ -141,21 +141,27 @@ void CarrierForm::Form_Load() {
 // --- the page ---
 
 void CarrierForm::DrawStockPicture(print::PrintControl& printer, double offsetX, double offsetY) {
-  for (const StockPicture& picture : spec_.pictures) {
+  const bool earlier = Program::Edition() == Edition::Quilmar && !spec_.earlierPictures.empty();
+  for (const StockPicture& picture : earlier ? spec_.earlierPictures : spec_.pictures) {
     bool holds = true;
     if (picture.condition == PictureCondition::Cool) holds = OpeningAnswer == 6;
     if (picture.condition == PictureCondition::CashOnDelivery)
       holds = Contains(mainwindow::Text("kzText24"), "代引");
     if (!holds) continue;
-    const double shiftX = offsetX * CarrierPage::kTwipsPerMillimetre;
-    const double shiftY = offsetY * CarrierPage::kTwipsPerMillimetre;
+    const double shiftX = offsetX * OffsetUnit();
+    const double shiftY = offsetY * OffsetUnit();
     printer.SetPictureLeft(picture.left + shiftX);
     printer.SetPictureTop(picture.top + shiftY);
     printer.SetPictureRight(picture.right + shiftX);
     printer.SetPictureBottom(picture.bottom + shiftY);
-    printer.DrawPicture(files::ProgramFolder() + std::string(picture.file));
+    printer.DrawPicture(earlier ? std::string(picture.file) : files::ProgramFolder() + std::string(picture.file));
     return;
   }
+}
+
+// The earlier edition adds the offsets as twips.
+double CarrierForm::OffsetUnit() {
+  return Program::Edition() == Edition::Quilmar ? 1.0 : CarrierPage::kTwipsPerMillimetre;
 }
 
 void CarrierForm::BuildPage() {
@@ -205,7 +211,7 @@ void CarrierForm::BuildPage() {
   if (PassMode != 1) DrawStockPicture(printer, offsetX, offsetY);
 
   if (const forms::Form* main = mainwindow::Form()) {
-    CarrierPage page{printer, *main, *this, offsetX, offsetY, OpeningAnswer, FeeLineAnswer};
+    CarrierPage page{printer, *main, *this, offsetX, offsetY, OpeningAnswer, FeeLineAnswer, OffsetUnit()};
     Layout(page);
   }
 

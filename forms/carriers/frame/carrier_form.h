@@ -89,6 +89,7 @@ class CarrierForm : public forms::Form {
   void AskOpeningQuestions();
   bool QuestionApplies(const OpeningQuestion& question) const;
   void DrawStockPicture(print::PrintControl& printer, double offsetX, double offsetY);
+  static double OffsetUnit();
   // The copies loop: print pass, print command, preview pass per copy. The number of
   // sheets really sent.
   int PrintCopies();

@@ -111,6 +111,9 @@ struct CarrierFormSpec {
   double stockWidth = 0;
   double stockHeight = 0;
   std::vector<StockPicture> pictures;
+  // The earlier edition's pictures, where they differ (file names as the system spells
+  // them, "C:\dvwinv5\クロネコ.bmp"); empty: the same as `pictures`.
+  std::vector<StockPicture> earlierPictures;
   std::vector<OpeningQuestion> questions;
   HistoryLabel history;
   // Whether every build clears the preview's drawing surface after the printer dialog

@@ -13,6 +13,8 @@ namespace tarvex::carriers {
 // whose entry fields it prints; the carrier form itself; the form's offsets and its
 // answers to the opening questions.
 struct CarrierPage {
+  static constexpr double kTwipsPerMillimetre = 56.7;
+
   print::PrintControl& printer;
   const forms::Form& main;
   const forms::Form& form;
@@ -22,15 +24,16 @@ struct CarrierPage {
   // 6 Yes, 7 No, 0 never asked.
   int openingAnswer = 0;
   int feeLineAnswer = 0;
+  // Twips per unit of the offsets: millimetres; the earlier edition adds them as twips.
+  double offsetUnit = kTwipsPerMillimetre;
 
   // Page positions in twips from layout columns (tenths of an inch) and layout lines
   // (sixths of an inch), with the offsets added; never rounded.
-  static constexpr double kTwipsPerMillimetre = 56.7;
-  double X(double column) const { return 1440.0 * column / 10 + offsetX * kTwipsPerMillimetre; }
-  double Y(double line) const { return 1440.0 * line / 6 + offsetY * kTwipsPerMillimetre; }
+  double X(double column) const { return 1440.0 * column / 10 + offsetX * offsetUnit; }
+  double Y(double line) const { return 1440.0 * line / 6 + offsetY * offsetUnit; }
   // A twips position before the offsets, with the offset of its axis added.
-  double ShiftX(double twips) const { return twips + offsetX * kTwipsPerMillimetre; }
-  double ShiftY(double twips) const { return twips + offsetY * kTwipsPerMillimetre; }
+  double ShiftX(double twips) const { return twips + offsetX * offsetUnit; }
+  double ShiftY(double twips) const { return twips + offsetY * offsetUnit; }
 
   // A main-window control's property as text ("" when the control or property is missing).
   std::string MainProperty(std::string_view control, std::string_view property = "Text") const;

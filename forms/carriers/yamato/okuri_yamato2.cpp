@@ -40,6 +40,12 @@ const CarrierFormSpec& OKURIyamato2Spec() {
               {PictureCondition::CashOnDelivery, "\\クロネココレクト.bmp", -200, -140, 12920, 6380},
               {PictureCondition::Always, "\\クロネコ.bmp", -280, -200, 12920, 6380},
           },
+      .earlierPictures =
+          {
+              {PictureCondition::Cool, "C:\\dvwinv5\\クロネコクール.bmp", -280, -200, 12920, 6380},
+              {PictureCondition::CashOnDelivery, "C:\\dvwinv5\\クロネココレクト.bmp", -280, -200, 12920, 6380},
+              {PictureCondition::Always, "C:\\dvwinv5\\クロネコ.bmp", -280, -200, 12920, 6380},
+          },
       .questions =
           {
               {"クール伝票ですか", "ご確認", Buttons::YesNo, 1, QuestionCondition::Always,

@@ -94,6 +94,21 @@ TEST_F(CarrierRowsTest, Yamato) {
   EXPECT_EQ(main().entries.back().label, "黒猫ｸｰﾙ");
 }
 
+// The earlier edition adds the offsets as twips and takes the pictures from its fixed
+// folder, the collect picture in the same rectangle as the others.
+TEST_F(CarrierRowsTest, YamatoInTheEarlierEdition) {
+  Program::SetEdition(Edition::Quilmar);
+  fs::create_directories(folder_ / "dvwinv5");
+  std::ofstream(folder_ / "dvwinv5" / "クロネココレクト.bmp") << "BM";
+  main().kzNumber4->SetValue(10);
+  main().kzNumber3->SetValue(-5);
+  main().kzText(24).SetText("=代引");
+  desktop_.QueueAnswer(Answer::No);
+  CarrierForm& f = OpenForm("OKURIyamato2");
+  ExpectPicture(f, "クロネココレクト.bmp", -280 + 10, -200 - 5, 12920 + 10, 6380 - 5);
+  Program::SetEdition(Edition::Tarvex);
+}
+
 TEST_F(CarrierRowsTest, Fukuyama) {
   main().kzNumber33->SetValue(-2);
   main().kzNumber34->SetValue(1);

@@ -24,6 +24,8 @@ struct Dispatch {
   std::function<void(OKURISagawa&)> act;
   std::optional<Answer> answer;
   std::vector<std::string> notes;
+  // The carrier form that opens over the main window, where it is built.
+  const char* opens = nullptr;
 };
 
 TEST_F(MainWindowTest, CarrierButtonsOpenTheirFormsByName) {
@@ -31,8 +33,8 @@ TEST_F(MainWindowTest, CarrierButtonsOpenTheirFormsByName) {
     return [button, mouse](OKURISagawa& main) { ASSERT_TRUE(forms::input::Click(*(main.*button), mouse)); };
   };
   const Dispatch cases[] = {
-      {"ｸﾛﾈｺ", click(&OKURISagawa::Command8), {}, {"form not built: OKURIyamato2"}},
-      {"福山", click(&OKURISagawa::Command9), {}, {"form not built: ok_fukuyama"}},
+      {"ｸﾛﾈｺ", click(&OKURISagawa::Command8), {}, {}, "OKURIyamato2"},
+      {"福山", click(&OKURISagawa::Command9), {}, {}, "ok_fukuyama"},
       {"佐川 left", click(&OKURISagawa::Command2), {}, {"form not built: OKurijs"}},
       {"佐川 right", click(&OKURISagawa::Command2, forms::kRightButton), {}, {"form not built: OK_sagawa"}},
       {"佐川 middle", click(&OKURISagawa::Command2, forms::kMiddleButton), {}, {}},
@@ -71,6 +73,12 @@ TEST_F(MainWindowTest, CarrierButtonsOpenTheirFormsByName) {
     desktop_.GetTranscript().Clear();
     if (dispatch.answer) desktop_.QueueAnswer(*dispatch.answer);
     dispatch.act(main);
+    if (dispatch.opens != nullptr) {
+      forms::Form* opened = Program::Forms().Existing(dispatch.opens);
+      ASSERT_NE(opened, nullptr);
+      // Without a printer the form closes as soon as its print button takes the focus.
+      if (opened->IsLoaded()) opened->Unload();
+    }
     EXPECT_EQ(Records("note"), dispatch.notes);
     EXPECT_EQ(desktop_.UnusedAnswers(), 0u);
     EXPECT_TRUE(main.IsLoaded());
@@ -112,6 +120,7 @@ TEST_F(MainWindowTest, CarrierButtonsConvertWidthsBeforeOpening) {
     main.kzText9->SetText("１２３－４５６７");
     main.kzText15->SetText("03-1234-5678");
     ASSERT_TRUE(forms::input::Click(*(main.*c.button), c.mouse));
+    if (forms::Form* opened = Program::Forms().ActiveForm(); opened != nullptr && opened != &main) opened->Unload();
     EXPECT_EQ(main.kzText1->Text(), c.senderPostcode);
     EXPECT_EQ(main.kzText9->Text(), c.senderPostcode);
     EXPECT_EQ(main.kzText8->Text(), c.senderPhone);

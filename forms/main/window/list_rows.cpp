@@ -34,6 +34,7 @@ PasteBlock ParsePasteText(std::string_view text) {
   for (const std::string& line : files::SplitLines(text)) {
     std::vector<std::string> fields = SplitFields(line);
     if (block.lines.empty()) block.fields = static_cast<int>(fields.size());
+    block.beyondFirstLine += std::max(0, static_cast<int>(fields.size()) - block.fields);
     fields.resize(block.fields);
     block.lines.push_back(std::move(fields));
   }

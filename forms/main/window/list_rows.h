@@ -16,11 +16,12 @@ bool RowHasText(const grid::Grid& list, int row, int firstCol = 1);
 
 // TAB-separated text as spreadsheets exchange it. A line ends at CR LF, CR or LF; a last
 // line without an ending counts, an ending at the very end adds no line. The block is as
-// wide as the first line: a longer line's fields beyond that are not taken, a shorter
-// line's missing fields are empty texts.
+// wide as the first line: a longer line's fields beyond that are not taken (they are
+// counted, so the paste can say so), a shorter line's missing fields are empty texts.
 struct PasteBlock {
   int fields = 0;                               // F: the fields of the first line
   std::vector<std::vector<std::string>> lines;  // L lines, each of F fields
+  int beyondFirstLine = 0;                      // fields of longer lines not taken
 
   int Lines() const { return static_cast<int>(lines.size()); }
 };

@@ -97,7 +97,7 @@ void Paste(OKURISagawa& main, grid::GridControl& list) {
   }
   main.RenumberLists();
 
-  const int unplaced = lines * (block.fields - static_cast<int>(columns.size()));
+  const int unplaced = lines * (block.fields - static_cast<int>(columns.size())) + block.beyondFirstLine;
   if (unplaced > 0) desktop::MsgBox(std::to_string(unplaced) + kNoColumn, Buttons::Ok, kConfirmTitle);
 }
 

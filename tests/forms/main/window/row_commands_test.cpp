@@ -19,6 +19,7 @@ struct ParseCase {
   const char* text;
   int fields;
   std::vector<std::vector<std::string>> lines;
+  int beyondFirstLine = 0;
 };
 
 TEST(PasteTextTest, LinesEndAtCrLfCrOrLfAndTheFirstLineSetsTheWidth) {
@@ -32,13 +33,15 @@ TEST(PasteTextTest, LinesEndAtCrLfCrOrLfAndTheFirstLineSetsTheWidth) {
       {"shorter line padded, longer cut",
        "a\tb\tc\r\nd\r\ne\tf\tg\th",
        3,
-       {{"a", "b", "c"}, {"d", "", ""}, {"e", "f", "g"}}},
+       {{"a", "b", "c"}, {"d", "", ""}, {"e", "f", "g"}},
+       1},
       {"empty fields kept", "\tb\t\r\n", 3, {{"", "b", ""}}},
   };
   for (const ParseCase& c : cases) {
     const PasteBlock block = ParsePasteText(c.text);
     EXPECT_EQ(block.fields, c.fields) << c.what;
     EXPECT_EQ(block.lines, c.lines) << c.what;
+    EXPECT_EQ(block.beyondFirstLine, c.beyondFirstLine) << c.what;
   }
 }
 

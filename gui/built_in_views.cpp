@@ -10,6 +10,8 @@
 #include "gui/control_view.h"
 #include "gui/edit_view.h"
 #include "gui/grid_view.h"
+#include "gui/preview_view.h"
+#include "gui/tovel_view.h"
 #include "platform/forms/choice_controls.h"
 #include "platform/forms/static_controls.h"
 #include "platform/grid/grid_control.h"
@@ -132,6 +134,8 @@ ControlView* CreateBuiltInView(forms::Control& control, QWidget* parent) {
   if (auto* check = dynamic_cast<forms::CheckBox*>(&control)) return new CheckView(*check, parent);
   if (auto* option = dynamic_cast<forms::OptionButton*>(&control)) return new OptionView(*option, parent);
   if (auto* grid = dynamic_cast<grid::GridControl*>(&control)) return new GridView(*grid, parent);
+  if (auto* box = dynamic_cast<tovelhost::KzTovel*>(&control)) return new TovelView(*box, parent);
+  if (auto* printer = dynamic_cast<print::PrintPreviewControl*>(&control)) return new PreviewView(*printer, parent);
   if (dynamic_cast<forms::CommandButton*>(&control) != nullptr) return new ButtonView(control, parent);
   if (dynamic_cast<forms::Label*>(&control) != nullptr) return new LabelView(control, parent);
   if (dynamic_cast<forms::Frame*>(&control) != nullptr) return new FrameView(control, parent);

@@ -83,6 +83,56 @@ GridView::~GridView() {
   if (Alive()) Grid().RemoveObserver(this);
 }
 
+QLineEdit* GridView::Editor() const {
+  return editor_ != nullptr && editor_->isVisible() ? editor_ : nullptr;
+}
+
+void GridView::EditingChanged() {
+  grid::GridControl& grid = Grid();
+  if (!grid.Editing()) {
+    if (editor_ != nullptr) editor_->hide();
+    table_->viewport()->update();
+    return;
+  }
+  if (editor_ == nullptr) {
+    editor_ = new QLineEdit(table_->viewport());
+    editor_->setObjectName(QStringLiteral("editor"));
+    editor_->setFrame(false);
+    editor_->installEventFilter(this);
+  }
+  const QModelIndex cell = model_->index(grid.EditRow(), grid.EditCol());
+  table_->scrollTo(cell);
+  editor_->setGeometry(table_->visualRect(cell));
+  const QVariant font = model_->data(cell, Qt::FontRole);
+  editor_->setFont(font.isValid() ? font.value<QFont>() : table_->font());
+  if (typed_) {
+    editor_->setText(*typed_);
+    editor_->deselect();
+    editor_->end(false);
+  } else {
+    editor_->setText(QString::fromStdString(grid.TextMatrix(grid.EditRow(), grid.EditCol())));
+    editor_->selectAll();
+  }
+  typed_.reset();
+  editor_->show();
+  editor_->setFocus(Qt::OtherFocusReason);
+}
+
+void GridView::FinishEditing(bool commit) {
+  if (finishing_ || !Alive()) return;
+  finishing_ = true;
+  grid::GridControl& grid = Grid();
+  if (grid.Editing()) {
+    if (commit) {
+      grid.CommitEdit(editor_->text().toStdString());
+    } else {
+      grid.CancelEdit();
+    }
+  }
+  finishing_ = false;
+  if (Alive() && Widget() != nullptr && Model().HasFocus()) Widget()->setFocus(Qt::OtherFocusReason);
+}
+
 void GridView::SyncState() {
   QPalette palette = table_->palette();
   palette.setColor(QPalette::Base, ToQColor(Grid().BackColor()));
@@ -122,6 +172,7 @@ void GridView::ApplyLayout() {
 void GridView::CellsChanged(const grid::CellRange& range) {
   model_->CellsChanged(range);
 }
+
 
 void GridView::LayoutChanged() {
   SyncState();
@@ -174,6 +225,23 @@ bool GridView::MouseDoubleClick(QMouseEvent* event) {
 }
 
 bool GridView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == editor_) {
+    if (!Alive()) return false;
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
+        FinishEditing(true);
+        return true;
+      }
+      if (key == Qt::Key_Escape) {
+        FinishEditing(false);
+        return true;
+      }
+    } else if (event->type() == QEvent::FocusOut && editor_->isVisible()) {
+      FinishEditing(true);
+    }
+    return false;
+  }
   if (Alive() && event->type() == QEvent::MouseMove && dragging_) {
     auto [row, col] = CellAt(static_cast<QMouseEvent*>(event)->position().toPoint());
     Grid().DragMouse(row, col);
@@ -184,6 +252,11 @@ bool GridView::eventFilter(QObject* watched, QEvent* event) {
 
 bool GridView::KeyPress(QKeyEvent* event) {
   grid::GridControl& grid = Grid();
+  // A key the editor left (an arrow) ends the editing first.
+  if (grid.Editing() && Editor() != nullptr) {
+    FinishEditing(true);
+    if (!Alive()) return true;
+  }
   const int code = KeyCodeOf(*event);
   const int shift = ShiftOf(event->modifiers());
   int row = grid.Row();
@@ -210,8 +283,11 @@ bool GridView::KeyPress(QKeyEvent* event) {
   const bool moves = row != grid.Row() || col != grid.Col();
   if (moves && row >= grid.FixedRows() && col >= grid.FixedCols()) {
     grid.OperatorMove(row, col);
-  } else if (!moves && grid.Editable() && !text.isEmpty() && text[0].isPrint() && (shift & ~1) == 0) {
-    grid.OperatorType(text.toStdString());
+  } else if (!moves && grid.Editable() && !grid.Editing() && !text.isEmpty() && text[0].isPrint() &&
+             (shift & ~1) == 0 && grid.Row() >= grid.FixedRows() && grid.Col() >= grid.FixedCols()) {
+    // The character opens the editor and is its first; the rest is typed into the editor.
+    typed_ = text;
+    if (!grid.EditCell()) typed_.reset();
   }
   return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QLineEdit>
 #include <QTableView>
+#include <optional>
 
 #include "gui/control_view.h"
 #include "platform/grid/grid_control.h"
@@ -31,10 +33,12 @@ class GridTableModel : public QAbstractTableModel {
   QFont font_;
 };
 
-// A grid shown as a plain table, with the widths, heights, colours and selection the
-// grid holds. The mouse goes to the grid's own press, drag, release and double-click,
-// which raise its events as the operator's pick does; the keys move the current cell or
-// type into an editable grid.
+// A grid shown as a table, with the widths, heights (a hidden row is 0 high), colours,
+// bold and font sizes and the selection the grid holds. The mouse goes to the grid's own
+// press, drag, release and double-click, which raise its events as the operator's pick
+// does; the keys move the current cell. The grid's in-place editor is a line edit over
+// its cell: a character typed into an editable grid opens it with that character, Enter
+// (or Tab, or leaving it) writes the text into the cell, Esc leaves the cell as it was.
 class GridView : public ControlView, public grid::GridObserver {
  public:
   GridView(grid::GridControl& grid, QWidget* parent);
@@ -46,6 +50,10 @@ class GridView : public ControlView, public grid::GridObserver {
   void CellsChanged(const grid::CellRange& range) override;
   void LayoutChanged() override;
   void SelectionChanged() override;
+  void EditingChanged() override;
+
+  // The in-place editor while it is open; nullptr otherwise.
+  QLineEdit* Editor() const;
 
  protected:
   void SyncState() override;
@@ -60,12 +68,17 @@ class GridView : public ControlView, public grid::GridObserver {
   // The cell under a point of the viewport; -1 outside.
   std::pair<int, int> CellAt(const QPoint& point) const;
   void ApplyLayout();
+  // The editor's text into the cell, or the cell left as it was.
+  void FinishEditing(bool commit);
 
   QTableView* table_;
   GridTableModel* model_;
   bool dragging_ = false;
   bool pressed_ = false;
   int layoutRows_ = -1;
+  QLineEdit* editor_ = nullptr;
+  std::optional<QString> typed_;  // what opened the editor, shown in it instead of the cell
+  bool finishing_ = false;
 };
 
 }  // namespace tarvex::gui

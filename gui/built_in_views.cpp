@@ -1,5 +1,4 @@
-// The widgets of the standard control kinds, and the placeholder for a kind that has
-// no widget yet.
+// The widgets of the control kinds, and the placeholder for a kind that has no widget.
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -100,8 +99,7 @@ class FrameView : public ControlView {
   void SyncState() override { static_cast<QGroupBox*>(Widget())->setTitle(CaptionOf(Model())); }
 };
 
-// A framed box with the control's name, for a kind without a widget of its own
-// (the print preview until it has one).
+// A framed box with the control's name, for a kind without a widget of its own.
 class PlaceholderWidget : public QWidget {
  public:
   PlaceholderWidget(forms::Control& control, QWidget* parent)
@@ -135,7 +133,8 @@ ControlView* CreateBuiltInView(forms::Control& control, QWidget* parent) {
   if (auto* option = dynamic_cast<forms::OptionButton*>(&control)) return new OptionView(*option, parent);
   if (auto* grid = dynamic_cast<grid::GridControl*>(&control)) return new GridView(*grid, parent);
   if (auto* box = dynamic_cast<tovelhost::KzTovel*>(&control)) return new TovelView(*box, parent);
-  if (auto* printer = dynamic_cast<print::PrintPreviewControl*>(&control)) return new PreviewView(*printer, parent);
+  if (auto* printer = dynamic_cast<print::PrintPreviewControl*>(&control))
+    return new PreviewView(*printer, parent);
   if (dynamic_cast<forms::CommandButton*>(&control) != nullptr) return new ButtonView(control, parent);
   if (dynamic_cast<forms::Label*>(&control) != nullptr) return new LabelView(control, parent);
   if (dynamic_cast<forms::Frame*>(&control) != nullptr) return new FrameView(control, parent);

@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 #include "gui/scale.h"
 #include "platform/forms/operator_input.h"
@@ -12,6 +14,77 @@ namespace tarvex::gui {
 namespace {
 
 constexpr forms::Color kSelectionBack = forms::Rgb(0, 120, 215);
+
+// The fixed rows, frozen above the scrolling cells: the table's column header, drawn as
+// the grid's own cells (colours, fonts, text), so it scrolls sideways with the columns and
+// keeps their widths.
+class FixedRowsHeader : public QHeaderView {
+ public:
+  FixedRowsHeader(grid::Grid& grid, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), grid_(grid) {
+    setSectionsClickable(false);
+    setSectionResizeMode(QHeaderView::Fixed);
+    setHighlightSections(false);
+  }
+
+  // The fixed rows' heights as the header's height.
+  void SetRowsHeight(int pixels) {
+    rowsHeight_ = pixels;
+    setFixedHeight(pixels);
+    setVisible(pixels > 0);
+  }
+  // The fixed row at a height of the header; -1 below them.
+  int RowAt(int y) const {
+    int top = 0;
+    for (int row = 0; row < grid_.FixedRows(); ++row) {
+      const int height = ToPixels(grid_.RowHeight(row));
+      if (y >= top && y < top + height) return row;
+      top += height;
+    }
+    return -1;
+  }
+
+ protected:
+  QSize sizeHint() const override { return QSize(QHeaderView::sizeHint().width(), rowsHeight_); }
+
+  void paintSection(QPainter* painter, const QRect& rect, int col) const override {
+    if (model() == nullptr) return;
+    const QColor line = palette().color(QPalette::Mid);
+    int top = rect.top();
+    for (int row = 0; row < grid_.FixedRows(); ++row) {
+      const int height = ToPixels(grid_.RowHeight(row));
+      if (height <= 0) continue;
+      const QRect cell(rect.left(), top, rect.width(), height);
+      const QModelIndex index = model()->index(row, col);
+      painter->fillRect(cell, index.data(Qt::BackgroundRole).value<QColor>());
+      painter->setPen(line);
+      painter->drawLine(cell.bottomLeft(), cell.bottomRight());
+      painter->drawLine(cell.topRight(), cell.bottomRight());
+      const QVariant font = index.data(Qt::FontRole);
+      painter->setFont(font.isValid() ? font.value<QFont>() : this->font());
+      painter->setPen(index.data(Qt::ForegroundRole).value<QColor>());
+      painter->drawText(cell.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                        index.data(Qt::DisplayRole).toString());
+      top += height;
+    }
+  }
+
+ private:
+  grid::Grid& grid_;
+  int rowsHeight_ = 0;
+};
+
+// Cells without the view's own focus frame: the grid marks its current cell and
+// selection in its colours.
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->state &= ~QStyle::State_HasFocus;
+  }
+};
 
 }  // namespace
 
@@ -64,8 +137,10 @@ GridView::GridView(grid::GridControl& grid, QWidget* parent)
     : ControlView(grid, new QTableView(parent)),
       table_(static_cast<QTableView*>(Widget())),
       model_(new GridTableModel(grid, table_)) {
+  header_ = new FixedRowsHeader(grid, table_);
+  table_->setHorizontalHeader(header_);
   table_->setModel(model_);
-  table_->horizontalHeader()->hide();
+  table_->setItemDelegate(new CellDelegate(table_));
   table_->verticalHeader()->hide();
   table_->setSelectionMode(QAbstractItemView::NoSelection);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -75,6 +150,8 @@ GridView::GridView(grid::GridControl& grid, QWidget* parent)
   table_->setTextElideMode(Qt::ElideNone);  // a narrow cell cuts its text, as the grid does
   table_->viewport()->setFocusPolicy(Qt::NoFocus);
   Watch(table_->viewport());
+  Watch(header_->viewport());
+  Watch(header_);
   grid.AddObserver(this);
   ApplyLayout();
 }
@@ -146,7 +223,7 @@ void GridView::SyncState() {
 void GridView::ApplyLayout() {
   grid::GridControl& grid = Grid();
   model_->Reset();
-  QHeaderView* columns = table_->horizontalHeader();
+  QHeaderView* columns = header_;
   for (int col = 0; col < grid.Cols(); ++col) {
     const int width = grid.ColWidth(col);
     columns->setSectionHidden(col, width <= 0);
@@ -157,7 +234,14 @@ void GridView::ApplyLayout() {
   const int usual = grid.Rows() > grid.FixedRows() ? grid.RowHeight(grid.FixedRows()) : 240;
   rows->setMinimumSectionSize(1);
   rows->setDefaultSectionSize(std::max(1, ToPixels(usual > 0 ? usual : 240)));
-  for (int row = 0; row < grid.Rows(); ++row) {
+  // The fixed rows stand still in the header above the cells.
+  int fixedHeight = 0;
+  for (int row = 0; row < grid.FixedRows(); ++row) {
+    fixedHeight += ToPixels(grid.RowHeight(row));
+    rows->setSectionHidden(row, true);
+  }
+  static_cast<FixedRowsHeader*>(header_)->SetRowsHeight(fixedHeight);
+  for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
     const int height = grid.RowHeight(row);
     if (height == usual) {
       if (row < layoutRows_ && rows->isSectionHidden(row)) rows->setSectionHidden(row, false);
@@ -173,7 +257,6 @@ void GridView::CellsChanged(const grid::CellRange& range) {
   model_->CellsChanged(range);
 }
 
-
 void GridView::LayoutChanged() {
   SyncState();
   ApplyLayout();
@@ -188,8 +271,22 @@ void GridView::SelectionChanged() {
     table_->scrollTo(model_->index(grid.Row(), grid.Col()));
 }
 
-std::pair<int, int> GridView::CellAt(const QPoint& point) const {
-  const QModelIndex index = table_->indexAt(point);
+std::pair<int, int> GridView::CellAt(const QMouseEvent& event) const {
+  const QPoint point = event.position().toPoint();
+  const auto* over = qobject_cast<const QWidget*>(mouseOver_);
+  if (over == header_ || over == header_->viewport()) {
+    if (const int row = static_cast<FixedRowsHeader*>(header_)->RowAt(point.y()); row >= 0) {
+      const int col = header_->logicalIndexAt(point.x());
+      if (col < 0) return {-1, -1};
+      return {row, col};
+    }
+  }
+  // A point off the widget the mouse is held over (a drag from the fixed rows into the
+  // cells) reads from the cells.
+  QPoint inCells = point;
+  if (over != nullptr && over != table_->viewport())
+    inCells = table_->viewport()->mapFromGlobal(over->mapToGlobal(point));
+  const QModelIndex index = table_->indexAt(inCells);
   if (!index.isValid()) return {-1, -1};
   return {index.row(), index.column()};
 }
@@ -198,7 +295,7 @@ bool GridView::MousePress(QMouseEvent* event) {
   grid::GridControl& grid = Grid();
   if (!forms::input::CheckOperable(grid)) return true;
   if (!forms::input::Focus(grid) || !Alive() || !forms::input::CheckOperable(grid)) return true;
-  auto [row, col] = CellAt(event->position().toPoint());
+  auto [row, col] = CellAt(*event);
   dragging_ = event->button() == Qt::LeftButton;
   pressed_ = true;
   grid.PressMouse(row, col, ButtonOf(event->button()), ShiftOf(event->modifiers()));
@@ -210,7 +307,7 @@ bool GridView::MouseRelease(QMouseEvent* event) {
   dragging_ = false;
   pressed_ = false;
   if (!forms::input::CheckOperable(grid)) return true;
-  auto [row, col] = CellAt(event->position().toPoint());
+  auto [row, col] = CellAt(*event);
   grid.ReleaseMouse(row, col, ButtonOf(event->button()), ShiftOf(event->modifiers()));
   if (Alive()) SelectionChanged();
   return true;
@@ -219,12 +316,13 @@ bool GridView::MouseRelease(QMouseEvent* event) {
 bool GridView::MouseDoubleClick(QMouseEvent* event) {
   grid::GridControl& grid = Grid();
   if (event->button() != Qt::LeftButton || !forms::input::CheckOperable(grid)) return true;
-  auto [row, col] = CellAt(event->position().toPoint());
+  auto [row, col] = CellAt(*event);
   grid.DoubleClickMouse(row, col);
   return true;
 }
 
 bool GridView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() >= QEvent::MouseButtonPress && event->type() <= QEvent::MouseMove) mouseOver_ = watched;
   if (watched == editor_) {
     if (!Alive()) return false;
     if (event->type() == QEvent::KeyPress) {
@@ -243,7 +341,7 @@ bool GridView::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   if (Alive() && event->type() == QEvent::MouseMove && dragging_) {
-    auto [row, col] = CellAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    auto [row, col] = CellAt(*static_cast<QMouseEvent*>(event));
     Grid().DragMouse(row, col);
     return true;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 #include <optional>
@@ -65,14 +66,16 @@ class GridView : public ControlView, public grid::GridObserver {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The cell under a point of the viewport; -1 outside.
-  std::pair<int, int> CellAt(const QPoint& point) const;
+  // The cell under the mouse (over the cells or the fixed rows); -1 outside.
+  std::pair<int, int> CellAt(const QMouseEvent& event) const;
   void ApplyLayout();
   // The editor's text into the cell, or the cell left as it was.
   void FinishEditing(bool commit);
 
   QTableView* table_;
+  QHeaderView* header_;  // the fixed rows
   GridTableModel* model_;
+  QObject* mouseOver_ = nullptr;  // what the mouse event being handled came to
   bool dragging_ = false;
   bool pressed_ = false;
   int layoutRows_ = -1;

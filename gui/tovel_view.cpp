@@ -25,7 +25,7 @@ namespace {
 // widget of the box whose window painted it.
 struct Pump {
   std::vector<TovelView*> views;
-  QObject* context = nullptr;
+  std::atomic<QObject*> context{nullptr};  // read by wakes from any thread
   QTimer* timer = nullptr;
   std::atomic<bool> scheduled{false};
 };
@@ -37,15 +37,25 @@ Pump& ThePump() {
 
 void SchedulePump() {
   Pump& pump = ThePump();
-  if (pump.context == nullptr || pump.scheduled.exchange(true)) return;
-  QMetaObject::invokeMethod(pump.context, [] { PumpWindowMessages(); }, Qt::QueuedConnection);
+  QObject* context = pump.context;
+  if (context == nullptr || pump.scheduled.exchange(true)) return;
+  QMetaObject::invokeMethod(
+      context, [] { PumpWindowMessages(); }, Qt::QueuedConnection);
 }
 
 void InstallPump() {
   Pump& pump = ThePump();
   if (pump.context != nullptr) return;
-  pump.context = new QObject(QCoreApplication::instance());
-  pump.timer = new QTimer(pump.context);
+  auto* context = new QObject(QCoreApplication::instance());
+  pump.context = context;
+  // The application goes at the program's end; the window layer then has no one to wake.
+  QObject::connect(context, &QObject::destroyed, [] {
+    winmsg::SetWakeCallback({});
+    winmsg::SetPaintSink({});
+    ThePump().context = nullptr;
+    ThePump().timer = nullptr;
+  });
+  pump.timer = new QTimer(context);
   pump.timer->setSingleShot(true);
   QObject::connect(pump.timer, &QTimer::timeout, [] { PumpWindowMessages(); });
   // Posts may come from any thread; the queued call runs on this one.
@@ -63,9 +73,9 @@ bool IsModifierKey(int key) {
 
 // Shift, Ctrl and Alt of the window layer as the event says they are held.
 void FeedModifiers(Qt::KeyboardModifiers modifiers) {
-  const std::pair<Qt::KeyboardModifier, winmsg::UINT> keys[] = {
-      {Qt::ShiftModifier, winmsg::VK_SHIFT}, {Qt::ControlModifier, winmsg::VK_CONTROL},
-      {Qt::AltModifier, winmsg::VK_MENU}};
+  const std::pair<Qt::KeyboardModifier, winmsg::UINT> keys[] = {{Qt::ShiftModifier, winmsg::VK_SHIFT},
+                                                                {Qt::ControlModifier, winmsg::VK_CONTROL},
+                                                                {Qt::AltModifier, winmsg::VK_MENU}};
   for (const auto& [modifier, key] : keys) {
     const bool held = winmsg::GetKeyState(static_cast<int>(key)) < 0;
     const bool wanted = (modifiers & modifier) != 0;
@@ -224,6 +234,10 @@ void TovelView::SyncState() {
   if (window == winmsg::kNoWindow) return;
   winmsg::Rect outer{};
   winmsg::GetWindowRect(window, &outer);
+  if (outer.Width() != Widget()->width() || outer.Height() != Widget()->height()) {
+    Box().FitWindow();
+    winmsg::GetWindowRect(window, &outer);
+  }
   winmsg::Point client{0, 0};
   winmsg::ClientToScreen(window, &client);
   const QSize size(outer.Width(), outer.Height());

@@ -37,11 +37,11 @@ void DrawText(QPainter& painter, const winmsg::DrawOp& op) {
   // A box without size (a text put at a point) is as large as its text.
   if (box.width() <= 0 || box.height() <= 0) box.setSize(metrics.size(Qt::TextSingleLine, text));
   int flags = 0;
-  flags |= (op.format & winmsg::DT_CENTER) ? Qt::AlignHCenter
+  flags |= (op.format & winmsg::DT_CENTER)  ? Qt::AlignHCenter
            : (op.format & winmsg::DT_RIGHT) ? Qt::AlignRight
                                             : Qt::AlignLeft;
   if (op.format & winmsg::DT_SINGLELINE) {
-    flags |= (op.format & winmsg::DT_VCENTER) ? Qt::AlignVCenter
+    flags |= (op.format & winmsg::DT_VCENTER)  ? Qt::AlignVCenter
              : (op.format & winmsg::DT_BOTTOM) ? Qt::AlignBottom
                                                : Qt::AlignTop;
     flags |= Qt::TextSingleLine;

@@ -448,6 +448,16 @@ Result KzTovel::ClickBox(int button, int shift) {
   return Result::Ok();
 }
 
+void KzTovel::FitWindow() {
+  if (!box_) return;
+  // The host keeps its place: a desktop puts it where the box is on screen.
+  winmsg::Rect host{};
+  winmsg::GetWindowRect(parent_, &host);
+  winmsg::MoveWindow(parent_, host.left, host.top, Pixels(Width()), Pixels(Height()), true);
+  const winmsg::Rect place{0, 0, Pixels(Width()), Pixels(Height())};
+  if (auto inPlace = box_.As<control::IOleInPlaceObject>()) inPlace->SetObjectRects(&place, &place);
+}
+
 std::vector<std::string> KzTovel::PropertyNames() const {
   std::vector<std::string> names = Control::PropertyNames();
   names.push_back("Value");
@@ -485,12 +495,7 @@ Result KzTovel::SetProperty(std::string_view name, std::string_view value) {
     } else if (name == "Visible") {
       winmsg::ShowWindow(parent_, Visible() ? winmsg::SW_SHOW : winmsg::SW_HIDE);
     } else if (name == "Width" || name == "Height") {
-      // The host keeps its place: a desktop puts it where the box is on screen.
-      winmsg::Rect host{};
-      winmsg::GetWindowRect(parent_, &host);
-      winmsg::MoveWindow(parent_, host.left, host.top, Pixels(Width()), Pixels(Height()), true);
-      const winmsg::Rect place{0, 0, Pixels(Width()), Pixels(Height())};
-      if (auto inPlace = box_.As<control::IOleInPlaceObject>()) inPlace->SetObjectRects(&place, &place);
+      FitWindow();
     }
   }
   return result;

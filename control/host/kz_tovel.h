@@ -94,6 +94,9 @@ class KzTovel : public forms::Control, public forms::SelfDrivenInput {
   winmsg::Hwnd Window() const;
   // The window the box sits in: a desktop places it where it shows the box and shows it.
   winmsg::Hwnd HostWindow() const { return parent_; }
+  // Sizes the host window and the box to the control's width and height (a form's Move
+  // or design place does not reach the box by itself).
+  void FitWindow();
 
   // Runs the handler at `index` (events bound by position).
   void RaiseByIndex(int index, com::DISPPARAMS* params);

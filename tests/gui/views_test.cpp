@@ -62,7 +62,9 @@ TEST(QtGridView, ADragInTheBatchListSelectsRowsAndTheHandlersPaintShows) {
   for (int row = 1; row < 9; ++row) list.SetTextMatrix(row, 1, "行" + std::to_string(row));
   constexpr forms::Color kBlue = forms::Rgb(0, 0, 255);
   Lines events;
-  list.MouseDown = [&](int button, int, double, double) { events.push_back("MouseDown " + std::to_string(button)); };
+  list.MouseDown = [&](int button, int, double, double) {
+    events.push_back("MouseDown " + std::to_string(button));
+  };
   list.RowColChange = [&] { events.push_back("RowColChange " + std::to_string(list.Row())); };
   list.MouseUp = [&](int button, int, double, double) {
     events.push_back("MouseUp " + std::to_string(button) + " rows " + std::to_string(list.Row()) + "-" +
@@ -91,7 +93,8 @@ TEST(QtGridView, ADragInTheBatchListSelectsRowsAndTheHandlersPaintShows) {
   EXPECT_EQ(events, (Lines{"MouseDown 1", "RowColChange 2", "MouseUp 1 rows 2-5", "Click"}));
   EXPECT_TRUE(list.HasFocus());
   for (int row : {2, 3, 4, 5}) {
-    EXPECT_EQ(table->model()->index(row, 3).data(Qt::BackgroundRole).value<QColor>(), QColor(0, 0, 255)) << row;
+    EXPECT_EQ(table->model()->index(row, 3).data(Qt::BackgroundRole).value<QColor>(), QColor(0, 0, 255))
+        << row;
   }
   EXPECT_NE(table->model()->index(6, 3).data(Qt::BackgroundRole).value<QColor>(), QColor(0, 0, 255));
   // On screen: an empty cell of a marked row is blue.
@@ -106,6 +109,11 @@ TEST(QtGridView, TheViewShowsHiddenRowsWidthsFontsAndALongList) {
   FormView& view = run.ShowMain();
   auto& grid = dynamic_cast<grid::GridControl&>(*run.Main().FindControl("Grid1"));
   auto* table = static_cast<QTableView*>(view.WidgetOf("Grid1"));
+  grid.SetHeight(3000);
+  // The fixed row stands above the cells, in the header, as high as the grid holds it.
+  ASSERT_TRUE(table->horizontalHeader()->isVisible());
+  EXPECT_EQ(table->horizontalHeader()->height(), ToPixels(grid.RowHeight(0)));
+  EXPECT_TRUE(table->isRowHidden(0));
   grid.SetRows(10001);
   grid.SetTextMatrix(10000, 1, "最後");
   grid.SetRowHeight(2, 0);
@@ -123,9 +131,16 @@ TEST(QtGridView, TheViewShowsHiddenRowsWidthsFontsAndALongList) {
   QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, CellCentre(*table, 1, 1));
   grid.OperatorMove(10000, 1);
   QApplication::processEvents();
-  EXPECT_TRUE(table->viewport()->rect().intersects(table->visualRect(table->model()->index(10000, 1))));
+  EXPECT_TRUE(table->viewport()->rect().intersects(table->visualRect(table->model()->index(10000, 1))))
+      << table->viewport()->rect().height();
   grid.SetRowHeight(2, 240);
   EXPECT_FALSE(table->isRowHidden(2));
+  // A press on the fixed row selects the column below it.
+  QWidget* fixedRow = table->horizontalHeader()->viewport();
+  QTest::mouseClick(fixedRow, Qt::LeftButton, {}, QPoint(table->columnViewportPosition(2) + 5, 5));
+  const grid::CellRange column = grid.NormalizedSelection();
+  EXPECT_EQ((std::vector<int>{column.row1, column.col1, column.row2, column.col2}),
+            (std::vector<int>{1, 2, 10000, 2}));
 }
 
 TEST(QtGridView, TypingIntoAnEditableGridEditsTheCellInPlace) {
@@ -171,13 +186,14 @@ TEST(QtGridView, TypingIntoAnEditableGridEditsTheCellInPlace) {
 // Every message the box's window receives of the kinds given.
 class MessageLog {
  public:
-  MessageLog(winmsg::Hwnd window, std::vector<winmsg::UINT> kinds) : window_(window), kinds_(std::move(kinds)) {
-    original_ = winmsg::SetWindowProc(window, [this](winmsg::Hwnd hwnd, winmsg::UINT message, winmsg::WPARAM w,
-                                                     winmsg::LPARAM l) {
-      if (std::find(kinds_.begin(), kinds_.end(), message) != kinds_.end())
-        lines_.push_back(Name(message) + " " + std::to_string(w));
-      return winmsg::CallWindowProc(original_, hwnd, message, w, l);
-    });
+  MessageLog(winmsg::Hwnd window, std::vector<winmsg::UINT> kinds)
+      : window_(window), kinds_(std::move(kinds)) {
+    original_ = winmsg::SetWindowProc(
+        window, [this](winmsg::Hwnd hwnd, winmsg::UINT message, winmsg::WPARAM w, winmsg::LPARAM l) {
+          if (std::find(kinds_.begin(), kinds_.end(), message) != kinds_.end())
+            lines_.push_back(Name(message) + " " + std::to_string(w));
+          return winmsg::CallWindowProc(original_, hwnd, message, w, l);
+        });
   }
   ~MessageLog() {
     if (winmsg::IsWindow(window_)) winmsg::SetWindowProc(window_, original_);
@@ -269,9 +285,13 @@ class TwoBoxes : public forms::Form {
     auto n = [](double v) { return std::to_string(static_cast<int>(v)); };
     box.GotFocus = [put] { put("GotFocus"); };
     box.LostFocus = [put] { put("LostFocus"); };
-    box.KeyDown = [put](int& key, int shift) { put("KeyDown " + std::to_string(key) + " " + std::to_string(shift)); };
+    box.KeyDown = [put](int& key, int shift) {
+      put("KeyDown " + std::to_string(key) + " " + std::to_string(shift));
+    };
     box.KeyPress = [put](int& key) { put("KeyPress " + std::to_string(key)); };
-    box.KeyUp = [put](int& key, int shift) { put("KeyUp " + std::to_string(key) + " " + std::to_string(shift)); };
+    box.KeyUp = [put](int& key, int shift) {
+      put("KeyUp " + std::to_string(key) + " " + std::to_string(shift));
+    };
     box.Change = [put] { put("Change"); };
     box.MouseDown = [put, n](int b, int s, double x, double y) {
       put("MouseDown " + std::to_string(b) + " " + std::to_string(s) + " " + n(x) + " " + n(y));
@@ -320,17 +340,19 @@ TEST(QtTovelView, KeysTabAndTheMouseRaiseTheBoxsEventsInOrder) {
   QApplication::sendEvent(&first, &composed);
   QTest::keyClick(&first, Qt::Key_Return);
   EXPECT_EQ(form.kzTovel1->Text(), "12");
-  EXPECT_EQ(log, (Lines{"kzTovel1 KeyDown 49 0", "kzTovel1 KeyPress 49", "kzTovel1 Change", "kzTovel1 KeyUp 49 0",
-                        "kzTovel1 KeyDown 229 0", "kzTovel1 KeyPress " + std::to_string(std::int16_t(0x8251)),
-                        "kzTovel1 Change", "kzTovel1 KeyUp 229 0", "kzTovel1 KeyDown 13 0",
-                        "kzTovel1 KeyPress 13", "kzTovel1 KeyUp 13 0"}));
+  EXPECT_EQ(log,
+            (Lines{"kzTovel1 KeyDown 49 0", "kzTovel1 KeyPress 49", "kzTovel1 Change", "kzTovel1 KeyUp 49 0",
+                   "kzTovel1 KeyDown 229 0", "kzTovel1 KeyPress " + std::to_string(std::int16_t(0x8251)),
+                   "kzTovel1 Change", "kzTovel1 KeyUp 229 0", "kzTovel1 KeyDown 13 0", "kzTovel1 KeyPress 13",
+                   "kzTovel1 KeyUp 13 0"}));
   log.clear();
 
   // Tab: the container takes it (no KeyDown), the form's focus moves on and the window
   // focus with it, where the box reports its exit by Tab; the key's release reaches the
   // box that has the focus now.
   QTest::keyClick(&first, Qt::Key_Tab);
-  EXPECT_EQ(log, (Lines{"kzTovel1 LostFocus", "kzTovel1 KeyExit 0", "kzTovel2 GotFocus", "kzTovel2 KeyUp 9 0"}));
+  EXPECT_EQ(log,
+            (Lines{"kzTovel1 LostFocus", "kzTovel1 KeyExit 0", "kzTovel2 GotFocus", "kzTovel2 KeyUp 9 0"}));
   EXPECT_TRUE(form.kzTovel2->HasFocus());
   EXPECT_EQ(winmsg::GetFocus(), form.kzTovel2->Window());
   EXPECT_EQ(QApplication::focusWidget(), &second);
@@ -338,8 +360,8 @@ TEST(QtTovelView, KeysTabAndTheMouseRaiseTheBoxsEventsInOrder) {
 
   // Shift+Tab back: Shift is a key of its own.
   QTest::keyClick(&second, Qt::Key_Backtab, Qt::ShiftModifier);
-  EXPECT_EQ(log, (Lines{"kzTovel2 KeyDown 16 1", "kzTovel2 LostFocus", "kzTovel2 KeyExit 1", "kzTovel1 GotFocus",
-                        "kzTovel1 KeyUp 9 1", "kzTovel1 KeyUp 16 0"}));
+  EXPECT_EQ(log, (Lines{"kzTovel2 KeyDown 16 1", "kzTovel2 LostFocus", "kzTovel2 KeyExit 1",
+                        "kzTovel1 GotFocus", "kzTovel1 KeyUp 9 1", "kzTovel1 KeyUp 16 0"}));
   EXPECT_EQ(winmsg::GetFocus(), form.kzTovel1->Window());
   log.clear();
 
@@ -361,19 +383,6 @@ TEST(QtTovelView, KeysTabAndTheMouseRaiseTheBoxsEventsInOrder) {
 
 // --- The print preview ---------------------------------------------------------------------------
 
-class PreviewForm : public forms::Form {
- public:
-  PreviewForm() : Form("PreviewForm") {}
-  forms::Slot<print::PrintPreviewControl> VSPrinter1{this, "VSPrinter1"};
-
- protected:
-  void Design() override {
-    SetCaption("印刷プレビュー");
-    SetClientSize(9000, 6000);
-    VSPrinter1->Move(0, 0, 9000, 6000);
-  }
-};
-
 // The carrier stock, drawn by the test: a pale red sheet with a blue band at its top.
 std::filesystem::path DrawStock(const std::filesystem::path& folder) {
   QImage stock(600, 400, QImage::Format_RGB32);
@@ -388,16 +397,7 @@ std::filesystem::path DrawStock(const std::filesystem::path& folder) {
 
 // A waybill page as a carrier form builds it: the stock's picture behind, a text on it.
 void BuildWaybill(print::PrintPreviewControl& printer) {
-  printer.SetPaperSize(12240, 8160);
-  printer.SetZoom(85);
-  ASSERT_TRUE(printer.StartDoc());
-  printer.SetDocName("ヤマト運輸");
-  printer.SetPictureLeft(0);
-  printer.SetPictureTop(0);
-  printer.SetPictureRight(12240);
-  printer.SetPictureBottom(8160);
-  ASSERT_TRUE(printer.DrawPicture("stock.bmp"));
-  printer.SetFontName("ＭＳ Ｐゴシック");
+  StartWaybill(printer, "stock.bmp");
   printer.SetFontSize(26);
   printer.SetCurrentX(1440);
   printer.SetCurrentY(2880);
@@ -414,16 +414,14 @@ int DarkPixels(const QImage& image, const QRect& area) {
 }
 
 TEST(QtPreviewView, ACarrierPageShowsOverItsStockAtTheZoomAndScrolls) {
-  DesktopRun run([](forms::FormRegistry& forms) {
-    forms.Register<PreviewForm>("PreviewForm");
-    forms.SetMain("PreviewForm");
-  });
+  DesktopRun run(RegisterPreviewForm);
   DrawStock(run.Data());
   const auto pdf = print::devices::InstallHeadlessDevices({run.Data() / "printed"});
   FormView& view = run.ShowMain();
   auto& printer = *static_cast<PreviewForm&>(run.Main()).VSPrinter1;
   auto* preview = dynamic_cast<PreviewView*>(view.ViewOf("VSPrinter1"));
   ASSERT_NE(preview, nullptr);
+  printer.Move(0, 0, 6000, 4000);
   BuildWaybill(printer);
   QApplication::processEvents();
 
@@ -434,7 +432,8 @@ TEST(QtPreviewView, ACarrierPageShowsOverItsStockAtTheZoomAndScrolls) {
   const QImage shown = preview->Pages()->grab().toImage();
   const qreal ratio = shown.devicePixelRatio();
   auto at = [&](double x, double y) {
-    return QColor(shown.pixel((QPointF(page.topLeft()) + QPointF(x, y) * preview->Scale()).toPoint() * ratio));
+    return QColor(
+        shown.pixel((QPointF(page.topLeft()) + QPointF(x, y) * preview->Scale()).toPoint() * ratio));
   };
   // The stock: its band and its sheet, stretched over the page.
   EXPECT_EQ(at(6000, 300), QColor(0, 0, 200));
@@ -447,7 +446,8 @@ TEST(QtPreviewView, ACarrierPageShowsOverItsStockAtTheZoomAndScrolls) {
   EXPECT_GT(darkShown, 50);
   const double dpi = 0.85 * PixelsPerTwip() * 1440 * ratio;
   const QImage printed = print::render::ThreadRenderer().PageImage(*printer.Built(), 0, dpi);
-  const QRect printedLine = QRectF(QPointF(1440, 2880) * dpi / 1440, QSizeF(26 * 20 * 7, 26 * 20) * dpi / 1440).toRect();
+  const QRect printedLine =
+      QRectF(QPointF(1440, 2880) * dpi / 1440, QSizeF(26 * 20 * 7, 26 * 20) * dpi / 1440).toRect();
   EXPECT_NEAR(darkShown, DarkPixels(printed, printedLine), darkShown / 10 + 5);
 
   // The page is larger than the control: it scrolls. A new zoom resizes it.

@@ -222,35 +222,49 @@ void GridView::SyncState() {
 
 void GridView::ApplyLayout() {
   grid::GridControl& grid = Grid();
-  model_->Reset();
   QHeaderView* columns = header_;
-  for (int col = 0; col < grid.Cols(); ++col) {
-    const int width = grid.ColWidth(col);
-    columns->setSectionHidden(col, width <= 0);
-    if (width > 0) columns->resizeSection(col, ToPixels(width));
-  }
-  // One height for the rows that have the usual one; only the others are set one by one.
   QHeaderView* rows = table_->verticalHeader();
-  const int usual = grid.Rows() > grid.FixedRows() ? grid.RowHeight(grid.FixedRows()) : 240;
-  rows->setMinimumSectionSize(1);
-  rows->setDefaultSectionSize(std::max(1, ToPixels(usual > 0 ? usual : 240)));
-  // The fixed rows stand still in the header above the cells.
+  const auto rowCount = static_cast<std::size_t>(grid.Rows());
+  const auto colCount = static_cast<std::size_t>(grid.Cols());
+  if (rowCount != shownRows_.size() || colCount != shownCols_.size()) {
+    // New counts: the table starts again, every row at the standard height.
+    const int standard = ToPixels(grid::kDefaultRowHeight);
+    rows->setMinimumSectionSize(1);
+    rows->setDefaultSectionSize(standard);
+    model_->Reset();
+    shownRows_.assign(rowCount, standard);
+    shownCols_.assign(colCount, -1);
+  }
+  // Only what differs from what the table shows is set: a filter that hides rows one by
+  // one in a long list touches those rows only.
+  for (std::size_t col = 0; col < colCount; ++col) {
+    const int width = grid.ColWidth(static_cast<int>(col));
+    const int shown = width > 0 ? std::max(1, ToPixels(width)) : 0;
+    if (shown == shownCols_[col]) continue;
+    columns->setSectionHidden(static_cast<int>(col), shown == 0);
+    if (shown > 0) columns->resizeSection(static_cast<int>(col), shown);
+    shownCols_[col] = shown;
+  }
+  // The fixed rows stand still in the header above the cells; the table hides them.
   int fixedHeight = 0;
-  for (int row = 0; row < grid.FixedRows(); ++row) {
-    fixedHeight += ToPixels(grid.RowHeight(row));
-    rows->setSectionHidden(row, true);
+  for (std::size_t row = 0; row < rowCount; ++row) {
+    const int height = grid.RowHeight(static_cast<int>(row));
+    const bool fixed = static_cast<int>(row) < grid.FixedRows();
+    if (fixed) fixedHeight += ToPixels(height);
+    const int shown = fixed || height <= 0 ? 0 : std::max(1, ToPixels(height));
+    if (shown == shownRows_[row]) continue;
+    if (shown == 0) {
+      rows->setSectionHidden(static_cast<int>(row), true);
+    } else {
+      if (shownRows_[row] == 0) rows->setSectionHidden(static_cast<int>(row), false);
+      rows->resizeSection(static_cast<int>(row), shown);
+    }
+    shownRows_[row] = shown;
   }
   static_cast<FixedRowsHeader*>(header_)->SetRowsHeight(fixedHeight);
-  for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
-    const int height = grid.RowHeight(row);
-    if (height == usual) {
-      if (row < layoutRows_ && rows->isSectionHidden(row)) rows->setSectionHidden(row, false);
-      continue;
-    }
-    rows->setSectionHidden(row, height <= 0);
-    if (height > 0) rows->resizeSection(row, ToPixels(height));
-  }
-  layoutRows_ = grid.Rows();
+  // Rows moved, sorted or loaded in place: the cells are read again.
+  table_->viewport()->update();
+  header_->viewport()->update();
 }
 
 void GridView::CellsChanged(const grid::CellRange& range) {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <optional>
+#include <vector>
 
 #include "gui/control_view.h"
 #include "platform/grid/grid_control.h"
@@ -78,7 +79,9 @@ class GridView : public ControlView, public grid::GridObserver {
   QObject* mouseOver_ = nullptr;  // what the mouse event being handled came to
   bool dragging_ = false;
   bool pressed_ = false;
-  int layoutRows_ = -1;
+  // Per row and column the pixels the table shows (0: hidden), to set only what changed.
+  std::vector<int> shownRows_;
+  std::vector<int> shownCols_;
   QLineEdit* editor_ = nullptr;
   std::optional<QString> typed_;  // what opened the editor, shown in it instead of the cell
   bool finishing_ = false;

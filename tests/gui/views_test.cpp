@@ -26,6 +26,7 @@
 #include "gui/scale.h"
 #include "gui/tovel_view.h"
 #include "platform/forms/edit_box.h"
+#include "platform/forms/operator_input.h"
 #include "platform/grid/grid_control.h"
 #include "platform/print/devices/pdf_device.h"
 #include "platform/print/print_preview_control.h"
@@ -373,6 +374,21 @@ TEST(QtTovelView, KeysTabAndTheMouseRaiseTheBoxsEventsInOrder) {
   EXPECT_EQ(log[2], "kzTovel1 Click");
   EXPECT_EQ(log[3], "kzTovel1 DblClick");
   EXPECT_TRUE(log[4].starts_with("kzTovel1 MouseUp 1 0"));
+  log.clear();
+
+  // Backspace raises the same events by the widget and by the operator's key action (a
+  // script's): the key, its character, the edit's Change, the key's release.
+  const Lines backspace{"kzTovel1 KeyDown 8 0", "kzTovel1 KeyPress 8", "kzTovel1 Change",
+                        "kzTovel1 KeyUp 8 0"};
+  QTest::keyClick(&first, Qt::Key_End);
+  log.clear();
+  QTest::keyClick(&first, Qt::Key_Backspace);
+  EXPECT_EQ(log, backspace);
+  EXPECT_EQ(form.kzTovel1->Text(), "1");
+  log.clear();
+  ASSERT_TRUE(forms::input::Key(*form.kzTovel1, 8, 0));
+  EXPECT_EQ(log, backspace);
+  EXPECT_NE(form.kzTovel1->Text(), "1");
   log.clear();
 
   // A click into the text box takes the focus from the box: no KeyExit without a key.

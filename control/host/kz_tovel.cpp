@@ -362,10 +362,16 @@ bool KzTovel::OfferKey(const winmsg::Msg& message) {
 bool KzTovel::TabFromBox(bool backwards) {
   const auto life = LifeToken();
   const winmsg::Hwnd window = Window();
-  if (!Owner().MoveFocus(backwards)) return false;
-  // A handler may have closed the form; the box is then gone with its window.
-  if (life.expired()) return true;
-  if (!HasFocus() && winmsg::GetFocus() == window) winmsg::SetFocus(winmsg::kNoWindow);
+  // The box hears of the loss first (its KeyExit), as when its container moves the window
+  // focus; a KeyExit handler that takes the focus back keeps the Tab from moving on.
+  if (winmsg::GetFocus() == window) {
+    winmsg::SetFocus(winmsg::kNoWindow);
+    if (life.expired() || winmsg::GetFocus() == window) return true;
+  }
+  Owner().MoveFocus(backwards);
+  // A handler may have closed the form; the box is then gone with its window. The box that
+  // keeps the form's focus (nothing else takes it) keeps the window focus too.
+  if (!life.expired() && HasFocus() && winmsg::GetFocus() == winmsg::kNoWindow) winmsg::SetFocus(window);
   return true;
 }
 
@@ -416,6 +422,9 @@ Result KzTovel::PressKey(int keyCode, int shift) {
   const bool plain = (shift & (forms::kCtrlMask | forms::kAltMask)) == 0;
   if (plain && (keyCode == winmsg::VK_BACK || keyCode == winmsg::VK_RETURN || keyCode == winmsg::VK_ESCAPE))
     winmsg::FeedCharBytes(std::string(1, static_cast<char>(keyCode)));
+  // The release comes after the press was handled: a key that moved the focus (Tab) is
+  // released over the window that has it now, as a person's key is.
+  Pump();
   winmsg::FeedKeyUp(static_cast<winmsg::UINT>(keyCode));
   if (shift & forms::kShiftMask) winmsg::FeedKeyUp(winmsg::VK_SHIFT);
   Pump();

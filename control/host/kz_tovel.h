@@ -104,9 +104,9 @@ class KzTovel : public forms::Control, public forms::SelfDrivenInput {
   // Offers a keyboard message to the box as its container does while it has the focus (Tab,
   // Ctrl+C, the arrow and paging keys); true when the box took it.
   bool OfferKey(const winmsg::Msg& message);
-  // The container's part of Tab and Shift+Tab while the box has the focus: the form's focus
-  // moves along the tab order, and the box's window loses the window focus when the form's
-  // focus went elsewhere. True when the key was taken.
+  // The container's part of Tab and Shift+Tab while the box has the focus: the box's window
+  // loses the window focus (the box raises KeyExit), then the form's focus moves along the
+  // tab order, unless the KeyExit handler took the focus back. True when the key was taken.
   bool TabFromBox(bool backwards);
 
  private:

@@ -348,12 +348,12 @@ TEST(QtTovelView, KeysTabAndTheMouseRaiseTheBoxsEventsInOrder) {
                    "kzTovel1 KeyUp 13 0"}));
   log.clear();
 
-  // Tab: the container takes it (no KeyDown), the form's focus moves on and the window
-  // focus with it, where the box reports its exit by Tab; the key's release reaches the
-  // box that has the focus now.
+  // Tab: the container takes it (no KeyDown); the box loses the window focus and reports
+  // its exit by Tab, then the form's focus moves on; the key's release reaches the box that
+  // has the focus now.
+  const Lines tab{"kzTovel1 KeyExit 0", "kzTovel1 LostFocus", "kzTovel2 GotFocus", "kzTovel2 KeyUp 9 0"};
   QTest::keyClick(&first, Qt::Key_Tab);
-  EXPECT_EQ(log,
-            (Lines{"kzTovel1 LostFocus", "kzTovel1 KeyExit 0", "kzTovel2 GotFocus", "kzTovel2 KeyUp 9 0"}));
+  EXPECT_EQ(log, tab);
   EXPECT_TRUE(form.kzTovel2->HasFocus());
   EXPECT_EQ(winmsg::GetFocus(), form.kzTovel2->Window());
   EXPECT_EQ(QApplication::focusWidget(), &second);
@@ -361,8 +361,16 @@ TEST(QtTovelView, KeysTabAndTheMouseRaiseTheBoxsEventsInOrder) {
 
   // Shift+Tab back: Shift is a key of its own.
   QTest::keyClick(&second, Qt::Key_Backtab, Qt::ShiftModifier);
-  EXPECT_EQ(log, (Lines{"kzTovel2 KeyDown 16 1", "kzTovel2 LostFocus", "kzTovel2 KeyExit 1",
+  EXPECT_EQ(log, (Lines{"kzTovel2 KeyDown 16 1", "kzTovel2 KeyExit 1", "kzTovel2 LostFocus",
                         "kzTovel1 GotFocus", "kzTovel1 KeyUp 9 1", "kzTovel1 KeyUp 16 0"}));
+  EXPECT_EQ(winmsg::GetFocus(), form.kzTovel1->Window());
+  log.clear();
+
+  // Tab by the operator's key action (a script's) raises the same events.
+  ASSERT_TRUE(forms::input::Key(*form.kzTovel1, 9, 0));
+  EXPECT_EQ(log, tab);
+  ASSERT_TRUE(forms::input::Key(*form.kzTovel2, 9, forms::kShiftMask));
+  EXPECT_TRUE(form.kzTovel1->HasFocus());
   EXPECT_EQ(winmsg::GetFocus(), form.kzTovel1->Window());
   log.clear();
 

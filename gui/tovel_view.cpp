@@ -235,7 +235,7 @@ void TovelView::SyncState() {
   winmsg::Rect outer{};
   winmsg::GetWindowRect(window, &outer);
   if (outer.Width() != Widget()->width() || outer.Height() != Widget()->height()) {
-    Box().FitWindow();
+    Box().FitWindow(Widget()->width(), Widget()->height());
     winmsg::GetWindowRect(window, &outer);
   }
   winmsg::Point client{0, 0};

@@ -458,12 +458,16 @@ Result KzTovel::ClickBox(int button, int shift) {
 }
 
 void KzTovel::FitWindow() {
+  FitWindow(Pixels(Width()), Pixels(Height()));
+}
+
+void KzTovel::FitWindow(int widthPixels, int heightPixels) {
   if (!box_) return;
   // The host keeps its place: a desktop puts it where the box is on screen.
   winmsg::Rect host{};
   winmsg::GetWindowRect(parent_, &host);
-  winmsg::MoveWindow(parent_, host.left, host.top, Pixels(Width()), Pixels(Height()), true);
-  const winmsg::Rect place{0, 0, Pixels(Width()), Pixels(Height())};
+  winmsg::MoveWindow(parent_, host.left, host.top, widthPixels, heightPixels, true);
+  const winmsg::Rect place{0, 0, widthPixels, heightPixels};
   if (auto inPlace = box_.As<control::IOleInPlaceObject>()) inPlace->SetObjectRects(&place, &place);
 }
 

@@ -95,8 +95,10 @@ class KzTovel : public forms::Control, public forms::SelfDrivenInput {
   // The window the box sits in: a desktop places it where it shows the box and shows it.
   winmsg::Hwnd HostWindow() const { return parent_; }
   // Sizes the host window and the box to the control's width and height (a form's Move
-  // or design place does not reach the box by itself).
+  // or design place does not reach the box by itself), or to the pixels a desktop shows
+  // the control in.
   void FitWindow();
+  void FitWindow(int widthPixels, int heightPixels);
 
   // Runs the handler at `index` (events bound by position).
   void RaiseByIndex(int index, com::DISPPARAMS* params);

@@ -236,7 +236,9 @@ TEST(QtTovelView, ADigitTypedIntoTheAmountBoxReachesItAsMessagesAndRaisesChange)
   ASSERT_NE(boxView, nullptr);
   QWidget& widget = *boxView->Widget();
   QApplication::processEvents();
-  // The widget shows what the engine painted: the box's value.
+  // The widget shows what the engine painted, the engine window as large as the widget:
+  // the box's value.
+  EXPECT_EQ(boxView->Surface().size(), widget.size());
   EXPECT_TRUE(HasText(winmsg::GetLastPaint(box.Window()), "0"));
   const QImage before = boxView->Surface();
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/print/render/font_map.h"
+#include "platform/text/cp932.h"
 
 namespace tarvex::gui {
 
@@ -26,6 +27,31 @@ QFont ToQFont(const winmsg::Font& font) {
   shown.setUnderline(font.underline);
   shown.setStrikeOut(font.strikeOut);
   return shown;
+}
+
+// The engine lays its text out in cells, one for a single-byte character and two for a
+// double-byte one, as a fixed-pitch face of the original desktop does. A left-aligned line in
+// a box exactly as wide as its cells is drawn a character per cell, so that glyphs of a
+// proportional face meet the caret and the selection where the engine put them.
+bool DrawInCells(QPainter& painter, const winmsg::DrawOp& op, const QString& text, const QRect& box) {
+  if (!(op.format & winmsg::DT_SINGLELINE) || (op.format & (winmsg::DT_CENTER | winmsg::DT_RIGHT)) ||
+      box.width() <= 0 || text.isEmpty())
+    return false;
+  const std::size_t cells = text::Cp932Length(op.text);
+  if (cells == 0 || box.width() % static_cast<int>(cells) != 0) return false;
+  const int cell = box.width() / static_cast<int>(cells);
+  int vertical = (op.format & winmsg::DT_VCENTER)  ? Qt::AlignVCenter
+                 : (op.format & winmsg::DT_BOTTOM) ? Qt::AlignBottom
+                                                   : Qt::AlignTop;
+  int x = box.left();
+  for (uint c : text.toUcs4()) {
+    const QString one = QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
+    const int width = cell * static_cast<int>(text::Cp932Length(one.toStdString()));
+    painter.drawText(QRect(x, box.top(), width, box.height()),
+                     Qt::AlignHCenter | vertical | Qt::TextSingleLine, one);
+    x += width;
+  }
+  return true;
 }
 
 void DrawText(QPainter& painter, const winmsg::DrawOp& op) {
@@ -55,7 +81,7 @@ void DrawText(QPainter& painter, const winmsg::DrawOp& op) {
     painter.fillRect(painter.boundingRect(box, flags, text), ToColor(op.backColor));
   }
   painter.setPen(ToColor(op.color));
-  painter.drawText(box, flags, text);
+  if (!DrawInCells(painter, op, text, box)) painter.drawText(box, flags, text);
   painter.restore();
 }
 

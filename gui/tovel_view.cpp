@@ -28,6 +28,7 @@ struct Pump {
   std::atomic<QObject*> context{nullptr};  // read by wakes from any thread
   QTimer* timer = nullptr;
   std::atomic<bool> scheduled{false};
+  winmsg::Hwnd caretOwner = winmsg::kNoWindow;  // the window whose caret was shown last
 };
 
 Pump& ThePump() {
@@ -188,9 +189,14 @@ void PumpWindowMessages() {
   Pump& pump = ThePump();
   pump.scheduled = false;
   winmsg::PumpMessages(tovelhost::OfferKeyToFocusedBox);
+  // What a window painted is shown as it arrives; the caret is drawn by the widget, so the
+  // boxes it left and reached are shown again.
+  const winmsg::CaretInfo caret = winmsg::GetCaretInfo();
   for (TovelView* view : pump.views) {
-    if (view->Widget() != nullptr) view->Widget()->update();
+    if (view->Widget() != nullptr && (view->Owns(caret.owner) || view->Owns(pump.caretOwner)))
+      view->Widget()->update();
   }
+  pump.caretOwner = caret.owner;
   if (pump.timer != nullptr) {
     if (const std::optional<std::uint64_t> due = winmsg::MsUntilNextTimer()) {
       pump.timer->start(static_cast<int>(std::min<std::uint64_t>(std::max<std::uint64_t>(*due, 1), 60000)));

@@ -153,15 +153,18 @@ GridView::GridView(grid::GridControl& grid, QWidget* parent)
   Watch(header_->viewport());
   Watch(header_);
   grid.AddObserver(this);
+  built_ = true;
   ApplyLayout();
 }
 
 GridView::~GridView() {
+  // The editor goes with the table after this view: it must not write into the grid then.
+  if (editor_ != nullptr) editor_->removeEventFilter(this);
   if (Alive()) Grid().RemoveObserver(this);
 }
 
 QLineEdit* GridView::Editor() const {
-  return editor_ != nullptr && editor_->isVisible() ? editor_ : nullptr;
+  return editor_ != nullptr && editor_->isVisible() ? editor_.data() : nullptr;
 }
 
 void GridView::EditingChanged() {
@@ -336,8 +339,9 @@ bool GridView::MouseDoubleClick(QMouseEvent* event) {
 }
 
 bool GridView::eventFilter(QObject* watched, QEvent* event) {
+  if (!built_) return false;
   if (event->type() >= QEvent::MouseButtonPress && event->type() <= QEvent::MouseMove) mouseOver_ = watched;
-  if (watched == editor_) {
+  if (editor_ != nullptr && watched == editor_.data()) {
     if (!Alive()) return false;
     if (event->type() == QEvent::KeyPress) {
       const int key = static_cast<QKeyEvent*>(event)->key();

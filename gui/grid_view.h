@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableView>
 #include <optional>
 #include <vector>
@@ -73,6 +74,8 @@ class GridView : public ControlView, public grid::GridObserver {
   // The editor's text into the cell, or the cell left as it was.
   void FinishEditing(bool commit);
 
+  // The table sends events to this view while the members below are still being made.
+  bool built_ = false;
   QTableView* table_;
   QHeaderView* header_;  // the fixed rows
   GridTableModel* model_;
@@ -82,7 +85,7 @@ class GridView : public ControlView, public grid::GridObserver {
   // Per row and column the pixels the table shows (0: hidden), to set only what changed.
   std::vector<int> shownRows_;
   std::vector<int> shownCols_;
-  QLineEdit* editor_ = nullptr;
+  QPointer<QLineEdit> editor_;    // goes with the table, which may be before or after this view
   std::optional<QString> typed_;  // what opened the editor, shown in it instead of the cell
   bool finishing_ = false;
 };

@@ -73,6 +73,34 @@ class FixedRowsHeader : public QHeaderView {
   int rowsHeight_ = 0;
 };
 
+}  // namespace
+
+// The in-place editor: Enter and Tab write, Esc drops, leaving it writes. Its own handlers
+// (not a filter) tell the view, so nothing reaches the view while the editor is being torn down.
+class GridEditor : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+  std::function<void(bool commit)> finish;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const int key = event->key();
+    if (finish && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab)) {
+      finish(true);
+    } else if (finish && key == Qt::Key_Escape) {
+      finish(false);
+    } else {
+      QLineEdit::keyPressEvent(event);
+    }
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    QLineEdit::focusOutEvent(event);
+    if (finish && isVisible()) finish(true);
+  }
+};
+
+namespace {
+
 // Cells without the view's own focus frame: the grid marks its current cell and
 // selection in its colours.
 class CellDelegate : public QStyledItemDelegate {
@@ -159,7 +187,7 @@ GridView::GridView(grid::GridControl& grid, QWidget* parent)
 
 GridView::~GridView() {
   // The editor goes with the table after this view: it must not write into the grid then.
-  if (editor_ != nullptr) editor_->removeEventFilter(this);
+  if (editor_ != nullptr) editor_->finish = nullptr;
   if (Alive()) Grid().RemoveObserver(this);
 }
 
@@ -175,10 +203,10 @@ void GridView::EditingChanged() {
     return;
   }
   if (editor_ == nullptr) {
-    editor_ = new QLineEdit(table_->viewport());
+    editor_ = new GridEditor(table_->viewport());
     editor_->setObjectName(QStringLiteral("editor"));
     editor_->setFrame(false);
-    editor_->installEventFilter(this);
+    editor_->finish = [this](bool commit) { FinishEditing(commit); };
   }
   const QModelIndex cell = model_->index(grid.EditRow(), grid.EditCol());
   table_->scrollTo(cell);
@@ -341,23 +369,6 @@ bool GridView::MouseDoubleClick(QMouseEvent* event) {
 bool GridView::eventFilter(QObject* watched, QEvent* event) {
   if (!built_) return false;
   if (event->type() >= QEvent::MouseButtonPress && event->type() <= QEvent::MouseMove) mouseOver_ = watched;
-  if (editor_ != nullptr && watched == editor_.data()) {
-    if (!Alive()) return false;
-    if (event->type() == QEvent::KeyPress) {
-      const int key = static_cast<QKeyEvent*>(event)->key();
-      if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
-        FinishEditing(true);
-        return true;
-      }
-      if (key == Qt::Key_Escape) {
-        FinishEditing(false);
-        return true;
-      }
-    } else if (event->type() == QEvent::FocusOut && editor_->isVisible()) {
-      FinishEditing(true);
-    }
-    return false;
-  }
   if (Alive() && event->type() == QEvent::MouseMove && dragging_) {
     auto [row, col] = CellAt(*static_cast<QMouseEvent*>(event));
     Grid().DragMouse(row, col);

@@ -14,6 +14,8 @@
 
 namespace tarvex::gui {
 
+class GridEditor;
+
 // The grid's cells as Qt reads them, straight from the grid (no copy: a list of ten
 // thousand rows costs nothing until its rows are on screen).
 class GridTableModel : public QAbstractTableModel {
@@ -85,7 +87,7 @@ class GridView : public ControlView, public grid::GridObserver {
   // Per row and column the pixels the table shows (0: hidden), to set only what changed.
   std::vector<int> shownRows_;
   std::vector<int> shownCols_;
-  QPointer<QLineEdit> editor_;    // goes with the table, which may be before or after this view
+  QPointer<GridEditor> editor_;   // goes with the table, which may be before or after this view
   std::optional<QString> typed_;  // what opened the editor, shown in it instead of the cell
   bool finishing_ = false;
 };

@@ -1,5 +1,4 @@
-// The widgets of the standard control kinds, and the placeholder for a kind that has
-// no widget yet.
+// The widgets of the control kinds, and the placeholder for a kind that has no widget.
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,6 +9,8 @@
 #include "gui/control_view.h"
 #include "gui/edit_view.h"
 #include "gui/grid_view.h"
+#include "gui/preview_view.h"
+#include "gui/tovel_view.h"
 #include "platform/forms/choice_controls.h"
 #include "platform/forms/static_controls.h"
 #include "platform/grid/grid_control.h"
@@ -98,8 +99,7 @@ class FrameView : public ControlView {
   void SyncState() override { static_cast<QGroupBox*>(Widget())->setTitle(CaptionOf(Model())); }
 };
 
-// A framed box with the control's name, for a kind without a widget of its own
-// (the print preview until it has one).
+// A framed box with the control's name, for a kind without a widget of its own.
 class PlaceholderWidget : public QWidget {
  public:
   PlaceholderWidget(forms::Control& control, QWidget* parent)
@@ -132,6 +132,9 @@ ControlView* CreateBuiltInView(forms::Control& control, QWidget* parent) {
   if (auto* check = dynamic_cast<forms::CheckBox*>(&control)) return new CheckView(*check, parent);
   if (auto* option = dynamic_cast<forms::OptionButton*>(&control)) return new OptionView(*option, parent);
   if (auto* grid = dynamic_cast<grid::GridControl*>(&control)) return new GridView(*grid, parent);
+  if (auto* box = dynamic_cast<tovelhost::KzTovel*>(&control)) return new TovelView(*box, parent);
+  if (auto* printer = dynamic_cast<print::PrintPreviewControl*>(&control))
+    return new PreviewView(*printer, parent);
   if (dynamic_cast<forms::CommandButton*>(&control) != nullptr) return new ButtonView(control, parent);
   if (dynamic_cast<forms::Label*>(&control) != nullptr) return new LabelView(control, parent);
   if (dynamic_cast<forms::Frame*>(&control) != nullptr) return new FrameView(control, parent);

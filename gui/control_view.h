@@ -39,6 +39,8 @@ class ControlView : public QObject {
   virtual void PropertyChanged(std::string_view property);
   // The model gave this control the focus.
   virtual void FocusGiven();
+  // The model's focus went from this control to another.
+  virtual void FocusLost() {}
 
  protected:
   // The kind's own state (text, caption, value ...).

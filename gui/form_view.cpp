@@ -63,6 +63,7 @@ void FormView::TearDown() {
     widget->deleteLater();
   }
   views_.clear();
+  focused_ = nullptr;
 }
 
 void FormView::SyncForm() {
@@ -106,6 +107,10 @@ void FormView::FormPropertyChanged(forms::Form&, std::string_view property) {
 
 void FormView::FocusChanged(forms::Form&, forms::Control* control) {
   if (control == nullptr) return;
+  if (focused_ != nullptr && focused_ != control) {
+    if (auto left = views_.find(focused_); left != views_.end()) left->second->FocusLost();
+  }
+  focused_ = control;
   if (auto found = views_.find(control); found != views_.end()) found->second->FocusGiven();
 }
 

@@ -44,6 +44,7 @@ class FormView : public QWidget, public forms::FormObserver {
   forms::Form& form_;
   QtDesktop& desktop_;
   std::map<const forms::Control*, ControlView*> views_;
+  const forms::Control* focused_ = nullptr;  // the control whose view had the focus last
   bool sizing_ = false;
 };
 

@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 #include "gui/scale.h"
 #include "platform/forms/operator_input.h"
@@ -12,6 +14,105 @@ namespace tarvex::gui {
 namespace {
 
 constexpr forms::Color kSelectionBack = forms::Rgb(0, 120, 215);
+
+// The fixed rows, frozen above the scrolling cells: the table's column header, drawn as
+// the grid's own cells (colours, fonts, text), so it scrolls sideways with the columns and
+// keeps their widths.
+class FixedRowsHeader : public QHeaderView {
+ public:
+  FixedRowsHeader(grid::Grid& grid, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), grid_(grid) {
+    setSectionsClickable(false);
+    setSectionResizeMode(QHeaderView::Fixed);
+    setHighlightSections(false);
+  }
+
+  // The fixed rows' heights as the header's height.
+  void SetRowsHeight(int pixels) {
+    rowsHeight_ = pixels;
+    setFixedHeight(pixels);
+    setVisible(pixels > 0);
+  }
+  // The fixed row at a height of the header; -1 below them.
+  int RowAt(int y) const {
+    int top = 0;
+    for (int row = 0; row < grid_.FixedRows(); ++row) {
+      const int height = ToPixels(grid_.RowHeight(row));
+      if (y >= top && y < top + height) return row;
+      top += height;
+    }
+    return -1;
+  }
+
+ protected:
+  QSize sizeHint() const override { return QSize(QHeaderView::sizeHint().width(), rowsHeight_); }
+
+  void paintSection(QPainter* painter, const QRect& rect, int col) const override {
+    if (model() == nullptr) return;
+    const QColor line = palette().color(QPalette::Mid);
+    int top = rect.top();
+    for (int row = 0; row < grid_.FixedRows(); ++row) {
+      const int height = ToPixels(grid_.RowHeight(row));
+      if (height <= 0) continue;
+      const QRect cell(rect.left(), top, rect.width(), height);
+      const QModelIndex index = model()->index(row, col);
+      painter->fillRect(cell, index.data(Qt::BackgroundRole).value<QColor>());
+      painter->setPen(line);
+      painter->drawLine(cell.bottomLeft(), cell.bottomRight());
+      painter->drawLine(cell.topRight(), cell.bottomRight());
+      const QVariant font = index.data(Qt::FontRole);
+      painter->setFont(font.isValid() ? font.value<QFont>() : this->font());
+      painter->setPen(index.data(Qt::ForegroundRole).value<QColor>());
+      painter->drawText(cell.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                        index.data(Qt::DisplayRole).toString());
+      top += height;
+    }
+  }
+
+ private:
+  grid::Grid& grid_;
+  int rowsHeight_ = 0;
+};
+
+}  // namespace
+
+// The in-place editor: Enter and Tab write, Esc drops, leaving it writes. Its own handlers
+// (not a filter) tell the view, so nothing reaches the view while the editor is being torn down.
+class GridEditor : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+  std::function<void(bool commit)> finish;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const int key = event->key();
+    if (finish && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab)) {
+      finish(true);
+    } else if (finish && key == Qt::Key_Escape) {
+      finish(false);
+    } else {
+      QLineEdit::keyPressEvent(event);
+    }
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    QLineEdit::focusOutEvent(event);
+    if (finish && isVisible()) finish(true);
+  }
+};
+
+namespace {
+
+// Cells without the view's own focus frame: the grid marks its current cell and
+// selection in its colours.
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->state &= ~QStyle::State_HasFocus;
+  }
+};
 
 }  // namespace
 
@@ -64,8 +165,10 @@ GridView::GridView(grid::GridControl& grid, QWidget* parent)
     : ControlView(grid, new QTableView(parent)),
       table_(static_cast<QTableView*>(Widget())),
       model_(new GridTableModel(grid, table_)) {
+  header_ = new FixedRowsHeader(grid, table_);
+  table_->setHorizontalHeader(header_);
   table_->setModel(model_);
-  table_->horizontalHeader()->hide();
+  table_->setItemDelegate(new CellDelegate(table_));
   table_->verticalHeader()->hide();
   table_->setSelectionMode(QAbstractItemView::NoSelection);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -75,12 +178,67 @@ GridView::GridView(grid::GridControl& grid, QWidget* parent)
   table_->setTextElideMode(Qt::ElideNone);  // a narrow cell cuts its text, as the grid does
   table_->viewport()->setFocusPolicy(Qt::NoFocus);
   Watch(table_->viewport());
+  Watch(header_->viewport());
+  Watch(header_);
   grid.AddObserver(this);
+  built_ = true;
   ApplyLayout();
 }
 
 GridView::~GridView() {
+  // The editor goes with the table after this view: it must not write into the grid then.
+  if (editor_ != nullptr) editor_->finish = nullptr;
   if (Alive()) Grid().RemoveObserver(this);
+}
+
+QLineEdit* GridView::Editor() const {
+  return editor_ != nullptr && editor_->isVisible() ? editor_.data() : nullptr;
+}
+
+void GridView::EditingChanged() {
+  grid::GridControl& grid = Grid();
+  if (!grid.Editing()) {
+    if (editor_ != nullptr) editor_->hide();
+    table_->viewport()->update();
+    return;
+  }
+  if (editor_ == nullptr) {
+    editor_ = new GridEditor(table_->viewport());
+    editor_->setObjectName(QStringLiteral("editor"));
+    editor_->setFrame(false);
+    editor_->finish = [this](bool commit) { FinishEditing(commit); };
+  }
+  const QModelIndex cell = model_->index(grid.EditRow(), grid.EditCol());
+  table_->scrollTo(cell);
+  editor_->setGeometry(table_->visualRect(cell));
+  const QVariant font = model_->data(cell, Qt::FontRole);
+  editor_->setFont(font.isValid() ? font.value<QFont>() : table_->font());
+  if (typed_) {
+    editor_->setText(*typed_);
+    editor_->deselect();
+    editor_->end(false);
+  } else {
+    editor_->setText(QString::fromStdString(grid.TextMatrix(grid.EditRow(), grid.EditCol())));
+    editor_->selectAll();
+  }
+  typed_.reset();
+  editor_->show();
+  editor_->setFocus(Qt::OtherFocusReason);
+}
+
+void GridView::FinishEditing(bool commit) {
+  if (finishing_ || !Alive()) return;
+  finishing_ = true;
+  grid::GridControl& grid = Grid();
+  if (grid.Editing()) {
+    if (commit) {
+      grid.CommitEdit(editor_->text().toStdString());
+    } else {
+      grid.CancelEdit();
+    }
+  }
+  finishing_ = false;
+  if (Alive() && Widget() != nullptr && Model().HasFocus()) Widget()->setFocus(Qt::OtherFocusReason);
 }
 
 void GridView::SyncState() {
@@ -95,28 +253,49 @@ void GridView::SyncState() {
 
 void GridView::ApplyLayout() {
   grid::GridControl& grid = Grid();
-  model_->Reset();
-  QHeaderView* columns = table_->horizontalHeader();
-  for (int col = 0; col < grid.Cols(); ++col) {
-    const int width = grid.ColWidth(col);
-    columns->setSectionHidden(col, width <= 0);
-    if (width > 0) columns->resizeSection(col, ToPixels(width));
-  }
-  // One height for the rows that have the usual one; only the others are set one by one.
+  QHeaderView* columns = header_;
   QHeaderView* rows = table_->verticalHeader();
-  const int usual = grid.Rows() > grid.FixedRows() ? grid.RowHeight(grid.FixedRows()) : 240;
-  rows->setMinimumSectionSize(1);
-  rows->setDefaultSectionSize(std::max(1, ToPixels(usual > 0 ? usual : 240)));
-  for (int row = 0; row < grid.Rows(); ++row) {
-    const int height = grid.RowHeight(row);
-    if (height == usual) {
-      if (row < layoutRows_ && rows->isSectionHidden(row)) rows->setSectionHidden(row, false);
-      continue;
-    }
-    rows->setSectionHidden(row, height <= 0);
-    if (height > 0) rows->resizeSection(row, ToPixels(height));
+  const auto rowCount = static_cast<std::size_t>(grid.Rows());
+  const auto colCount = static_cast<std::size_t>(grid.Cols());
+  if (rowCount != shownRows_.size() || colCount != shownCols_.size()) {
+    // New counts: the table starts again, every row at the standard height.
+    const int standard = ToPixels(grid::kDefaultRowHeight);
+    rows->setMinimumSectionSize(1);
+    rows->setDefaultSectionSize(standard);
+    model_->Reset();
+    shownRows_.assign(rowCount, standard);
+    shownCols_.assign(colCount, -1);
   }
-  layoutRows_ = grid.Rows();
+  // Only what differs from what the table shows is set: a filter that hides rows one by
+  // one in a long list touches those rows only.
+  for (std::size_t col = 0; col < colCount; ++col) {
+    const int width = grid.ColWidth(static_cast<int>(col));
+    const int shown = width > 0 ? std::max(1, ToPixels(width)) : 0;
+    if (shown == shownCols_[col]) continue;
+    columns->setSectionHidden(static_cast<int>(col), shown == 0);
+    if (shown > 0) columns->resizeSection(static_cast<int>(col), shown);
+    shownCols_[col] = shown;
+  }
+  // The fixed rows stand still in the header above the cells; the table hides them.
+  int fixedHeight = 0;
+  for (std::size_t row = 0; row < rowCount; ++row) {
+    const int height = grid.RowHeight(static_cast<int>(row));
+    const bool fixed = static_cast<int>(row) < grid.FixedRows();
+    if (fixed) fixedHeight += ToPixels(height);
+    const int shown = fixed || height <= 0 ? 0 : std::max(1, ToPixels(height));
+    if (shown == shownRows_[row]) continue;
+    if (shown == 0) {
+      rows->setSectionHidden(static_cast<int>(row), true);
+    } else {
+      if (shownRows_[row] == 0) rows->setSectionHidden(static_cast<int>(row), false);
+      rows->resizeSection(static_cast<int>(row), shown);
+    }
+    shownRows_[row] = shown;
+  }
+  static_cast<FixedRowsHeader*>(header_)->SetRowsHeight(fixedHeight);
+  // Rows moved, sorted or loaded in place: the cells are read again.
+  table_->viewport()->update();
+  header_->viewport()->update();
 }
 
 void GridView::CellsChanged(const grid::CellRange& range) {
@@ -137,8 +316,22 @@ void GridView::SelectionChanged() {
     table_->scrollTo(model_->index(grid.Row(), grid.Col()));
 }
 
-std::pair<int, int> GridView::CellAt(const QPoint& point) const {
-  const QModelIndex index = table_->indexAt(point);
+std::pair<int, int> GridView::CellAt(const QMouseEvent& event) const {
+  const QPoint point = event.position().toPoint();
+  const auto* over = qobject_cast<const QWidget*>(mouseOver_);
+  if (over == header_ || over == header_->viewport()) {
+    if (const int row = static_cast<FixedRowsHeader*>(header_)->RowAt(point.y()); row >= 0) {
+      const int col = header_->logicalIndexAt(point.x());
+      if (col < 0) return {-1, -1};
+      return {row, col};
+    }
+  }
+  // A point off the widget the mouse is held over (a drag from the fixed rows into the
+  // cells) reads from the cells.
+  QPoint inCells = point;
+  if (over != nullptr && over != table_->viewport())
+    inCells = table_->viewport()->mapFromGlobal(over->mapToGlobal(point));
+  const QModelIndex index = table_->indexAt(inCells);
   if (!index.isValid()) return {-1, -1};
   return {index.row(), index.column()};
 }
@@ -147,7 +340,7 @@ bool GridView::MousePress(QMouseEvent* event) {
   grid::GridControl& grid = Grid();
   if (!forms::input::CheckOperable(grid)) return true;
   if (!forms::input::Focus(grid) || !Alive() || !forms::input::CheckOperable(grid)) return true;
-  auto [row, col] = CellAt(event->position().toPoint());
+  auto [row, col] = CellAt(*event);
   dragging_ = event->button() == Qt::LeftButton;
   pressed_ = true;
   grid.PressMouse(row, col, ButtonOf(event->button()), ShiftOf(event->modifiers()));
@@ -159,7 +352,7 @@ bool GridView::MouseRelease(QMouseEvent* event) {
   dragging_ = false;
   pressed_ = false;
   if (!forms::input::CheckOperable(grid)) return true;
-  auto [row, col] = CellAt(event->position().toPoint());
+  auto [row, col] = CellAt(*event);
   grid.ReleaseMouse(row, col, ButtonOf(event->button()), ShiftOf(event->modifiers()));
   if (Alive()) SelectionChanged();
   return true;
@@ -168,14 +361,16 @@ bool GridView::MouseRelease(QMouseEvent* event) {
 bool GridView::MouseDoubleClick(QMouseEvent* event) {
   grid::GridControl& grid = Grid();
   if (event->button() != Qt::LeftButton || !forms::input::CheckOperable(grid)) return true;
-  auto [row, col] = CellAt(event->position().toPoint());
+  auto [row, col] = CellAt(*event);
   grid.DoubleClickMouse(row, col);
   return true;
 }
 
 bool GridView::eventFilter(QObject* watched, QEvent* event) {
+  if (!built_) return false;
+  if (event->type() >= QEvent::MouseButtonPress && event->type() <= QEvent::MouseMove) mouseOver_ = watched;
   if (Alive() && event->type() == QEvent::MouseMove && dragging_) {
-    auto [row, col] = CellAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    auto [row, col] = CellAt(*static_cast<QMouseEvent*>(event));
     Grid().DragMouse(row, col);
     return true;
   }
@@ -184,6 +379,11 @@ bool GridView::eventFilter(QObject* watched, QEvent* event) {
 
 bool GridView::KeyPress(QKeyEvent* event) {
   grid::GridControl& grid = Grid();
+  // A key the editor left (an arrow) ends the editing first.
+  if (grid.Editing() && Editor() != nullptr) {
+    FinishEditing(true);
+    if (!Alive()) return true;
+  }
   const int code = KeyCodeOf(*event);
   const int shift = ShiftOf(event->modifiers());
   int row = grid.Row();
@@ -210,8 +410,11 @@ bool GridView::KeyPress(QKeyEvent* event) {
   const bool moves = row != grid.Row() || col != grid.Col();
   if (moves && row >= grid.FixedRows() && col >= grid.FixedCols()) {
     grid.OperatorMove(row, col);
-  } else if (!moves && grid.Editable() && !text.isEmpty() && text[0].isPrint() && (shift & ~1) == 0) {
-    grid.OperatorType(text.toStdString());
+  } else if (!moves && grid.Editable() && !grid.Editing() && !text.isEmpty() && text[0].isPrint() &&
+             (shift & ~1) == 0 && grid.Row() >= grid.FixedRows() && grid.Col() >= grid.FixedCols()) {
+    // The character opens the editor and is its first; the rest is typed into the editor.
+    typed_ = text;
+    if (!grid.EditCell()) typed_.reset();
   }
   return true;
 }

@@ -1,13 +1,20 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTableView>
+#include <optional>
+#include <vector>
 
 #include "gui/control_view.h"
 #include "platform/grid/grid_control.h"
 #include "platform/grid/grid_observer.h"
 
 namespace tarvex::gui {
+
+class GridEditor;
 
 // The grid's cells as Qt reads them, straight from the grid (no copy: a list of ten
 // thousand rows costs nothing until its rows are on screen).
@@ -31,10 +38,12 @@ class GridTableModel : public QAbstractTableModel {
   QFont font_;
 };
 
-// A grid shown as a plain table, with the widths, heights, colours and selection the
-// grid holds. The mouse goes to the grid's own press, drag, release and double-click,
-// which raise its events as the operator's pick does; the keys move the current cell or
-// type into an editable grid.
+// A grid shown as a table, with the widths, heights (a hidden row is 0 high), colours,
+// bold and font sizes and the selection the grid holds. The mouse goes to the grid's own
+// press, drag, release and double-click, which raise its events as the operator's pick
+// does; the keys move the current cell. The grid's in-place editor is a line edit over
+// its cell: a character typed into an editable grid opens it with that character, Enter
+// (or Tab, or leaving it) writes the text into the cell, Esc leaves the cell as it was.
 class GridView : public ControlView, public grid::GridObserver {
  public:
   GridView(grid::GridControl& grid, QWidget* parent);
@@ -46,6 +55,10 @@ class GridView : public ControlView, public grid::GridObserver {
   void CellsChanged(const grid::CellRange& range) override;
   void LayoutChanged() override;
   void SelectionChanged() override;
+  void EditingChanged() override;
+
+  // The in-place editor while it is open; nullptr otherwise.
+  QLineEdit* Editor() const;
 
  protected:
   void SyncState() override;
@@ -57,15 +70,26 @@ class GridView : public ControlView, public grid::GridObserver {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The cell under a point of the viewport; -1 outside.
-  std::pair<int, int> CellAt(const QPoint& point) const;
+  // The cell under the mouse (over the cells or the fixed rows); -1 outside.
+  std::pair<int, int> CellAt(const QMouseEvent& event) const;
   void ApplyLayout();
+  // The editor's text into the cell, or the cell left as it was.
+  void FinishEditing(bool commit);
 
+  // The table sends events to this view while the members below are still being made.
+  bool built_ = false;
   QTableView* table_;
+  QHeaderView* header_;  // the fixed rows
   GridTableModel* model_;
+  QObject* mouseOver_ = nullptr;  // what the mouse event being handled came to
   bool dragging_ = false;
   bool pressed_ = false;
-  int layoutRows_ = -1;
+  // Per row and column the pixels the table shows (0: hidden), to set only what changed.
+  std::vector<int> shownRows_;
+  std::vector<int> shownCols_;
+  QPointer<GridEditor> editor_;   // goes with the table, which may be before or after this view
+  std::optional<QString> typed_;  // what opened the editor, shown in it instead of the cell
+  bool finishing_ = false;
 };
 
 }  // namespace tarvex::gui

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "gui/form_view.h"
+#include "gui/printer_dialog.h"
 #include "platform/desktop/names.h"
 #include "platform/forms/form.h"
 #include "platform/forms/form_registry.h"
@@ -158,20 +159,9 @@ std::optional<std::string> QtDesktop::SaveFileDialog(const desktop::FileDialogRe
 }
 
 std::optional<std::string> QtDesktop::PrinterDialog(const desktop::PrinterDialogRequest& request) {
-  QInputDialog dialog(DialogParent());
-  dialog.setObjectName(QStringLiteral("PrinterDialog"));
-  dialog.setWindowTitle(QStringLiteral("印刷"));
-  dialog.setLabelText(QStringLiteral("プリンタ名"));
-  QStringList devices;
-  for (const std::string& device : request.devices) devices << ToQ(device);
-  dialog.setComboBoxItems(devices);
-  dialog.setComboBoxEditable(false);
-  dialog.setTextValue(ToQ(request.current));
-  dialog.setOkButtonText(ButtonLabel(desktop::Answer::Ok));
-  dialog.setCancelButtonText(ButtonLabel(desktop::Answer::Cancel));
-  const bool accepted = dialog.exec() == QDialog::Accepted && !devices.isEmpty();
-  record_.QueuePrinter(accepted ? std::optional<std::string>(dialog.textValue().toStdString())
-                                : std::nullopt);
+  gui::PrinterDialog dialog(request, DialogParent());
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  record_.QueuePrinter(accepted ? dialog.Chosen() : std::nullopt);
   return record_.PrinterDialog(request);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/com/persist.h"
 #include "platform/com/property_bag.h"
 #include "platform/com/type_info.h"
+#include "platform/forms/form.h"
 #include "platform/forms/operator_input.h"
 #include "platform/forms/property_text.h"
 #include "platform/text/utf8.h"
@@ -124,7 +125,11 @@ class HostSite final : public Implements<control::IOleClientSite, control::Invok
   HRESULT OnPosRectChange(const winmsg::Rect*) override { return S_OK; }
   HRESULT OnControlInfoChanged() override { return S_OK; }
   HRESULT OnFocus(bool) override { return S_OK; }
-  HRESULT TranslateAccelerator(winmsg::Msg*, std::uint32_t) override { return S_FALSE; }
+  HRESULT TranslateAccelerator(winmsg::Msg* message, std::uint32_t) override {
+    if (!owner_ || !message || message->message != winmsg::WM_KEYDOWN || message->wParam != winmsg::VK_TAB)
+      return S_FALSE;
+    return owner_->TabFromBox((winmsg::ModifierState() & 1) != 0) ? S_OK : S_FALSE;
+  }
 
  private:
   KzTovel* owner_;
@@ -338,6 +343,9 @@ void KzTovel::RaiseByIndex(int index, DISPPARAMS* params) {
     case kDblClickHandler:
       DblClick();
       break;
+    case kKeyExitHandler:
+      KeyExit(ShortOf(Argument(params, 0)));
+      break;
     default:
       break;
   }
@@ -349,6 +357,22 @@ bool KzTovel::OfferKey(const winmsg::Msg& message) {
   if (Failed(box_->QueryInterface(control::IOleInPlaceActiveObject::kIid, active.PutVoid()))) return false;
   winmsg::Msg offered = message;
   return active->TranslateAccelerator(&offered) == S_OK;
+}
+
+bool KzTovel::TabFromBox(bool backwards) {
+  const auto life = LifeToken();
+  const winmsg::Hwnd window = Window();
+  // The box hears of the loss first (its KeyExit), as when its container moves the window
+  // focus; a KeyExit handler that takes the focus back keeps the Tab from moving on.
+  if (winmsg::GetFocus() == window) {
+    winmsg::SetFocus(winmsg::kNoWindow);
+    if (life.expired() || winmsg::GetFocus() == window) return true;
+  }
+  Owner().MoveFocus(backwards);
+  // A handler may have closed the form; the box is then gone with its window. The box that
+  // keeps the form's focus (nothing else takes it) keeps the window focus too.
+  if (!life.expired() && HasFocus() && winmsg::GetFocus() == winmsg::kNoWindow) winmsg::SetFocus(window);
+  return true;
 }
 
 bool OfferKeyToFocusedBox(const winmsg::Msg& message) {
@@ -394,6 +418,13 @@ Result KzTovel::PressKey(int keyCode, int shift) {
   if (Result r = PrepareInput(); !r) return r;
   if (shift & forms::kShiftMask) winmsg::FeedKeyDown(winmsg::VK_SHIFT);
   winmsg::FeedKeyDown(static_cast<winmsg::UINT>(keyCode));
+  // Backspace, Enter and Esc give their characters as the window system translates them.
+  const bool plain = (shift & (forms::kCtrlMask | forms::kAltMask)) == 0;
+  if (plain && (keyCode == winmsg::VK_BACK || keyCode == winmsg::VK_RETURN || keyCode == winmsg::VK_ESCAPE))
+    winmsg::FeedCharBytes(std::string(1, static_cast<char>(keyCode)));
+  // The release comes after the press was handled: a key that moved the focus (Tab) is
+  // released over the window that has it now, as a person's key is.
+  Pump();
   winmsg::FeedKeyUp(static_cast<winmsg::UINT>(keyCode));
   if (shift & forms::kShiftMask) winmsg::FeedKeyUp(winmsg::VK_SHIFT);
   Pump();
@@ -424,6 +455,20 @@ Result KzTovel::ClickBox(int button, int shift) {
   if (shift & forms::kShiftMask) winmsg::FeedKeyUp(winmsg::VK_SHIFT);
   Pump();
   return Result::Ok();
+}
+
+void KzTovel::FitWindow() {
+  FitWindow(Pixels(Width()), Pixels(Height()));
+}
+
+void KzTovel::FitWindow(int widthPixels, int heightPixels) {
+  if (!box_) return;
+  // The host keeps its place: a desktop puts it where the box is on screen.
+  winmsg::Rect host{};
+  winmsg::GetWindowRect(parent_, &host);
+  winmsg::MoveWindow(parent_, host.left, host.top, widthPixels, heightPixels, true);
+  const winmsg::Rect place{0, 0, widthPixels, heightPixels};
+  if (auto inPlace = box_.As<control::IOleInPlaceObject>()) inPlace->SetObjectRects(&place, &place);
 }
 
 std::vector<std::string> KzTovel::PropertyNames() const {
@@ -463,9 +508,7 @@ Result KzTovel::SetProperty(std::string_view name, std::string_view value) {
     } else if (name == "Visible") {
       winmsg::ShowWindow(parent_, Visible() ? winmsg::SW_SHOW : winmsg::SW_HIDE);
     } else if (name == "Width" || name == "Height") {
-      winmsg::MoveWindow(parent_, 0, 0, Pixels(Width()), Pixels(Height()), true);
-      const winmsg::Rect place{0, 0, Pixels(Width()), Pixels(Height())};
-      if (auto inPlace = box_.As<control::IOleInPlaceObject>()) inPlace->SetObjectRects(&place, &place);
+      FitWindow();
     }
   }
   return result;

@@ -38,6 +38,7 @@ inline constexpr int kMouseDownHandler = 17;
 inline constexpr int kMouseUpHandler = 18;
 inline constexpr int kClickHandler = 20;
 inline constexpr int kDblClickHandler = 21;
+inline constexpr int kKeyExitHandler = 32;
 
 class HostSite;
 class EventSink;
@@ -79,6 +80,9 @@ class KzTovel : public forms::Control, public forms::SelfDrivenInput {
   forms::Result OperatorMouseClick(int button, int shift) override { return ClickBox(button, shift); }
 
   forms::Event<> Change;
+  // The box lost the focus by a key (the action: 0 Tab, 1 Shift+Tab, 2 NextCtrl, 3 PrevCtrl,
+  // 4-7 the arrow keys).
+  forms::Event<int> KeyExit;
 
   bool TakesFocus() const override { return true; }
   std::vector<std::string> PropertyNames() const override;
@@ -88,6 +92,13 @@ class KzTovel : public forms::Control, public forms::SelfDrivenInput {
 
   com::IDispatch* Dispatch() const { return box_.Get(); }
   winmsg::Hwnd Window() const;
+  // The window the box sits in: a desktop places it where it shows the box and shows it.
+  winmsg::Hwnd HostWindow() const { return parent_; }
+  // Sizes the host window and the box to the control's width and height (a form's Move
+  // or design place does not reach the box by itself), or to the pixels a desktop shows
+  // the control in.
+  void FitWindow();
+  void FitWindow(int widthPixels, int heightPixels);
 
   // Runs the handler at `index` (events bound by position).
   void RaiseByIndex(int index, com::DISPPARAMS* params);
@@ -95,6 +106,10 @@ class KzTovel : public forms::Control, public forms::SelfDrivenInput {
   // Offers a keyboard message to the box as its container does while it has the focus (Tab,
   // Ctrl+C, the arrow and paging keys); true when the box took it.
   bool OfferKey(const winmsg::Msg& message);
+  // The container's part of Tab and Shift+Tab while the box has the focus: the box's window
+  // loses the window focus (the box raises KeyExit), then the form's focus moves along the
+  // tab order, unless the KeyExit handler took the focus back. True when the key was taken.
+  bool TabFromBox(bool backwards);
 
  private:
   void Activate();

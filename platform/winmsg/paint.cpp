@@ -28,6 +28,16 @@ ColorRef GetSysColor(int index) {
       return Rgb(240, 240, 240);
     case COLOR_GRAYTEXT:
       return Rgb(109, 109, 109);
+    case COLOR_BTNSHADOW:
+      return Rgb(160, 160, 160);
+    case COLOR_BTNHIGHLIGHT:
+      return Rgb(255, 255, 255);
+    case COLOR_3DDKSHADOW:
+      return Rgb(105, 105, 105);
+    case COLOR_3DLIGHT:
+      return Rgb(227, 227, 227);
+    case COLOR_WINDOWFRAME:
+      return Rgb(100, 100, 100);
     case COLOR_WINDOWTEXT:
     case COLOR_BTNTEXT:
     default:

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -93,9 +94,9 @@ TEST(QtDesktop, ProgramWritesShowInTheWidgets) {
 
   main.SetCaption("別の題");
   EXPECT_EQ(view.windowTitle(), QStringLiteral("別の題"));
-  // The print preview is a framed placeholder until it has a widget of its own.
+  // The print control shows its preview.
   ASSERT_NE(view.WidgetOf("VSPrinter1"), nullptr);
-  EXPECT_EQ(dynamic_cast<QLineEdit*>(view.WidgetOf("VSPrinter1")), nullptr);
+  EXPECT_NE(dynamic_cast<QScrollArea*>(view.WidgetOf("VSPrinter1")), nullptr);
 }
 
 TEST(QtDesktop, FocusFollowsTheModelAndTabGoesThroughIt) {

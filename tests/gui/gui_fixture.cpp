@@ -77,6 +77,30 @@ QWidget& DesktopRun::WidgetOf(forms::Form& form, const std::string& control) {
   return *widget;
 }
 
+void PreviewForm::Design() {
+  SetCaption("クロネコ/ヤマト運輸");
+  SetClientSize(11820, 7620);
+  VSPrinter1->Move(0, 0, 11820, 7620);
+}
+
+void RegisterPreviewForm(forms::FormRegistry& forms) {
+  forms.Register<PreviewForm>("PreviewForm");
+  forms.SetMain("PreviewForm");
+}
+
+void StartWaybill(print::PrintPreviewControl& printer, std::string_view picture) {
+  printer.SetPaperSize(12240, 8160);
+  printer.SetZoom(85);
+  ASSERT_TRUE(printer.StartDoc());
+  printer.SetDocName("ヤマト運輸");
+  printer.SetPictureLeft(0);
+  printer.SetPictureTop(0);
+  printer.SetPictureRight(12240);
+  printer.SetPictureBottom(8160);
+  ASSERT_TRUE(printer.DrawPicture(picture));
+  printer.SetFontName("ＭＳ Ｐゴシック");
+}
+
 void AnswerNextBox(desktop::Answer answer, std::optional<QString> typed) {
   auto* timer = new QTimer(&App());
   QObject::connect(timer, &QTimer::timeout, [timer, answer, typed] {

@@ -12,6 +12,7 @@
 #include "gui/qt_desktop.h"
 #include "platform/desktop/desktop.h"
 #include "platform/forms/form_registry.h"
+#include "platform/print/print_preview_control.h"
 
 namespace tarvex::gui::testing {
 
@@ -40,6 +41,21 @@ class DesktopRun {
   QtDesktop desktop_;
   desktop::ScopedDesktop installed_;
 };
+
+// A carrier form's window as far as its preview goes: the print control over the whole
+// client area. Registered as the start-up form by RegisterPreviewForm.
+class PreviewForm : public forms::Form {
+ public:
+  PreviewForm() : Form("PreviewForm") {}
+  forms::Slot<print::PrintPreviewControl> VSPrinter1{this, "VSPrinter1"};
+
+ protected:
+  void Design() override;
+};
+void RegisterPreviewForm(forms::FormRegistry& forms);
+// Starts a waybill as the carrier forms do: the stock's size (12240 x 8160 twips), zoom 85,
+// the stock's picture (a file in the data folder) over the whole page.
+void StartWaybill(print::PrintPreviewControl& printer, std::string_view picture);
 
 // Clicks the button of the next message box (or the input box's OK or Cancel) as soon
 // as it is up, with the mouse. `typed` goes into an input box first.

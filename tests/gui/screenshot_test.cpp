@@ -1,0 +1,133 @@
+// The README's pictures: the main window with the batch list, and a carrier page in its
+// preview. Each is written into the folder TARVEX_SCREENSHOTS names (the gui_screenshot
+// target passes docs/screenshots); without it the tests only check that the windows draw.
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QTableView>
+#include <QTest>
+#include <cstdlib>
+
+#include "app/startup.h"
+#include "forms/main/window/okuri_sagawa.h"
+#include "gui/preview_view.h"
+#include "platform/grid/grid_control.h"
+#include "platform/print/devices/pdf_device.h"
+#include "platform/print/print_preview_control.h"
+#include "tests/gui/gui_fixture.h"
+
+namespace tarvex::gui::testing {
+namespace {
+
+void Save(QWidget& window, const char* name) {
+  QApplication::processEvents();
+  const QPixmap picture = window.grab();
+  EXPECT_EQ(picture.size(), window.size() * picture.devicePixelRatio());
+  if (const char* folder = std::getenv("TARVEX_SCREENSHOTS")) {
+    EXPECT_TRUE(picture.save(QString::fromUtf8(folder) + "/" + name));
+  }
+}
+
+int ColumnOf(const grid::Grid& grid, std::string_view header) {
+  for (int col = 0; col < grid.Cols(); ++col) {
+    if (grid.TextMatrix(0, col) == header) return col;
+  }
+  return -1;
+}
+
+TEST(Screenshots, MainWindowWithTheBatchList) {
+  DesktopRun run(StartProgram);
+  FormView& view = run.ShowMain();
+  auto& main = static_cast<main_window::OKURISagawa&>(run.Main());
+  grid::GridControl& list = *main.VSFlexGrid9;
+  main.VSFlexGrid1->SetVisible(false);
+  list.SetVisible(true);
+  const char* senders[] = {"山田", "佐藤", "鈴木", "高橋", "田中", "伊藤", "渡辺", "中村"};
+  const char* places[] = {"東京都千代田区丸の内", "大阪府大阪市北区梅田", "愛知県名古屋市中村区名駅",
+                          "福岡県福岡市博多区博多駅前", "北海道札幌市中央区北一条西"};
+  list.SetRows(1 + 24);
+  for (int row = 1; row < list.Rows(); ++row) {
+    const auto pick = [row](const auto& texts, int shift) { return texts[(row + shift) % std::size(texts)]; };
+    list.SetTextMatrix(row, 0, std::to_string(row));
+    list.SetTextMatrix(row, ColumnOf(list, "元氏名0"), pick(senders, 0));
+    list.SetTextMatrix(row, ColumnOf(list, "元氏名1"), "商店");
+    list.SetTextMatrix(row, ColumnOf(list, "元TEL"), "03-3211-" + std::to_string(1000 + row * 7));
+    list.SetTextMatrix(row, ColumnOf(list, "元住所1"), pick(places, 0));
+    list.SetTextMatrix(row, ColumnOf(list, "氏名0"), pick(senders, 3));
+    list.SetTextMatrix(row, ColumnOf(list, "氏名1"), "様");
+    list.SetTextMatrix(row, ColumnOf(list, "住所1"), pick(places, 2));
+    list.SetTextMatrix(row, ColumnOf(list, "品名1"), row % 3 == 0 ? "書籍" : "衣類");
+  }
+  for (std::string_view header : {"元氏名0", "元住所1", "氏名0", "住所1", "元TEL"}) {
+    const int col = ColumnOf(list, header);
+    ASSERT_GE(col, 0) << header;
+    list.AutoSize(col, col);
+  }
+  // The operator drags over a few rows.
+  auto* table = static_cast<QTableView*>(view.WidgetOf("VSFlexGrid9"));
+  auto centre = [table](int row, int col) {
+    return table->visualRect(table->model()->index(row, col)).center();
+  };
+  QTest::mousePress(table->viewport(), Qt::LeftButton, {}, centre(3, 1));
+  QTest::mouseMove(table->viewport(), centre(6, 6));
+  QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, centre(6, 6));
+  EXPECT_EQ(list.NormalizedSelection().row2, 6);
+  Save(view, "main-window-batch-list.png");
+}
+
+void DrawWaybillStock(const std::filesystem::path& path) {
+  QImage stock(1224, 816, QImage::Format_RGB32);
+  stock.fill(QColor(255, 248, 240));
+  QPainter painter(&stock);
+  const QColor ink(40, 120, 60);
+  painter.setPen(QPen(ink, 3));
+  painter.drawRect(20, 20, 1184, 776);
+  painter.fillRect(20, 20, 1184, 70, ink);
+  painter.setPen(Qt::white);
+  QFont title(QStringLiteral("IPAPGothic"));
+  title.setPixelSize(40);
+  title.setBold(true);
+  painter.setFont(title);
+  painter.drawText(QRect(20, 20, 1184, 70), Qt::AlignCenter, QStringLiteral("宅 急 便　送 り 状"));
+  painter.setPen(QPen(ink, 2));
+  QFont label(QStringLiteral("IPAPGothic"));
+  label.setPixelSize(22);
+  painter.setFont(label);
+  const std::pair<int, const char*> boxes[] = {{110, "お届け先"}, {360, "ご依頼主"}, {590, "品名"}};
+  for (const auto& [top, name] : boxes) {
+    painter.drawRect(40, top, 760, top == 590 ? 180 : 230);
+    painter.drawText(52, top + 30, QString::fromUtf8(name));
+    for (int y = top + 80; y < top + (top == 590 ? 180 : 230); y += 50) painter.drawLine(52, y, 788, y);
+  }
+  painter.drawRect(830, 110, 354, 660);
+  painter.drawText(842, 140, QStringLiteral("お問い合わせ伝票番号"));
+  painter.end();
+  stock.save(QString::fromStdString(path.string()), "BMP");
+}
+
+TEST(Screenshots, CarrierPageInItsPreview) {
+  DesktopRun run(RegisterPreviewForm);
+  DrawWaybillStock(run.Data() / "waybill.bmp");
+  const auto pdf = print::devices::InstallHeadlessDevices({run.Data() / "printed"});
+  FormView& view = run.ShowMain();
+  print::PrintPreviewControl& printer = *static_cast<PreviewForm&>(run.Main()).VSPrinter1;
+  StartWaybill(printer, "waybill.bmp");
+  auto text = [&](double x, double y, double size, const char* shown) {
+    printer.SetFontSize(size);
+    printer.SetCurrentX(x);
+    printer.SetCurrentY(y);
+    printer.SetText(shown);
+  };
+  text(900, 1520, 12, "〒１００－０００５");
+  text(900, 2020, 14, "東京都千代田区丸の内一丁目９番１号");
+  text(900, 2470, 18, "佐藤　花子　様");
+  text(900, 4020, 12, "大阪府大阪市北区梅田三丁目１番");
+  text(900, 4480, 16, "山田商店");
+  text(900, 6320, 14, "書籍");
+  text(8600, 1720, 16, "1234-5678-9012");
+  ASSERT_TRUE(printer.EndDoc());
+  Save(view, "carrier-preview.png");
+}
+
+}  // namespace
+}  // namespace tarvex::gui::testing

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 
+#include "gui/control_dialogs.h"
 #include "gui/qt_desktop.h"
 #include "platform/print/devices/pdf_device.h"
 #include "platform/print/render/font_map.h"
@@ -14,6 +15,7 @@ Session::Session(int& argc, char** argv) : application_(std::make_unique<QApplic
   QFont font(print::render::FamilyFor("ＭＳ Ｐゴシック"));
   font.setPointSizeF(9);
   QApplication::setFont(font);
+  InstallControlDialogs();
 }
 
 Session::~Session() = default;

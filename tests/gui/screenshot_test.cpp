@@ -14,6 +14,7 @@
 #include "platform/grid/grid_control.h"
 #include "platform/print/devices/pdf_device.h"
 #include "platform/print/print_preview_control.h"
+#include "tests/gui/carrier_window.h"
 #include "tests/gui/gui_fixture.h"
 
 namespace tarvex::gui::testing {
@@ -127,6 +128,83 @@ TEST(Screenshots, CarrierPageInItsPreview) {
   text(8600, 1720, 16, "1234-5678-9012");
   ASSERT_TRUE(printer.EndDoc());
   Save(view, "carrier-preview.png");
+}
+
+// The carrier form's window where the desktop put it over the main window's, as one picture.
+void SaveOver(QWidget& main, QWidget& form, const char* name) {
+  QApplication::processEvents();
+  const QRect area = main.geometry().united(form.geometry());
+  QPixmap picture(area.size());
+  picture.fill(Qt::darkGray);
+  QPainter painter(&picture);
+  painter.drawPixmap(main.geometry().topLeft() - area.topLeft(), main.grab());
+  painter.drawPixmap(form.geometry().topLeft() - area.topLeft(), form.grab());
+  painter.end();
+  EXPECT_GT(picture.width(), form.width() - 1);
+  if (const char* folder = std::getenv("TARVEX_SCREENSHOTS")) {
+    EXPECT_TRUE(picture.save(QString::fromUtf8(folder) + "/" + name));
+  }
+}
+
+// The Yamato and Fukuyama forms as the program shows them: a shipment in the main window,
+// the form opened by its button, its preview of the page over the stock's picture (drawn
+// here, as the carriers' pictures are not part of the program).
+TEST(Screenshots, CarrierFormsOverTheMainWindow) {
+  struct Shot {
+    const char* button;
+    const char* form;
+    const char* picture;
+    QColor band;
+    QRectF pictureRect;
+    std::vector<QRectF> boxes;  // consignee, sender, date, goods, marks
+    std::vector<desktop::Answer> answers;
+    const char* file;
+  };
+  const Shot shots[] = {
+      {"Command8",
+       "OKURIyamato2",
+       "クロネコ.bmp",
+       QColor(0, 130, 60),
+       QRectF(QPointF(-280, -200), QPointF(12920, 6380)),
+       {QRectF(1900, 450, 3900, 3150), QRectF(1900, 3620, 3900, 2500), QRectF(5650, 880, 1950, 420),
+        QRectF(5650, 1780, 3100, 1620), QRectF(9800, 450, 1600, 3300)},
+       {desktop::Answer::No},
+       "yamato-preview.png"},
+      {"Command9",
+       "ok_fukuyama",
+       "福山通運.bmp",
+       QColor(30, 60, 170),
+       QRectF(QPointF(0, -200), QPointF(11400, 6140)),
+       {QRectF(1300, 500, 4200, 2950), QRectF(1300, 3400, 4200, 1950), QRectF(1000, 220, 3000, 340),
+        QRectF(5650, 1780, 3100, 1620), QRectF(7950, 900, 3100, 600)},
+       {},
+       "fukuyama-preview.png"},
+  };
+  for (const Shot& shot : shots) {
+    SCOPED_TRACE(shot.form);
+    DesktopRun run(StartProgram);
+    DrawCarrierStock(run.Data() / shot.picture, shot.band, shot.pictureRect, shot.boxes);
+    const auto pdf = print::devices::InstallHeadlessDevices({run.Data() / "printed"});
+    FormView& mainView = run.ShowMain();
+    auto& main = static_cast<main_window::OKURISagawa&>(run.Main());
+    main.kzText9->SetText("100-0005");
+    main.kzText15->SetText("03-3211-0001");
+    main.kzText10->SetText("東京都千代田区丸の内");
+    main.kzText11->SetText("一丁目９番１号");
+    main.kzText14->SetText("佐藤花子");
+    main.kzText1->SetText("530-0001");
+    main.kzText8->SetText("06-6345-0002");
+    main.kzText3->SetText("大阪府大阪市北区梅田");
+    main.kzText4->SetText("三丁目１番");
+    main.kzText6->SetText("山田商店");
+    main.kzText7->SetText("山田太郎");
+    main.kzText16->SetText("書籍");
+    main.kzText17->SetText("文房具");
+    main.kzTovel2->SetValue(3.0);
+    const bool opened = OpenCarrierForm(run, shot.button, shot.form, shot.answers,
+                                        [&](FormView& view) { SaveOver(mainView, view, shot.file); });
+    EXPECT_TRUE(opened);
+  }
 }
 
 }  // namespace

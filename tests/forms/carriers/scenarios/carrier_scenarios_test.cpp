@@ -1,0 +1,199 @@
+// The Yamato and Fukuyama waybills end to end: the operator's scripts of this folder type a
+// shipment into the main window, open the carrier form, print two copies on the PDF device
+// and close it. The printed files are then read back: one page per print command, the
+// parties and goods where the display list says, on the stock.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "platform/files/paths.h"
+#include "tests/platform/print/poppler.h"
+#include "tests/support/test_data_folder.h"
+#include "tools/tarvex-play/player.h"
+
+namespace tarvex::carriers {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kScripts = fs::path(TARVEX_TEST_DATA);
+// Half a millimetre, in points.
+constexpr double kTolerance = 1.5;
+
+std::string Contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::vector<std::string> Split(const std::string& line, char separator) {
+  std::vector<std::string> fields;
+  std::istringstream in(line);
+  for (std::string field; std::getline(in, field, separator);) fields.push_back(field);
+  return fields;
+}
+
+// A text of the display list, positions in points from the stock's top-left corner.
+struct DumpedText {
+  double x, y, size;
+  std::string text;
+};
+
+// The texts of the JSON dump a print wrote beside its PDF.
+std::vector<DumpedText> TextsOfDump(const std::string& json) {
+  static const std::regex item(
+      R"re(\{"type": "text", "x": ([-0-9.e]+), "y": ([-0-9.e]+), "face": "(?:[^"\\]|\\.)*", )re"
+      R"re("size": ([-0-9.e]+), "bold": (?:true|false), "text": "((?:[^"\\]|\\.)*)")re");
+  std::vector<DumpedText> texts;
+  for (std::sregex_iterator it(json.begin(), json.end(), item), end; it != end; ++it) {
+    const auto& m = *it;
+    texts.push_back({std::stod(m[1]) / 20, std::stod(m[2]) / 20, std::stod(m[3]), m[4]});
+  }
+  return texts;
+}
+
+// The text without its leading and trailing half-width and full-width blanks.
+std::string Trimmed(std::string text) {
+  static const std::regex blanks(R"re(^(?: |\xE3\x80\x80)+|(?: |\xE3\x80\x80)+$)re");
+  return std::regex_replace(text, blanks, "");
+}
+
+bool PopplerInstalled() {
+  return std::system("command -v pdfinfo >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") == 0;
+}
+
+struct Carrier {
+  const char* script;
+  const char* document;
+  double pageWidth, pageHeight;  // points
+  // Texts that the shipment of the script must put on the page, as the page prints them.
+  std::vector<std::string> shown;
+};
+
+class CarrierScenarioTest : public ::testing::TestWithParam<Carrier> {
+ protected:
+  void SetUp() override {
+    data_ = test_support::FreshTestDataFolder("carrier_scenario_");
+    out_ = data_.parent_path() / (data_.filename().string() + "_out");
+    fs::remove_all(out_);
+  }
+  void TearDown() override {
+    files::ResetDataFolder();
+    fs::remove_all(data_);
+    fs::remove_all(out_);
+  }
+
+  play::Outcome Play(const std::string& script) {
+    play::Options options;
+    options.data = data_;
+    options.out = out_;
+    options.today = desktop::Date{2010, 3, 5};
+    return play::Play(options, Contents(kScripts / script), kScripts, StartProgram);
+  }
+
+  fs::path data_, out_;
+};
+
+TEST_P(CarrierScenarioTest, TwoCopiesPrintOnePageEachWhereTheDumpSays) {
+  const Carrier& carrier = GetParam();
+  const play::Outcome outcome = Play(carrier.script);
+  ASSERT_EQ(outcome.exitCode, play::kPassed) << outcome.FailureText() << "\n" << outcome.transcript;
+
+  // One document per print command, each of one page, in the output folder.
+  std::vector<fs::path> pdfs;
+  for (const std::string& line : Split(outcome.transcript, '\n')) {
+    const std::vector<std::string> fields = Split(line, '\t');
+    if (fields.empty() || fields[0] != "print") continue;
+    ASSERT_EQ(fields.size(), 7u) << line;
+    EXPECT_EQ(fields[2], carrier.document);
+    EXPECT_EQ(fields[3], "PDFファイル");
+    EXPECT_EQ(fields[4], "1") << "pages";
+    pdfs.push_back(out_ / fields[5]);
+    EXPECT_EQ(fields[6], fs::path(fields[5]).replace_extension(".json").string());
+  }
+  ASSERT_EQ(pdfs.size(), 2u) << outcome.transcript;
+  for (const fs::path& pdf : pdfs) {
+    ASSERT_TRUE(fs::exists(pdf)) << pdf;
+    ASSERT_TRUE(fs::exists(fs::path(pdf).replace_extension(".json"))) << pdf;
+  }
+  const std::string dump = Contents(fs::path(pdfs[0]).replace_extension(".json"));
+  EXPECT_EQ(Contents(fs::path(pdfs[1]).replace_extension(".json")), dump) << "the copies differ";
+  const std::vector<DumpedText> texts = TextsOfDump(dump);
+  for (const std::string& shown : carrier.shown) {
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [&](const DumpedText& text) { return Trimmed(text.text) == shown; }))
+        << "not in the dump: " << shown;
+  }
+
+  if (!PopplerInstalled()) GTEST_SKIP() << "pdfinfo and pdftotext are not installed";
+  for (const fs::path& pdf : pdfs) {
+    SCOPED_TRACE(pdf.filename().string());
+    const std::string info = print::RunTool("pdfinfo", pdf);
+    EXPECT_THAT(info, ::testing::ContainsRegex("Pages: +1\n"));
+    std::smatch size;
+    ASSERT_TRUE(std::regex_search(info, size, std::regex(R"(Page size: +([0-9.]+) x ([0-9.]+) pts)")));
+    EXPECT_NEAR(std::stod(size[1]), carrier.pageWidth, 0.01);
+    EXPECT_NEAR(std::stod(size[2]), carrier.pageHeight, 0.01);
+
+    const std::vector<print::Word> words = print::Words(pdf);
+    // Every word on the stock.
+    for (const print::Word& word : words) {
+      EXPECT_GE(word.xMin, 0) << word.text;
+      EXPECT_GE(word.yMin, 0) << word.text;
+      EXPECT_LE(word.xMax, carrier.pageWidth) << word.text;
+      EXPECT_LE(word.yMax, carrier.pageHeight) << word.text;
+    }
+    // Every text of the dump is a word of the page at its place: the same top, and the same
+    // left edge unless blanks go in front of it.
+    int placed = 0;
+    for (const DumpedText& text : texts) {
+      const std::string visible = Trimmed(text.text);
+      if (visible.empty()) continue;
+      const bool indented = text.text.rfind(visible, 0) != 0;
+      const bool found = std::any_of(words.begin(), words.end(), [&](const print::Word& word) {
+        const bool left =
+            indented ? word.xMin > text.x - kTolerance : std::abs(word.xMin - text.x) < kTolerance;
+        return word.text == visible && left && std::abs(word.yMin - text.y) < kTolerance;
+      });
+      EXPECT_TRUE(found) << "\"" << text.text << "\" at " << text.x << ", " << text.y << " pt";
+      ++placed;
+    }
+    EXPECT_EQ(placed, static_cast<int>(words.size()));
+  }
+}
+
+const std::vector<std::string> kParties = {"03-3211-0001",   "東京都千代田区丸の内",
+                                           "一丁目９番１号", "佐藤花子",
+                                           "06-6345-0002",   "山田商店",
+                                           "山田太郎",       "書籍",
+                                           "文房具",         "衣類"};
+
+std::vector<std::string> With(std::vector<std::string> texts, const std::vector<std::string>& more) {
+  texts.insert(texts.end(), more.begin(), more.end());
+  return texts;
+}
+
+INSTANTIATE_TEST_SUITE_P(Carriers, CarrierScenarioTest,
+                         ::testing::Values(Carrier{"yamato.play", "ヤマト運輸", 576, 324,
+                                                   With(kParties,
+                                                        {"大阪府大阪市北区梅田", "三丁目１番", "12345"})},
+                                           Carrier{"fukuyama.play", "福山運輸", 792, 288,
+                                                   With(kParties, {"大阪府大阪市北区梅田三丁目１番", "３"})}),
+                         [](const ::testing::TestParamInfo<Carrier>& param) {
+                           const std::string script = param.param.script;
+                           return script.substr(0, script.find('.'));
+                         });
+
+}  // namespace
+}  // namespace tarvex::carriers

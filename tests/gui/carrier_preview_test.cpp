@@ -14,15 +14,6 @@
 namespace tarvex::gui::testing {
 namespace {
 
-int DarkPixelsIn(const QImage& image, const QRect& area) {
-  int dark = 0;
-  const QRect inside = area.intersected(image.rect());
-  for (int y = inside.top(); y <= inside.bottom(); ++y)
-    for (int x = inside.left(); x <= inside.right(); ++x)
-      if (qGray(image.pixel(x, y)) < 100) ++dark;
-  return dark;
-}
-
 TEST(QtCarrierPreview, TheYamatoPageShowsOverItsStockPicture) {
   DesktopRun run(StartProgram);
   const QColor band(0, 130, 60);
@@ -67,7 +58,7 @@ TEST(QtCarrierPreview, TheYamatoPageShowsOverItsStockPicture) {
   // The consignee's phone, 18 points at column 17, line 5, is ink over the sheet; so is the
   // first goods line at column 40, line 8.
   const auto inkIn = [&](double x, double y, double width, double height) {
-    return DarkPixelsIn(shown, QRect(pixel(x, y), pixel(x + width, y + height)));
+    return DarkPixels(shown, QRect(pixel(x, y), pixel(x + width, y + height)));
   };
   EXPECT_GT(inkIn(2448, 1200, 12 * 180, 360), 100);
   EXPECT_GT(inkIn(5760, 1920, 2 * 240, 240), 20);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QImage>
+#include <QRect>
 #include <QString>
 #include <filesystem>
 #include <functional>
@@ -69,5 +71,15 @@ void DoubleClick(QWidget& widget);
 // Keys for ASCII characters; any other character arrives as a key event that carries
 // only its text, as a keyboard layout of that script would send it.
 void TypeKeys(QWidget& widget, const QString& text);
+
+// How many pixels of the area, clipped to the image, are dark (ink rather than paper).
+inline int DarkPixels(const QImage& image, const QRect& area) {
+  int dark = 0;
+  const QRect inside = area.intersected(image.rect());
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x)
+      if (qGray(image.pixel(x, y)) < 100) ++dark;
+  return dark;
+}
 
 }  // namespace tarvex::gui::testing

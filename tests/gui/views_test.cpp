@@ -431,14 +431,6 @@ void BuildWaybill(print::PrintPreviewControl& printer) {
   ASSERT_TRUE(printer.EndDoc());
 }
 
-int DarkPixels(const QImage& image, const QRect& area) {
-  int dark = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x)
-      if (qGray(image.pixel(x, y)) < 100) ++dark;
-  return dark;
-}
-
 TEST(QtPreviewView, ACarrierPageShowsOverItsStockAtTheZoomAndScrolls) {
   DesktopRun run(RegisterPreviewForm);
   DrawStock(run.Data());

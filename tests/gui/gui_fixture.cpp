@@ -175,8 +175,3 @@ void DoubleClick(QWidget& widget) {
 extern "C" const char* __asan_default_options() {
   return "detect_odr_violation=0";
 }
-
-// Fontconfig keeps its configuration until the process ends.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +17,8 @@
 #include "platform/forms/form_mailbox.h"
 #include "platform/forms/form_registry.h"
 #include "platform/forms/property_text.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/message_boxes.h"
 #include "tests/support/test_data_folder.h"
 
 namespace tarvex::designation::testing {
@@ -41,12 +41,7 @@ class MainStandIn : public forms::Form {
   }
 };
 
-inline std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using test_support::ReadBytes;
 
 // A data folder of its own, today fixed at 2010年03月05日, the stand-in main window shown
 // and the designation dialog registered.
@@ -86,15 +81,7 @@ class DesignationTest : public ::testing::Test {
   Tookurijyou& dialog() { return dynamic_cast<Tookurijyou&>(*Program::Forms().Get("Tookurijyou")); }
 
   // The message boxes shown, each as "title | text | buttons | default | answer".
-  std::vector<std::string> Boxes() const {
-    std::vector<std::string> boxes;
-    for (const auto& record : desktop_.GetTranscript().Records()) {
-      if (record.kind != "box") continue;
-      const auto& f = record.fields;
-      boxes.push_back(f[1] + " | " + f[2] + " | " + f[3] + " | " + f[4] + " | " + f[5]);
-    }
-    return boxes;
-  }
+  std::vector<std::string> Boxes() const { return test_support::ShownBoxes(desktop_); }
 
   fs::path folder_;
   desktop::ScriptedDesktop desktop_;

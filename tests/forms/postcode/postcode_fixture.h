@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +15,8 @@
 #include "platform/forms/form_registry.h"
 #include "platform/program/program.h"
 #include "platform/text/cp932.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/message_boxes.h"
 #include "tests/support/test_data_folder.h"
 
 namespace tarvex::postcode::testing {
@@ -68,12 +69,7 @@ class PostcodeTest : public ::testing::Test {
     out << bytes;
   }
 
-  std::string Read(const fs::path& path) const {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  std::string Read(const fs::path& path) const { return test_support::ReadBytes(path); }
 
   // Writes the dictionary from (code, address) pairs in the given order.
   void WriteDictionary(const std::vector<std::pair<std::string, std::string>>& records,
@@ -100,15 +96,7 @@ class PostcodeTest : public ::testing::Test {
   }
 
   // Message boxes shown, as "title | text | buttons | default | answer".
-  std::vector<std::string> Boxes() const {
-    std::vector<std::string> boxes;
-    for (const auto& record : desktop_.GetTranscript().Records()) {
-      if (record.kind != "box") continue;
-      boxes.push_back(record.fields[1] + " | " + record.fields[2] + " | " + record.fields[3] + " | " +
-                      record.fields[4] + " | " + record.fields[5]);
-    }
-    return boxes;
-  }
+  std::vector<std::string> Boxes() const { return test_support::ShownBoxes(desktop_); }
 
   fs::path folder_;
   desktop::ScriptedDesktop desktop_;

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/program/program_end.h"
 #include "forms/settings/settings_forms.h"
 #include "platform/desktop/scripted_desktop.h"
 #include "platform/forms/form_registry.h"
 #include "platform/forms/operator_input.h"
+#include "platform/program/program_end.h"
+#include "tests/support/message_boxes.h"
 
 namespace tarvex::settings {
 namespace {
@@ -60,15 +61,7 @@ class OkuriTest : public ::testing::Test {
 
   okuri& dialog() { return dynamic_cast<okuri&>(*Program::Forms().Get("okuri")); }
 
-  std::vector<std::string> Boxes() const {
-    std::vector<std::string> boxes;
-    for (const auto& record : desktop_.GetTranscript().Records()) {
-      if (record.kind != "box") continue;
-      const auto& f = record.fields;
-      boxes.push_back(f[1] + " | " + f[2] + " | " + f[3] + " | " + f[4] + " | " + f[5]);
-    }
-    return boxes;
-  }
+  std::vector<std::string> Boxes() const { return test_support::ShownBoxes(desktop_); }
 
   NoBrowserDesktop desktop_;
   desktop::ScopedDesktop installed_{desktop_};

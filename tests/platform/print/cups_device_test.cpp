@@ -20,11 +20,6 @@
 #include "poppler.h"
 #include "print_fixture.h"
 
-// Fontconfig and the CUPS library keep their configuration until the process ends.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\nleak:libcups.so\n";
-}
-
 // These tests print to a real CUPS queue of the cups-pdf driver. CI (.ci/run) starts
 // cupsd, adds the queue and names it and its output folder in TARVEX_CUPS_QUEUE and
 // TARVEX_CUPS_PDF_OUT. The queues that a test stops or refuses are its own, made from the

@@ -19,12 +19,6 @@
 #include "tests/tools/tarvex-play/play_forms.h"
 #include "tools/tarvex-play/command_line.h"
 
-// Fontconfig, which the PDF device's fonts start, keeps its configuration until the
-// process ends; under the leak checker that is not ours to report.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
-
 namespace tarvex::play {
 namespace {
 

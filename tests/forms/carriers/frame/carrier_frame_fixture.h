@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,8 @@
 #include "platform/grid/grid_control.h"
 #include "platform/print/device.h"
 #include "platform/program/program.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/message_boxes.h"
 #include "tests/support/test_data_folder.h"
 
 namespace tarvex::carriers::testing {
@@ -186,12 +187,7 @@ class TestCarrier : public CarrierForm {
   void BeforeBatchRowPrint(int row) override { rowsBeforePrint.push_back(row); }
 };
 
-inline std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using test_support::ReadBytes;
 
 class CarrierFrameTest : public ::testing::Test {
  protected:
@@ -234,15 +230,7 @@ class CarrierFrameTest : public ::testing::Test {
   }
 
   // The message boxes shown, each as "title | text | buttons | default | answer".
-  std::vector<std::string> Boxes() const {
-    std::vector<std::string> boxes;
-    for (const auto& record : desktop_.GetTranscript().Records()) {
-      if (record.kind != "box") continue;
-      const auto& f = record.fields;
-      boxes.push_back(f[1] + " | " + f[2] + " | " + f[3] + " | " + f[4] + " | " + f[5]);
-    }
-    return boxes;
-  }
+  std::vector<std::string> Boxes() const { return test_support::ShownBoxes(desktop_); }
   int PrinterDialogs() const {
     int dialogs = 0;
     for (const auto& record : desktop_.GetTranscript().Records()) dialogs += record.kind == "printer";

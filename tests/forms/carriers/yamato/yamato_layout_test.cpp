@@ -7,12 +7,6 @@
 
 #include "tests/forms/carriers/yamato/layout_fixture.h"
 
-// Fontconfig keeps its configuration until the process ends; under the leak checker
-// that is not ours to report.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
-
 namespace tarvex::carriers::testing {
 namespace {
 

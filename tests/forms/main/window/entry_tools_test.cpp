@@ -27,17 +27,7 @@ class EntryToolsTest : public MainWindowTest {
   }
 
   // Runs scenarios/<script> through the player; every check must hold. The transcript.
-  std::string Play(const std::string& script) {
-    std::ifstream in(kScenarios / script, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
-    const fs::path out = folder_.string() + "_out";
-    const play::Outcome outcome = play::Play({Edition::Tarvex, folder_, out, desktop::Date{2010, 3, 5}}, text,
-                                             kScenarios, StartProgram);
-    fs::remove_all(out);
-    EXPECT_EQ(outcome.exitCode, play::kPassed) << script << ": " << outcome.FailureText() << "\n"
-                                               << outcome.transcript;
-    return outcome.transcript;
-  }
+  std::string Play(const std::string& script) { return PlayScript(folder_, kScenarios, script).transcript; }
 
   // The message-box record of the transcript for a question and its answer.
   static std::string Box(const std::string& title, const std::string& text, const std::string& buttons,
@@ -46,8 +36,7 @@ class EntryToolsTest : public MainWindowTest {
   }
 
   std::string Fixture(const std::string& name) const {
-    std::ifstream in(kScenarios / "expected" / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return test_support::ReadBytes(kScenarios / "expected" / name);
   }
 };
 

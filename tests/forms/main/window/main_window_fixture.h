@@ -19,6 +19,7 @@
 #include "platform/forms/form_registry.h"
 #include "platform/program/program.h"
 #include "platform/text/cp932.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/test_data_folder.h"
 #include "tools/tarvex-play/player.h"
 
@@ -56,21 +57,28 @@ inline std::string SettingsBytes(const std::map<int, std::string>& records) {
   return bytes;
 }
 
-// Runs the script `script` of `scriptFolder` on the data folder as the program run by the
-// player (started by `startUp`); its checks must all hold.
+// Runs the script `script` of `scriptFolder` through the player with the given edition and
+// folders, today being 2010年03月05日, as the program run by the player (started by
+// `startUp`); its checks must all hold.
+inline play::Outcome PlayScriptWith(play::Options options, const fs::path& scriptFolder,
+                                    const std::string& script, const play::StartUp& startUp = StartProgram) {
+  options.today = desktop::Date{2010, 3, 5};
+  play::Outcome outcome =
+      play::Play(options, test_support::ReadBytes(scriptFolder / script), scriptFolder, startUp);
+  EXPECT_EQ(outcome.exitCode, play::kPassed) << script << ": " << outcome.FailureText() << "\n"
+                                             << outcome.transcript;
+  return outcome;
+}
+
+// The same on the data folder, its output going to a folder beside it that is removed
+// afterwards.
 inline play::Outcome PlayScript(const fs::path& data, const fs::path& scriptFolder, const std::string& script,
                                 const play::StartUp& startUp = StartProgram) {
-  std::ifstream in(scriptFolder / script, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
   play::Options options;
   options.data = data;
   options.out = data.parent_path() / (data.filename().string() + "_out");
-  options.today = desktop::Date{2010, 3, 5};
-  play::Outcome outcome = play::Play(options, text.str(), scriptFolder, startUp);
+  play::Outcome outcome = PlayScriptWith(options, scriptFolder, script, startUp);
   fs::remove_all(options.out);
-  EXPECT_EQ(outcome.exitCode, play::kPassed) << script << ": " << outcome.FailureText() << "\n"
-                                             << outcome.transcript;
   return outcome;
 }
 
@@ -116,12 +124,7 @@ class MainWindowTest : public ::testing::Test {
     out << bytes;
   }
 
-  std::string Read(const std::string& name) const {
-    std::ifstream in(PathOf(name), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  std::string Read(const std::string& name) const { return test_support::ReadBytes(PathOf(name)); }
 
   // Every file of the data folder with its bytes ("<dir>" for a folder), but for the
   // class registry, which the start-up fills once for the number boxes.

@@ -17,12 +17,6 @@
 #include "tests/platform/print/poppler.h"
 #include "tools/tarvex-play/player.h"
 
-// Fontconfig, which the report's PDF starts, keeps its configuration until the process
-// ends; under the leak checker that is not ours to report.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
-
 namespace tarvex::main_window::testing {
 namespace {
 
@@ -173,10 +167,7 @@ TEST_F(PrintHistoryEntryTest, EntriesReachTheFileAtUnloadAndComeBack) {
 class HistoryClipboardTest : public MainWindowTest {
  protected:
   OKURISagawa& StartWithHistory() {
-    std::ifstream in(kScenarios / "history" / "okridatast.vkr", std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    Write("okridatast.vkr", bytes.str());
+    Write("okridatast.vkr", test_support::ReadBytes(kScenarios / "history" / "okridatast.vkr"));
     return Start();
   }
 };
@@ -267,18 +258,11 @@ class HistoryScenarioTest : public MainWindowTest {
   }
 
   play::Outcome Play(const std::string& script, Edition edition = Edition::Tarvex) {
-    std::ifstream in(kScenarios / "history" / script, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
     play::Options options;
     options.edition = edition;
     options.data = folder_;
     options.out = out_;
-    options.today = desktop::Date{2010, 3, 5};
-    play::Outcome outcome = play::Play(options, text.str(), kScenarios / "history", StartProgram);
-    EXPECT_EQ(outcome.exitCode, play::kPassed) << script << ": " << outcome.FailureText() << "\n"
-                                               << outcome.transcript;
-    return outcome;
+    return PlayScriptWith(options, kScenarios / "history", script);
   }
 
   // The fields of every transcript record of one kind.

@@ -32,10 +32,10 @@ bool Contains(std::string_view text, std::string_view part) {
 
 }  // namespace
 
-CarrierForm::CarrierForm(const CarrierFormSpec& spec)
-    : Form(std::string(spec.formName)),
-      spec_(spec),
-      batch_(spec.family == CarrierFamily::BatchWaybill && Program::Edition() != Edition::Quilmar) {
+CarrierForm::CarrierForm(const CarrierFormSpec& formRow)
+    : Form(std::string(formRow.formName)),
+      spec_(formRow),
+      batch_(formRow.family == CarrierFamily::BatchWaybill && Program::Edition() != Edition::Quilmar) {
   if (batch_) {
     Label1.emplace(this, "Label1");
     Command1.emplace(this, "Command1");

@@ -25,7 +25,7 @@ inline constexpr forms::Color kBlueRow = forms::Rgb(150, 200, 250);
 // only at the three hooks. It reaches the main window by control name only.
 class CarrierForm : public forms::Form {
  public:
-  explicit CarrierForm(const CarrierFormSpec& spec);
+  explicit CarrierForm(const CarrierFormSpec& formRow);
 
   const CarrierFormSpec& Spec() const { return spec_; }
   // A batch form of the tarvex edition (quilmar has no batch printing).

@@ -5,7 +5,7 @@
 namespace tarvex::carriers {
 
 const CarrierFormSpec& ok_fukuyamaSpec() {
-  static const CarrierFormSpec spec{
+  static const CarrierFormSpec formRow{
       .formName = "ok_fukuyama",
       .caption = "福山通運",
       .family = CarrierFamily::BatchWaybill,
@@ -38,7 +38,7 @@ const CarrierFormSpec& ok_fukuyamaSpec() {
       .history = {HistoryLabelKind::Fixed, "福山通運", "", false, false},
       .clearsSurface = false,
   };
-  return spec;
+  return formRow;
 }
 
 void ok_fukuyama::Layout(CarrierPage& page) {

@@ -6,7 +6,7 @@ namespace tarvex::carriers {
 
 const CarrierFormSpec& OKURIyamato2Spec() {
   using desktop::Buttons;
-  static const CarrierFormSpec spec{
+  static const CarrierFormSpec formRow{
       .formName = "OKURIyamato2",
       .caption = "クロネコ/ヤマト運輸",
       .family = CarrierFamily::BatchWaybill,
@@ -58,7 +58,7 @@ const CarrierFormSpec& OKURIyamato2Spec() {
       .history = {HistoryLabelKind::CoolOrNormal, "黒猫", "黒猫ｸｰﾙ", false, true},
       .clearsSurface = false,
   };
-  return spec;
+  return formRow;
 }
 
 void OKURIyamato2::Layout(CarrierPage& page) {

@@ -98,7 +98,7 @@ class MainStandIn : public forms::Form, public services::MainWindowServices {
 // the three opening questions.
 inline const CarrierFormSpec& TestBatchSpec() {
   using desktop::Buttons;
-  static const CarrierFormSpec spec{
+  static const CarrierFormSpec formRow{
       .formName = "TestCarrier",
       .caption = "試験運送",
       .family = CarrierFamily::BatchWaybill,
@@ -134,12 +134,12 @@ inline const CarrierFormSpec& TestBatchSpec() {
       .history = {HistoryLabelKind::CoolOrNormal, "試験", "試験ｸｰﾙ", false, false},
       .clearsSurface = false,
   };
-  return spec;
+  return formRow;
 }
 
 // A tag form with prp first that clears its surface and prints bold.
 inline const CarrierFormSpec& TestTagSpec() {
-  static const CarrierFormSpec spec{
+  static const CarrierFormSpec formRow{
       .formName = "TestTag",
       .caption = "試験荷札",
       .family = CarrierFamily::Tag,
@@ -164,14 +164,14 @@ inline const CarrierFormSpec& TestTagSpec() {
       .history = {},
       .clearsSurface = true,
   };
-  return spec;
+  return formRow;
 }
 
 // A carrier form whose layout prints one text at column 10, line 2, and notes the
 // pass of every build that reached it.
 class TestCarrier : public CarrierForm {
  public:
-  explicit TestCarrier(const CarrierFormSpec& spec) : CarrierForm(spec) {}
+  explicit TestCarrier(const CarrierFormSpec& formRow) : CarrierForm(formRow) {}
   std::vector<int> layoutPasses;
   std::vector<int> loadedRows;
   std::vector<int> rowsBeforePrint;

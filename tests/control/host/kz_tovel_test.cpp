@@ -14,6 +14,7 @@
 #include "platform/com/registry.h"
 #include "platform/desktop/scripted_desktop.h"
 #include "platform/forms/form.h"
+#include "tests/support/own_com_registry.h"
 
 extern "C" const char* __asan_default_options() {
   return "detect_odr_violation=1";
@@ -55,21 +56,10 @@ class BoxForm : public forms::Form {
   }
 };
 
-class KzTovelHostTest : public ::testing::Test {
+class KzTovelHostTest : public test_support::OwnComRegistryTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tovel_host.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    com::SetRegistryPath(root_ / "registry.txt");
-  }
-  void TearDown() override {
-    com::ResetRegistryPath();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
+  KzTovelHostTest() : OwnComRegistryTest("tovel_host") {}
 
-  std::filesystem::path root_;
   desktop::ScriptedDesktop desk_;
   desktop::ScopedDesktop scoped_{desk_};
 };

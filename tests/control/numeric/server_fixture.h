@@ -7,25 +7,15 @@
 #include <string>
 
 #include "platform/com/registry.h"
+#include "tests/support/own_com_registry.h"
 
 // A test that registers libqelt60.so in a registry of its own, as a program finds it.
 namespace tarvex::tovel::testing {
 
-class ServerTest : public ::testing::Test {
+class ServerTest : public test_support::OwnComRegistryTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qelt60_test.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    com::SetRegistryPath(root_ / "registry.txt");
-  }
-  void TearDown() override {
-    com::ResetRegistryPath();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
+  ServerTest() : OwnComRegistryTest("qelt60_test") {}
 
-  std::filesystem::path root_;
   const std::filesystem::path server_ = QELT60_PATH;
 };
 

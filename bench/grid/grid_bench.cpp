@@ -111,6 +111,37 @@ void BM_Load(benchmark::State& state) {
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 
+// The import window's way: a 501-column work grid growing one row at a time, 20 fields a
+// row. Linear: twice the lines take twice the time. The counter gives the cells stored.
+void BM_AppendRowsOneByOne(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  std::size_t stored = 0;
+  for (auto _ : state) {
+    Grid work(1, 501);
+    for (int line = 1; line <= lines; ++line) {
+      work.SetRows(line + 1);
+      for (int col = 1; col <= 20; ++col) work.SetTextMatrix(line, col, "東京都千代田区");
+    }
+    stored = work.StoredCells();
+  }
+  state.counters["stored_cells"] = static_cast<double>(stored);
+  state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(BM_AppendRowsOneByOne)->Arg(10'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
+
+// The print history's way: three rows inserted at row 3 of a history already holding
+// the given number of rows. The time per insert stays the same however long it is.
+void BM_InsertThreeRowsNearTheTop(benchmark::State& state) {
+  Grid history(static_cast<int>(state.range(0)), 15, 3, 1);
+  for (int row = 3; row < history.Rows(); ++row) history.SetTextMatrix(row, 2, "山田商店");
+  for (auto _ : state) {
+    for (int i = 0; i < 3; ++i) history.InsertRow(3);
+    for (int i = 0; i < 3; ++i) history.SetTextMatrix(3 + i, 2, "お届け先");
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_InsertThreeRowsNearTheTop)->Arg(3'000)->Arg(120'000)->Iterations(20'000);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -17,6 +17,11 @@ class MainWindowServices {
   // window's own controls.
   virtual void InsertPrintHistoryEntry(std::string_view label, double copiesValue,
                                        std::string_view copiesText, bool noticeFlag) = 0;
+
+  // While held, the entries put on top are not numbered; letting go numbers every
+  // entry once. A batch run holds it, so that an entry costs the same however long
+  // the history has grown.
+  virtual void HoldHistoryNumbering(bool /*hold*/) {}
 };
 
 // The main window of the run as its services; nullptr when no main window is loaded

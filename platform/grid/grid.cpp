@@ -26,21 +26,10 @@ Grid::Grid(int rows, int cols, int fixedRows, int fixedCols) {
 
 // --- Size ------------------------------------------------------------------------
 
-Grid::RowData Grid::EmptyRow() const {
-  RowData row;
-  row.cells.resize(cols_.size());
-  return row;
-}
-
 bool Grid::SetRows(int rows) {
   if (rows < 0) return false;
   if (rows == Rows()) return true;
-  if (rows < Rows()) {
-    rows_.resize(static_cast<std::size_t>(rows));
-  } else {
-    rows_.reserve(static_cast<std::size_t>(rows));
-    while (Rows() < rows) rows_.push_back(EmptyRow());
-  }
+  rows_.resize(static_cast<std::size_t>(rows));
   fixedRows_ = std::min(fixedRows_, rows);
   if (editing_ && editRow_ >= rows) StopEditing();
   ClampCursor();
@@ -51,8 +40,19 @@ bool Grid::SetRows(int rows) {
 bool Grid::SetCols(int cols) {
   if (cols < 0) return false;
   if (cols == Cols()) return true;
-  cols_.resize(static_cast<std::size_t>(cols));
-  for (RowData& row : rows_) row.cells.resize(static_cast<std::size_t>(cols));
+  const std::size_t before = cols_.size();
+  const std::size_t after = static_cast<std::size_t>(cols);
+  cols_.resize(after);
+  for (RowData& row : rows_) {
+    if (after < before) {
+      if (row.cells.size() > after) row.cells.resize(after);
+      DropTrailingCells(row);
+    } else if (row.rest != CellData{}) {
+      // The new columns come plain: the row's painted end is stored up to the old width.
+      row.cells.resize(before, row.rest);
+      row.rest = CellData{};
+    }
+  }
   fixedCols_ = std::min(fixedCols_, cols);
   if (editing_ && editCol_ >= cols) StopEditing();
   ClampCursor();
@@ -97,15 +97,44 @@ bool Grid::IsCell(int row, int col) const {
   return row >= 0 && row < Rows() && col >= 0 && col < Cols();
 }
 
+// A cell of the grid, stored or not.
+const Grid::CellData& Grid::CellAt(int row, int col) const {
+  const RowData& data = rows_[static_cast<std::size_t>(row)];
+  const std::size_t c = static_cast<std::size_t>(col);
+  return c < data.cells.size() ? data.cells[c] : data.rest;
+}
+
+// The cell stored, with the cells before it that were not.
+Grid::CellData& Grid::StoredCell(RowData& row, int col) {
+  const std::size_t c = static_cast<std::size_t>(col);
+  if (c >= row.cells.size()) row.cells.resize(c + 1, row.rest);
+  return row.cells[c];
+}
+
+void Grid::DropTrailingCells(RowData& row) {
+  while (!row.cells.empty() && row.cells.back() == row.rest) row.cells.pop_back();
+}
+
+void Grid::StoreText(int row, int col, std::string_view text) {
+  RowData& data = rows_[static_cast<std::size_t>(row)];
+  if (text.empty()) {
+    if (static_cast<std::size_t>(col) >= data.cells.size()) return;
+    data.cells[static_cast<std::size_t>(col)].text.clear();
+    DropTrailingCells(data);
+  } else {
+    StoredCell(data, col).text.assign(text);
+  }
+}
+
 const std::string& Grid::TextMatrix(int row, int col) const {
   static const std::string kEmpty;
   if (!IsCell(row, col)) return kEmpty;
-  return rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(col)].text;
+  return CellAt(row, col).text;
 }
 
 bool Grid::SetTextMatrix(int row, int col, std::string_view text) {
   if (!IsCell(row, col)) return false;
-  rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(col)].text.assign(text);
+  StoreText(row, col, text);
   if (!observers_.empty()) NotifyCells({row, col, row, col});
   return true;
 }
@@ -119,9 +148,29 @@ template <class F>
 bool Grid::ForEachCell(const CellRange& range, F&& apply) {
   if (!InRange(range)) return false;
   const CellRange r = range.Normalized();
+  const std::size_t first = static_cast<std::size_t>(r.col1);
+  const std::size_t end = static_cast<std::size_t>(r.col2) + 1;
+  const bool toRightEnd = end == cols_.size();
   for (int row = r.row1; row <= r.row2; ++row) {
-    std::vector<CellData>& cells = rows_[static_cast<std::size_t>(row)].cells;
-    for (int col = r.col1; col <= r.col2; ++col) apply(cells[static_cast<std::size_t>(col)]);
+    RowData& data = rows_[static_cast<std::size_t>(row)];
+    // The cells of the range that are not stored all read as `rest`: they change as
+    // it would. When the range runs to the last column and the changed cell holds no
+    // text, the row's rest takes the change and nothing more is stored.
+    const std::size_t stored = data.cells.size();
+    std::size_t applyEnd = std::min(end, stored);
+    if (end > stored) {
+      CellData changed = data.rest;
+      apply(changed);
+      if (toRightEnd && changed.text.empty()) {
+        if (first > stored) data.cells.resize(first, data.rest);
+        data.rest = std::move(changed);
+      } else if (changed != data.rest) {
+        data.cells.resize(end, data.rest);
+        applyEnd = end;
+      }
+    }
+    for (std::size_t col = first; col < applyEnd; ++col) apply(data.cells[col]);
+    DropTrailingCells(data);
   }
   NotifyCells(r);
   return true;
@@ -186,7 +235,7 @@ void Grid::SetBackColorFixed(Color color) {
 const Grid::CellData* Grid::TopLeft(const CellRange& range) const {
   if (!InRange(range)) return nullptr;
   const CellRange r = range.Normalized();
-  return &rows_[static_cast<std::size_t>(r.row1)].cells[static_cast<std::size_t>(r.col1)];
+  return &CellAt(r.row1, r.col1);
 }
 
 bool Grid::SetCellBackColor(const CellRange& range, Color color) {
@@ -200,7 +249,7 @@ Color Grid::CellBackColor(const CellRange& range) const {
 
 Color Grid::ShownBackColor(int row, int col) const {
   if (!IsCell(row, col)) return backColor_;
-  const Color own = rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(col)].backColor;
+  const Color own = CellAt(row, col).backColor;
   if (own != kPlainColor) return own;
   return row < fixedRows_ || col < fixedCols_ ? backColorFixed_ : backColor_;
 }
@@ -303,13 +352,23 @@ void Grid::SetColHiddenAll(bool hidden) {
 bool Grid::AutoSize(int col1, int col2) {
   if (col1 > col2) std::swap(col1, col2);
   if (col1 < 0 || col2 >= Cols()) return false;
-  for (int col = col1; col <= col2; ++col) {
-    double widest = kMinAutoWidth;
-    for (const RowData& row : rows_) {
-      const CellData& cell = row.cells[static_cast<std::size_t>(col)];
-      widest = std::max(widest, AutoSizeTextWidth(cell.text, CellPoints(cell)));
+  // One pass over the stored cells; a cell not stored holds no text and so measures
+  // the same in every row.
+  std::vector<double> widest(static_cast<std::size_t>(col2 - col1 + 1), kMinAutoWidth);
+  std::size_t fewestStored = cols_.size();
+  for (const RowData& row : rows_) {
+    fewestStored = std::min(fewestStored, row.cells.size());
+    const std::size_t end = std::min(row.cells.size(), static_cast<std::size_t>(col2) + 1);
+    for (std::size_t col = static_cast<std::size_t>(col1); col < end; ++col) {
+      double& width = widest[col - static_cast<std::size_t>(col1)];
+      width = std::max(width, AutoSizeTextWidth(row.cells[col].text, CellPoints(row.cells[col])));
     }
-    cols_[static_cast<std::size_t>(col)].width = static_cast<int>(std::lround(widest));
+  }
+  for (int col = col1; col <= col2; ++col) {
+    double width = widest[static_cast<std::size_t>(col - col1)];
+    if (!rows_.empty() && static_cast<std::size_t>(col) >= fewestStored)
+      width = std::max(width, AutoSizeTextWidth({}, fontSize_));
+    cols_[static_cast<std::size_t>(col)].width = static_cast<int>(std::lround(width));
   }
   NotifyLayout();
   return true;
@@ -334,20 +393,54 @@ int Grid::CellTop(int row) const {
 bool Grid::InsertRow(int index) {
   if (index < 0 || index > Rows()) return false;
   StopEditing();
-  rows_.insert(rows_.begin() + index, EmptyRow());
+  rows_.insert(rows_.begin() + index, RowData{});
   ClampCursor();
   NotifyLayout();
   return true;
 }
 
 bool Grid::RemoveRow(int index) {
-  if (index < 0 || index >= Rows()) return false;
+  return RemoveRows(index, 1);
+}
+
+bool Grid::RemoveRows(int index, int count) {
+  if (index < 0 || count < 1 || count > Rows() - index) return false;
   StopEditing();
-  rows_.erase(rows_.begin() + index);
+  rows_.erase(rows_.begin() + index, rows_.begin() + index + count);
   fixedRows_ = std::min(fixedRows_, Rows());
   ClampCursor();
   NotifyLayout();
   return true;
+}
+
+bool Grid::RemoveRows(std::span<const int> rows) {
+  std::vector<int> gone(rows.begin(), rows.end());
+  std::sort(gone.begin(), gone.end());
+  gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+  if (gone.empty()) return true;
+  if (gone.front() < 0 || gone.back() >= Rows()) return false;
+  StopEditing();
+  // One pass: every kept row moves up once, past the removed rows above it.
+  std::size_t kept = static_cast<std::size_t>(gone.front());
+  auto next = gone.begin();
+  for (std::size_t row = kept; row < rows_.size(); ++row) {
+    if (next != gone.end() && static_cast<std::size_t>(*next) == row) {
+      ++next;
+      continue;
+    }
+    rows_[kept++] = std::move(rows_[row]);
+  }
+  rows_.resize(kept);
+  fixedRows_ = std::min(fixedRows_, Rows());
+  ClampCursor();
+  NotifyLayout();
+  return true;
+}
+
+std::size_t Grid::StoredCells() const {
+  std::size_t cells = 0;
+  for (const RowData& row : rows_) cells += row.cells.size();
+  return cells;
 }
 
 bool Grid::Sort(SortOrder order) {
@@ -367,7 +460,8 @@ bool Grid::Sort(SortOrder order) {
   if (numeric) {
     for (std::size_t i = 0; i < count; ++i) {
       for (std::size_t k = 0; k < keyCount; ++k) {
-        values[i * keyCount + k] = text::TextValue(rows_[first + i].cells[firstKey + k].text);
+        values[i * keyCount + k] =
+            text::TextValue(CellAt(static_cast<int>(first + i), firstKey + static_cast<int>(k)).text);
       }
     }
   }
@@ -379,7 +473,9 @@ bool Grid::Sort(SortOrder order) {
         const double y = values[b * keyCount + k];
         sign = x < y ? -1 : (y < x ? 1 : 0);
       } else {
-        sign = rows_[first + a].cells[firstKey + k].text.compare(rows_[first + b].cells[firstKey + k].text);
+        const int key = firstKey + static_cast<int>(k);
+        sign = CellAt(static_cast<int>(first + a), key)
+                   .text.compare(CellAt(static_cast<int>(first + b), key).text);
       }
       if (sign != 0) return descending ? sign > 0 : sign < 0;
     }
@@ -404,17 +500,15 @@ std::string Grid::Clip() const {
   const CellRange r = NormalizedSelection();
   std::size_t size = 0;
   for (int row = r.row1; row <= r.row2; ++row) {
-    const std::vector<CellData>& cells = rows_[static_cast<std::size_t>(row)].cells;
-    for (int col = r.col1; col <= r.col2; ++col) size += cells[static_cast<std::size_t>(col)].text.size() + 1;
+    for (int col = r.col1; col <= r.col2; ++col) size += CellAt(row, col).text.size() + 1;
   }
   std::string clip;
   clip.reserve(size);
   for (int row = r.row1; row <= r.row2; ++row) {
     if (row > r.row1) clip += '\r';
-    const std::vector<CellData>& cells = rows_[static_cast<std::size_t>(row)].cells;
     for (int col = r.col1; col <= r.col2; ++col) {
       if (col > r.col1) clip += '\t';
-      clip += cells[static_cast<std::size_t>(col)].text;
+      clip += CellAt(row, col).text;
     }
   }
   return clip;
@@ -434,10 +528,9 @@ void Grid::SetClip(std::string_view text) {
       if (pos < text.size() && text[pos] == '\n') ++pos;
       textLeft = pos < text.size();
     }
-    std::vector<CellData>& cells = rows_[static_cast<std::size_t>(row)].cells;
     for (int col = r.col1; col <= r.col2; ++col) {
       const std::size_t tab = line.find('\t');
-      cells[static_cast<std::size_t>(col)].text.assign(line.substr(0, tab));
+      StoreText(row, col, line.substr(0, tab));
       line = tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
     }
   }

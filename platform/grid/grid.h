@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,6 +123,13 @@ class Grid {
   // An empty row at `index` (0 to Rows); the rows from there move down by one.
   bool InsertRow(int index);
   bool RemoveRow(int index);
+  // The `count` rows from `index` on, with one layout notice.
+  bool RemoveRows(int index, int count);
+  // The rows named, in any order and named more than once or not, with one layout
+  // notice; false, with nothing removed, when one of them is not a row.
+  bool RemoveRows(std::span<const int> rows);
+  // The cells the grid keeps in memory; those after a row's last stored cell are not.
+  std::size_t StoredCells() const;
   // Stable sort of the data rows (FixedRows to the last) on the key columns from
   // Col to ColSel, the leftmost first. Whole rows move, with their colours and
   // heights; the current cell keeps its position.
@@ -208,9 +217,15 @@ class Grid {
     Color backColor = kPlainColor;
     float fontSize = 0;  // 0: the grid's
     bool bold = false;
+    bool operator==(const CellData&) const = default;
   };
+  // A row stores its cells only up to the last one that differs from `rest`; every
+  // cell after them reads as `rest`: no text, and the look last given to the row's
+  // right end (plain until a range reaching the last column is painted). So memory
+  // follows the cells holding text, and a painted band costs one cell per row.
   struct RowData {
     std::vector<CellData> cells;
+    CellData rest;  // its text is always empty
     int height = kDefaultRowHeight;
     bool hidden = false;
   };
@@ -220,7 +235,10 @@ class Grid {
   };
   enum class DragMode { None, Cells, Rows, Cols };
 
-  RowData EmptyRow() const;
+  const CellData& CellAt(int row, int col) const;
+  static CellData& StoredCell(RowData& row, int col);
+  static void DropTrailingCells(RowData& row);
+  void StoreText(int row, int col, std::string_view text);
   bool InRange(const CellRange& range) const;
   template <class F>
   bool ForEachCell(const CellRange& range, F&& apply);
@@ -234,7 +252,8 @@ class Grid {
   void NotifySelection() const;
   void NotifyEditing() const;
 
-  std::vector<RowData> rows_;
+  // A deque, so that rows inserted or removed near the top move only the rows above them.
+  std::deque<RowData> rows_;
   std::vector<ColData> cols_;
   int fixedRows_ = 0;
   int fixedCols_ = 0;

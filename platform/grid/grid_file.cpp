@@ -26,6 +26,8 @@ std::string Grid::SaveGridBytes() const {
       line += trimmed.empty() ? " " : trimmed;
       line += '\t';
     }
+    // The cells not stored hold no text.
+    for (std::size_t col = row.cells.size(); col < cols_.size(); ++col) line += " \t";
     line += ' ';
     bytes += text::EncodeCp932(line);
     bytes += "\r\n";
@@ -47,19 +49,18 @@ bool Grid::LoadGridBytes(std::string_view bytes) {
     if (static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t')) != cols) return false;
   }
 
-  std::vector<RowData> rows;
-  rows.reserve(lines.size());
-  for (const std::string& line : lines) {
-    RowData row = EmptyRow();
-    const std::string decoded = text::DecodeCp932(line);
+  std::deque<RowData> rows(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    RowData& row = rows[i];
+    const std::string decoded = text::DecodeCp932(lines[i]);
     std::size_t pos = 0;
-    for (CellData& cell : row.cells) {
+    for (std::size_t col = 0; col < cols; ++col) {
       const std::size_t tab = decoded.find('\t', pos);
       std::string field = decoded.substr(pos, tab - pos);
-      cell.text = text::NullTrim(field);
+      std::string trimmed = text::NullTrim(field);
+      if (!trimmed.empty()) StoredCell(row, static_cast<int>(col)).text = std::move(trimmed);
       pos = tab + 1;
     }
-    rows.push_back(std::move(row));
   }
 
   StopEditing();

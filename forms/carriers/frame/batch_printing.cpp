@@ -7,6 +7,7 @@
 
 #include "forms/carriers/frame/carrier_form.h"
 #include "forms/carriers/frame/main_window_access.h"
+#include "forms/services/main_window_services.h"
 #include "platform/desktop/desktop.h"
 #include "platform/text/amount_cell.h"
 #include "platform/text/text_value.h"
@@ -39,6 +40,23 @@ constexpr int kDesignationColumn = 30;
 constexpr int kRecipientName1Column = 21;
 constexpr int kRecipientName2Column = 22;
 constexpr double kMostCopies = 100;
+
+// Holds the history's numbering for a run printing without questions; the entries are
+// numbered once when it ends, however it ends.
+class HistoryNumberingHold {
+ public:
+  explicit HistoryNumberingHold(bool hold) : held_(hold && services::MainWindow() != nullptr) {
+    if (held_) services::MainWindow()->HoldHistoryNumbering(true);
+  }
+  ~HistoryNumberingHold() {
+    if (held_ && services::MainWindow() != nullptr) services::MainWindow()->HoldHistoryNumbering(false);
+  }
+  HistoryNumberingHold(const HistoryNumberingHold&) = delete;
+  HistoryNumberingHold& operator=(const HistoryNumberingHold&) = delete;
+
+ private:
+  bool held_;
+};
 
 }  // namespace
 
@@ -128,22 +146,25 @@ void CarrierForm::Command1_Click() {
   const bool allAtOnce = mode == Answer::Yes;
 
   int sheets = 0;
-  for (int r = first; r <= last; ++r) {
-    if (!IsBlueRow(r) || refused.contains(r)) continue;
-    if (!LoadBatchRow(r)) continue;
-    BeforeBatchRowPrint(r);
-    if (allAtOnce) {
-      sheets += PrintPress();
-      continue;
+  {
+    const HistoryNumberingHold hold(allAtOnce);
+    for (int r = first; r <= last; ++r) {
+      if (!IsBlueRow(r) || refused.contains(r)) continue;
+      if (!LoadBatchRow(r)) continue;
+      BeforeBatchRowPrint(r);
+      if (allAtOnce) {
+        sheets += PrintPress();
+        continue;
+      }
+      PassMode = 2;
+      BuildPage();
+      const std::string name = text::TrimBlanks(list->TextMatrix(r, kRecipientName1Column) +
+                                                list->TextMatrix(r, kRecipientName2Column));
+      const Answer print = desktop::MsgBox(name + "　様を 印字しますか", Buttons::YesNoCancel,
+                                           "ご案内  " + std::to_string(r) + "行目", 1);
+      if (print == Answer::Yes) sheets += PrintPress();
+      if (print == Answer::Cancel) break;
     }
-    PassMode = 2;
-    BuildPage();
-    const std::string name = text::TrimBlanks(list->TextMatrix(r, kRecipientName1Column) +
-                                              list->TextMatrix(r, kRecipientName2Column));
-    const Answer print = desktop::MsgBox(name + "　様を 印字しますか", Buttons::YesNoCancel,
-                                         "ご案内  " + std::to_string(r) + "行目", 1);
-    if (print == Answer::Yes) sheets += PrintPress();
-    if (print == Answer::Cancel) break;
   }
   desktop::MsgBox("一括印字処理を完了\r\r" + std::to_string(sheets) + "枚　印字しました", Buttons::Ok,
                   "ご案内");

@@ -8,7 +8,7 @@ std::string HistoryCountText(std::string_view piecesText, double copiesValue, st
   return count;
 }
 
-bool InsertHistoryEntry(grid::Grid& grid, const PrintHistoryEntry& entry) {
+bool InsertHistoryEntry(grid::Grid& grid, const PrintHistoryEntry& entry, bool renumber) {
   if (grid.Rows() < kHistoryHeaderRows || grid.Cols() < kHistoryColumns) return false;
   for (int i = 0; i < 3; ++i) grid.InsertRow(kHistoryHeaderRows);
   const HistoryRow* rows[] = {&entry.rowA, &entry.rowB, &entry.rowC};
@@ -16,7 +16,7 @@ bool InsertHistoryEntry(grid::Grid& grid, const PrintHistoryEntry& entry) {
     for (int col = 1; col < kHistoryColumns; ++col)
       grid.SetTextMatrix(kHistoryHeaderRows + i, col, (*rows[i])[static_cast<std::size_t>(col)]);
   }
-  NumberHistoryEntries(grid);
+  if (renumber) NumberHistoryEntries(grid);
   return true;
 }
 

@@ -28,9 +28,10 @@ inline constexpr std::string_view kNoticeNotNeeded = "お届け通知不要";
 // ("2" and copies 3 give "2/3").
 std::string HistoryCountText(std::string_view piecesText, double copiesValue, std::string_view copiesText);
 
-// Inserts three rows at row 3, fills them from the entry and renumbers the entries. The
-// older entries move down by three rows; the new rows are shown and not marked.
-// False, with nothing changed, when the grid lacks its header rows.
-bool InsertHistoryEntry(grid::Grid& grid, const PrintHistoryEntry& entry);
+// Inserts three rows at row 3, fills them from the entry and, unless `renumber` is
+// false, renumbers the entries. The older entries move down by three rows; the new
+// rows are shown and not marked. False, with nothing changed, when the grid lacks its
+// header rows.
+bool InsertHistoryEntry(grid::Grid& grid, const PrintHistoryEntry& entry, bool renumber = true);
 
 }  // namespace tarvex::main_data

@@ -292,6 +292,7 @@ class OKURISagawa : public forms::Form, public services::MainWindowServices {
 
   void InsertPrintHistoryEntry(std::string_view label, double copiesValue, std::string_view copiesText,
                                bool noticeFlag) override;
+  void HoldHistoryNumbering(bool hold) override;
 
   // The two address blocks of the entry panel, sender (0) and recipient (1): the postcode
   // box, the three address lines, the postcode search box, the address check mark and
@@ -436,6 +437,8 @@ class OKURISagawa : public forms::Form, public services::MainWindowServices {
   bool refused_ = false;
   // Set while a handler writes a postcode box that it checks itself afterwards.
   bool checkHeld_ = false;
+  // How many callers hold the history's numbering (HoldHistoryNumbering).
+  int historyNumberingHeld_ = 0;
 };
 
 }  // namespace tarvex::main_window

@@ -54,7 +54,15 @@ void OKURISagawa::InsertPrintHistoryEntry(std::string_view label, double copiesV
                 kzTovel1->Text(),
                 std::to_string(Check4->Value()),
                 ""};
-  main_data::InsertHistoryEntry(*VSFlexGrid7, entry);
+  main_data::InsertHistoryEntry(*VSFlexGrid7, entry, historyNumberingHeld_ == 0);
+}
+
+void OKURISagawa::HoldHistoryNumbering(bool hold) {
+  if (hold) {
+    ++historyNumberingHeld_;
+  } else if (historyNumberingHeld_ > 0 && --historyNumberingHeld_ == 0) {
+    main_data::NumberHistoryEntries(*VSFlexGrid7);
+  }
 }
 
 }  // namespace tarvex::main_window

@@ -1,5 +1,6 @@
 // The operator's work on the print history: search, show all, copy, delete, fold,
 // enlarge, recall into the entry panel and the flat table.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -201,7 +202,7 @@ void OKURISagawa::Command46_Click() {
     const std::string one = n + (quilmar ? "行の１行(３ライン)を削除してよろしいですか"
                                          : "行目の(反転した３ライン)を削除してよろしいですか");
     if (desktop::MsgBox(one, Buttons::YesNo, kImportantTitle, 2) == Answer::Yes) {
-      for (int i = 0; i < 3; ++i) history.RemoveRow(row);
+      history.RemoveRows(row, std::min(3, history.Rows() - row));
       main_data::NumberHistoryEntries(history);
     }
   }

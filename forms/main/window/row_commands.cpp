@@ -74,7 +74,7 @@ void OKURISagawa::Command17_Click() {
     if (desktop::MsgBox(question, Buttons::YesNoCancel, "ご確認", 3) != Answer::Yes) return;
   }
 
-  for (int r = top; r <= bottom; ++r) list.RemoveRow(top);
+  list.RemoveRows(top, bottom - top + 1);
   if (list.Rows() < 2) list.SetRows(2);
   // A remembered place the list no longer has is dropped; the grid keeps its own.
   list.SetRow(row);

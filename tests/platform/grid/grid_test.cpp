@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,184 @@ TEST(GridRows, InsertAndRemoveAtTheEnds) {
   EXPECT_FALSE(single.RemoveRow(0));
   ASSERT_TRUE(single.InsertRow(0));
   EXPECT_EQ(single.Row(), 0);
+}
+
+TEST(GridRows, ManyRowsRemovedInOneCallWithOneNotice) {
+  struct Recorder : GridObserver {
+    void LayoutChanged() override { ++layouts; }
+    int layouts = 0;
+  };
+  struct Case {
+    std::vector<int> removed;
+    std::vector<std::string> left;  // column 0; "" when the call fails
+  };
+  const Case cases[] = {
+      {{5, 1, 3, 3}, {"h", "2", "4", "6"}},  // any order, a row named twice
+      {{1, 2, 3, 4, 5, 6}, {"h"}},
+      {{0}, {"1", "2", "3", "4", "5", "6"}},
+      {{2, 7}, {}},  // row 7 does not exist: nothing is removed
+      {{-1}, {}},
+  };
+  for (const Case& c : cases) {
+    Grid grid(1, 2);
+    grid.SetTextMatrix(0, 0, "h");
+    Fill(grid, {"1", "2", "3", "4", "5", "6"});
+    Recorder recorder;
+    grid.AddObserver(&recorder);
+    const bool removed = grid.RemoveRows(c.removed);
+    EXPECT_EQ(removed, !c.left.empty()) << c.removed.front();
+    EXPECT_EQ(Column(grid, 0), c.left.empty() ? Column(grid, 0) : c.left);
+    if (c.left.empty()) {
+      EXPECT_EQ(grid.Rows(), 7);
+    }
+    EXPECT_EQ(recorder.layouts, removed ? 1 : 0);
+    grid.RemoveObserver(&recorder);
+  }
+
+  Grid grid(1, 2);
+  Fill(grid, {"1", "2", "3", "4"});
+  EXPECT_FALSE(grid.RemoveRows(3, 3));
+  EXPECT_FALSE(grid.RemoveRows(1, 0));
+  ASSERT_TRUE(grid.RemoveRows(2, 2));
+  EXPECT_EQ(Column(grid, 0, 1), (std::vector<std::string>{"1", "4"}));
+}
+
+// Every cell of a small grid against a plain table of all its cells, over a long run of
+// writes, paints, size changes and row moves: the grid stores only a row's cells up to
+// its last one that differs from the rest of the row, and must read as if it stored all.
+TEST(GridStorage, ReadsAsIfEveryCellWereStored) {
+  struct Cell {
+    std::string text;
+    Color color = kPlainColor;
+    bool bold = false;
+    double points = 0;  // 0: the grid's
+  };
+  using Table = std::vector<std::vector<Cell>>;
+  Grid grid(4, 5, 0, 0);
+  int width = 5;
+  Table table(4, std::vector<Cell>(5));
+  std::mt19937 random(38);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const std::string texts[] = {"", "a", "東京"};
+  const Color colors[] = {kPlainColor, Rgb(1, 2, 3), Rgb(200, 200, 255)};
+
+  auto range = [&]() {
+    const int rows = static_cast<int>(table.size());
+    CellRange r{pick(rows), pick(width), pick(rows), pick(width)};
+    if (pick(2) == 0) r.col2 = width - 1;  // bands painted up to the last column
+    return r;
+  };
+  auto paint = [&](const CellRange& painted, auto apply) {
+    const CellRange r = painted.Normalized();
+    for (int row = r.row1; row <= r.row2; ++row) {
+      for (int col = r.col1; col <= r.col2; ++col) apply(table[row][col]);
+    }
+  };
+
+  for (int step = 0; step < 4000; ++step) {
+    const int rows = static_cast<int>(table.size());
+    const int cols = width;
+    const int op = rows == 0 ? 6 : pick(10);
+    const std::string& text = texts[pick(3)];
+    if (op == 0) {
+      const int row = pick(rows), col = pick(cols);
+      grid.SetTextMatrix(row, col, text);
+      table[row][col].text = text;
+    } else if (op == 1) {
+      const CellRange r = range();
+      grid.SetCellText(r, text);
+      paint(r, [&](Cell& cell) { cell.text = text; });
+    } else if (op == 2) {
+      const CellRange r = range();
+      const Color color = colors[pick(3)];
+      grid.SetCellBackColor(r, color);
+      paint(r, [&](Cell& cell) { cell.color = color; });
+    } else if (op == 3) {
+      const CellRange r = range();
+      const bool bold = pick(2) == 0;
+      grid.SetCellFontBold(r, bold);
+      paint(r, [&](Cell& cell) { cell.bold = bold; });
+    } else if (op == 4) {
+      const CellRange r = range();
+      const double points = pick(2) == 0 ? 9 : 12;
+      grid.SetCellFontSize(r, points);
+      paint(r, [&](Cell& cell) { cell.points = points; });
+    } else if (op == 5) {
+      width = 1 + pick(7);
+      grid.SetCols(width);
+      for (auto& row : table) row.resize(static_cast<std::size_t>(width));
+    } else if (op == 6) {
+      const int newRows = 1 + pick(6);
+      grid.SetRows(newRows);
+      table.resize(static_cast<std::size_t>(newRows), std::vector<Cell>(static_cast<std::size_t>(width)));
+    } else if (op == 7) {
+      const int at = pick(rows + 1);
+      grid.InsertRow(at);
+      table.insert(table.begin() + at, std::vector<Cell>(static_cast<std::size_t>(width)));
+    } else if (op == 8) {
+      const int a = pick(rows), b = pick(rows);
+      const std::vector<int> gone{a, b};
+      grid.RemoveRows(gone);
+      table.erase(table.begin() + std::max(a, b));
+      if (a != b) table.erase(table.begin() + std::min(a, b));
+    } else {
+      grid.Select(0, 0, rows - 1, cols - 1);
+      const std::string clip = grid.Clip();
+      grid.Select(pick(rows), pick(cols), pick(rows), pick(cols));
+      grid.SetClip(clip);
+      const CellRange r = grid.NormalizedSelection();
+      // The same cells, taken from the whole grid's clip text.
+      Table before = table;
+      for (int row = r.row1; row <= r.row2; ++row) {
+        for (int col = r.col1; col <= r.col2; ++col)
+          table[row][col].text = before[row - r.row1][col - r.col1].text;
+      }
+    }
+
+    ASSERT_EQ(grid.Rows(), static_cast<int>(table.size())) << "step " << step;
+    ASSERT_EQ(grid.Cols(), width);
+    for (int row = 0; row < grid.Rows(); ++row) {
+      for (int col = 0; col < grid.Cols(); ++col) {
+        const Cell& cell = table[row][col];
+        const CellRange at{row, col, row, col};
+        ASSERT_EQ(grid.TextMatrix(row, col), cell.text) << "step " << step << " cell " << row << "," << col;
+        ASSERT_EQ(grid.CellBackColor(at), cell.color) << "step " << step << " cell " << row << "," << col;
+        ASSERT_EQ(grid.CellFontBold(at), cell.bold) << "step " << step << " cell " << row << "," << col;
+        ASSERT_EQ(grid.CellFontSize(at), cell.points > 0 ? cell.points : kDefaultFontSize) << "step " << step;
+      }
+    }
+  }
+}
+
+// A 501-column work grid and a 51-column list painted in bands as the main window
+// paints them: the empty cells after a row's text cost nothing, a band to the last
+// column costs nothing, and the columns after the text read empty and plain.
+TEST(GridStorage, EmptyCellsAfterTheTextAreNotStored) {
+  Grid work(1001, 501);
+  for (int row = 1; row <= 1000; ++row) {
+    for (int col = 1; col <= 20; ++col) work.SetTextMatrix(row, col, "東京都");
+  }
+  EXPECT_EQ(work.StoredCells(), 1000u * 21);
+  EXPECT_EQ(work.TextMatrix(500, 400), "");
+  EXPECT_EQ(work.ShownBackColor(500, 400), kWindowWhite);
+
+  Grid list(1001, 51);
+  for (int row = 1; row <= 1000; ++row) list.SetTextMatrix(row, 5, "100-0001");
+  list.SetCellBackColor({1, 0, 1000, 20}, Rgb(1, 1, 1));
+  list.SetCellBackColor({1, 21, 1000, 29}, Rgb(2, 2, 2));
+  list.SetCellBackColor({1, 30, 1000, 50}, Rgb(3, 3, 3));
+  EXPECT_EQ(list.StoredCells(), 1000u * 30);
+  EXPECT_EQ(list.ShownBackColor(7, 50), Rgb(3, 3, 3));
+  EXPECT_EQ(list.ShownBackColor(7, 29), Rgb(2, 2, 2));
+  // Emptied again: the row is back to no stored cells.
+  list.SetCellBackColor({1, 0, 1000, 50}, kPlainColor);
+  list.SetCellText({1, 0, 1000, 50}, "");
+  EXPECT_EQ(list.StoredCells(), 0u);
+  // Columns added after a band come plain.
+  list.SetCellBackColor({1, 30, 1000, 50}, Rgb(3, 3, 3));
+  list.SetCols(53);
+  EXPECT_EQ(list.CellBackColor({7, 50, 7, 50}), Rgb(3, 3, 3));
+  EXPECT_EQ(list.CellBackColor({7, 51, 7, 52}), kPlainColor);
 }
 
 TEST(GridSort, NumericSortIsStableOnEqualKeys) {

@@ -143,6 +143,30 @@ TEST_F(PrintHistoryEntryTest, QuilmarWritesNoDeliveryNotice) {
   EXPECT_EQ(w.VSFlexGrid7->TextMatrix(4, 12), "");
 }
 
+// A batch run holds the numbering; the entries are numbered when the last holder lets go.
+TEST_F(PrintHistoryEntryTest, HeldNumberingNumbersEveryEntryWhenLetGo) {
+  OKURISagawa& w = Start();
+  auto numbers = [&] {
+    std::vector<std::string> column;
+    for (int row = 3; row < w.VSFlexGrid7->Rows(); row += 3)
+      column.push_back(w.VSFlexGrid7->TextMatrix(row, 0));
+    return column;
+  };
+  w.InsertPrintHistoryEntry("佐川", 1, "1", false);
+  w.HoldHistoryNumbering(true);
+  w.HoldHistoryNumbering(true);
+  w.InsertPrintHistoryEntry("黒猫", 1, "1", false);
+  w.InsertPrintHistoryEntry("日通", 1, "1", false);
+  w.HoldHistoryNumbering(false);
+  w.HoldHistoryNumbering(false);
+  EXPECT_EQ(numbers(), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(w.VSFlexGrid7->TextMatrix(4, 1), "日通");
+  // Letting go more often than held changes nothing.
+  w.HoldHistoryNumbering(false);
+  w.InsertPrintHistoryEntry("西濃", 1, "1", false);
+  EXPECT_EQ(numbers(), (std::vector<std::string>{"1", "2", "3", "4"}));
+}
+
 TEST_F(PrintHistoryEntryTest, EntriesReachTheFileAtUnloadAndComeBack) {
   OKURISagawa& w = Start();
   FillEntryPanel(w);

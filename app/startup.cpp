@@ -2,6 +2,7 @@
 
 #include "control/host/numeric_control_loader.h"
 #include "forms/carriers/fukuyama/ok_fukuyama.h"
+#include "forms/carriers/sagawa/okurijs.h"
 #include "forms/carriers/yamato/okuri_yamato2.h"
 #include "forms/designation/designation_forms.h"
 #include "forms/main/window/okuri_sagawa.h"
@@ -17,6 +18,7 @@ void RegisterForms(forms::FormRegistry& forms) {
   designation::RegisterDesignationForms(forms);
   postcode::RegisterPostcodeForms(forms);
   forms.Register<carriers::OKURIyamato2>("OKURIyamato2");
+  forms.Register<carriers::OKurijs>("OKurijs");
   // The earlier edition has no Fukuyama form.
   if (Program::Edition() != Edition::Quilmar) forms.Register<carriers::ok_fukuyama>("ok_fukuyama");
 }

@@ -38,12 +38,14 @@ bool IsWhite(const CarrierPage& page, std::string_view control) {
   return page.MainProperty(control, "BackColor") == "16777215";  // &HFFFFFF
 }
 
-std::string MatchCode(const CarrierPage& page, std::string_view table, std::string_view code) {
+std::string MatchCode(const CarrierPage& page, std::string_view table, std::string_view code, int column) {
+  auto cell = [&](int row, int col) {
+    return page.MainProperty(table, "TextMatrix(" + std::to_string(row) + "," + std::to_string(col) + ")");
+  };
   double wanted = text::TextValue(code);
   int rows = static_cast<int>(text::TextValue(page.MainProperty(table, "Rows")));
   for (int row = 0; row < rows; ++row) {
-    std::string cell = page.MainProperty(table, "TextMatrix(" + std::to_string(row) + ",0)");
-    if (text::TextValue(cell) == wanted) return cell;
+    if (text::TextValue(cell(row, 0)) == wanted) return cell(row, column);
   }
   return {};
 }
@@ -53,7 +55,7 @@ void SetFont(CarrierPage& page, std::string_view face, double size) {
   if (size > 0) page.printer.SetFontSize(size);
 }
 
-void PrintAt(CarrierPage& page, double column, double line, std::string_view text) {
+void PrintAt(CarrierPage& page, Coordinate column, Coordinate line, std::string_view text) {
   page.printer.SetCurrentX(page.X(column));
   page.printer.SetCurrentY(page.Y(line));
   page.printer.SetText(text);
@@ -67,11 +69,11 @@ void PrintCharacterBoxes(CarrierPage& page, const CharacterBoxes& boxes, std::st
   }
 }
 
-void PrintMark(CarrierPage& page, double column, double line, std::string_view mark) {
+void PrintMark(CarrierPage& page, Coordinate column, Coordinate line, std::string_view mark) {
   PrintAt(page, column, line, Ticked(page, "Check1") ? " 〇" : mark);
 }
 
-void PrintRightAligned(CarrierPage& page, double column, double line, std::string_view text,
+void PrintRightAligned(CarrierPage& page, Coordinate column, Coordinate line, std::string_view text,
                        std::size_t width, bool fullWidth) {
   std::size_t count = text::CharCount(text);
   std::string shown = count < width ? std::string(width - count, ' ') + std::string(text) : std::string(text);

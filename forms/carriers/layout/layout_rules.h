@@ -50,14 +50,15 @@ std::string TrimmedText(const CarrierPage& page, std::string_view control);
 bool Ticked(const CarrierPage& page, std::string_view control);
 // Whether a box's back colour is exactly white: a goods line without the skip mark.
 bool IsWhite(const CarrierPage& page, std::string_view control);
-// The code text of the first row of a code table (a grid of the main window) whose
-// column 0 has the number value of `code`; "" when none does.
-std::string MatchCode(const CarrierPage& page, std::string_view table, std::string_view code);
+// The text in `column` of the first row of a code table (a grid of the main window)
+// whose column 0 has the number value of `code`: the code as the table writes it, or
+// with column 1 the row's text (a time slot's hours); "" when no row has that value.
+std::string MatchCode(const CarrierPage& page, std::string_view table, std::string_view code, int column = 0);
 
 // --- printing ---
 void SetFont(CarrierPage& page, std::string_view face, double size);
 // Sets both positions, then prints; an empty text draws nothing.
-void PrintAt(CarrierPage& page, double column, double line, std::string_view text);
+void PrintAt(CarrierPage& page, Coordinate column, Coordinate line, std::string_view text);
 
 // One character per box: character characters[i] (from 1) of `text` at columns[i], all on
 // one line. A character beyond the end of the text leaves its box empty.
@@ -69,13 +70,13 @@ struct CharacterBoxes {
 void PrintCharacterBoxes(CarrierPage& page, const CharacterBoxes& boxes, std::string_view text);
 
 // A carrier mark ("●午前"), drawn as " 〇" when the main window's Check1 is ticked.
-void PrintMark(CarrierPage& page, double column, double line, std::string_view mark);
+void PrintMark(CarrierPage& page, Coordinate column, Coordinate line, std::string_view mark);
 
 // A text right-aligned in a fixed-pitch field of `width` characters that begins at
 // `column`: blanks go in front (full-width ones when `fullWidth`, which also widens the
 // text). A text longer than the field is printed whole and starts as far left of the
 // column as it is longer, so it still ends where the field ends.
-void PrintRightAligned(CarrierPage& page, double column, double line, std::string_view text,
+void PrintRightAligned(CarrierPage& page, Coordinate column, Coordinate line, std::string_view text,
                        std::size_t width, bool fullWidth);
 
 // --- texts ---

@@ -10,6 +10,11 @@ namespace tarvex::carriers {
 
 namespace {
 
+// A box's text as the block prints it.
+std::string Shown(const CarrierPage& page, const PartyBlock& block, std::string_view box) {
+  return block.asTyped ? RawText(page, box) : TrimmedText(page, box);
+}
+
 void PrintAddress(CarrierPage& page, const PartyBlock& block) {
   SetFont(page, block.addressFace, block.addressSize);
   const double column = block.addressColumn;
@@ -25,12 +30,13 @@ void PrintAddress(CarrierPage& page, const PartyBlock& block) {
   std::string line2 = TrimmedText(page, block.fields.address[1]);
   std::string line3 = TrimmedText(page, block.fields.address[2]);
   ApplyFit(page, block.line1Fit, text::CharCount(line1));
-  PrintAt(page, column, block.line1Line, line1);
+  PrintAt(page, column, block.line1Line, Shown(page, block, block.fields.address[0]));
 
   // A sender's line 3 changes where line 2 goes and takes its indent away.
-  bool thirdWithSecond = block.thirdLine != ThirdLine::kOwnLine && !line3.empty();
+  bool thirdWithSecond =
+      (block.thirdLine == ThirdLine::kBelowSecond || block.thirdLine == ThirdLine::kAppended) && !line3.empty();
   std::size_t count2 = text::CharCount(line2);
-  std::string text2 = line2;
+  std::string text2 = Shown(page, block, block.fields.address[1]);
   double column2 = column;
   double line2Line = block.line2Line;
   if (thirdWithSecond) {
@@ -40,25 +46,47 @@ void PrintAddress(CarrierPage& page, const PartyBlock& block) {
       line2Line = block.pairLine2;
     }
   } else if (count2 < block.indentBelow) {
-    text2 = std::string(block.indentBlanks, ' ') + line2;
+    text2 = std::string(block.indentBlanks, ' ') + text2;
   } else {
     ApplyFit(page, block.line2Fit, count2);
     if (block.shiftAbove > 0 && count2 > block.shiftAbove) column2 = block.shiftColumn;
   }
   PrintAt(page, column2, line2Line, text2);
 
-  if (block.thirdLine == ThirdLine::kAppended) return;
+  if (block.thirdLine == ThirdLine::kAppended || block.thirdLine == ThirdLine::kWithNames) return;
   if (block.thirdLine == ThirdLine::kBelowSecond && line3.empty()) return;
   if (block.line3Size > 0) page.printer.SetFontSize(block.line3Size);
-  PrintAt(page, column, block.line3Line, line3);
+  PrintAt(page, column, block.line3Line, Shown(page, block, block.fields.address[2]));
+}
+
+// Names under address line 3 (ThirdLine::kWithNames).
+void PrintNamesWithThirdLine(CarrierPage& page, const PartyBlock& block) {
+  std::string name1 = TrimmedText(page, block.fields.name[0]);
+  std::string name2 = TrimmedText(page, block.fields.name[1]);
+  AlignedText aligned;
+  if (TrimmedText(page, block.fields.address[2]).empty() && !name1.empty() && !name2.empty()) {
+    PrintAt(page, block.nameColumn, block.name1Line, name1);
+    aligned = AlignByBytes(block.oneLineAlignment,
+                           block.name2WidthAsTyped ? RawText(page, block.fields.name[1]) : name2, name2);
+  } else {
+    PrintAt(page, block.nameColumn, block.name1Line, Shown(page, block, block.fields.address[2]));
+    const std::string joined = name1 + name2;
+    aligned = AlignByBytes(block.oneLineAlignment, joined, joined);
+  }
+  PrintAt(page, aligned.column, block.name2Line, aligned.text);
 }
 
 void PrintNames(CarrierPage& page, const PartyBlock& block) {
+  if (block.thirdLine == ThirdLine::kWithNames) {
+    PrintNamesWithThirdLine(page, block);
+    return;
+  }
   std::string name1 = TrimmedText(page, block.fields.name[0]);
   std::string name2 = TrimmedText(page, block.fields.name[1]);
   if (name1.empty()) {
     ApplyFit(page, block.oneLineFit, text::CharCount(name2));
-    AlignedText aligned = AlignByBytes(block.oneLineAlignment, RawText(page, block.fields.name[1]), name2);
+    AlignedText aligned = AlignByBytes(
+        block.oneLineAlignment, block.name2WidthAsTyped ? RawText(page, block.fields.name[1]) : name2, name2);
     PrintAt(page, aligned.column, block.oneLineLine, aligned.text);
     return;
   }
@@ -77,10 +105,14 @@ std::string JoinedAddress(const CarrierPage& page, const PartyFields& fields) {
 
 void PrintPartyBlock(CarrierPage& page, const PartyBlock& block) {
   SetFont(page, block.postcodeFace, block.postcodeSize);
-  PrintCharacterBoxes(page, {block.postcodeColumns, kPostcodeCharacters, block.postcodeLine},
-                      RawText(page, block.fields.postcode));
-  page.printer.SetFontSize(block.phoneSize);
-  PrintAt(page, block.phoneColumn, block.phoneLine, TrimmedText(page, block.fields.phone));
+  const std::string postcode = RawText(page, block.fields.postcode);
+  if (block.postcodeStyle == PostcodeStyle::kOneText) {
+    PrintAt(page, block.postcodeColumns[0], block.postcodeLine, postcode);
+  } else {
+    PrintCharacterBoxes(page, {block.postcodeColumns, kPostcodeCharacters, block.postcodeLine}, postcode);
+  }
+  SetFont(page, {}, block.phoneSize);
+  PrintAt(page, block.phoneColumn, block.phoneLine, Shown(page, block, block.fields.phone));
   PrintAddress(page, block);
   PrintNames(page, block);
 }

@@ -7,8 +7,9 @@
 #include "forms/carriers/layout/layout_rules.h"
 
 // The address-and-name block of one party (consignee or sender) on a waybill: postcode
-// boxes, phone, address on one joined line or line by line, and a one-line or two-line
-// name. The forms differ only in the numbers of this table.
+// boxes or one postcode text, phone, address on one joined line or line by line, and a
+// one-line or two-line name, or the names under address line 3. The forms differ only in
+// the numbers of this table.
 namespace tarvex::carriers {
 
 // The main window's entry boxes of one party.
@@ -31,7 +32,14 @@ enum class ThirdLine {
   kOwnLine,      // line 2 on line2Line, line 3 on line3Line
   kBelowSecond,  // line 3 empty: line 2 alone on line2Line; else line 2 on pairLine2, line 3 on line3Line
   kAppended,     // line 3 empty: line 2 alone; else lines 2 and 3 run together on line2Line
+  // Line 3 belongs to the names. With it empty and both names set, name 1 prints on
+  // name1Line and name 2, aligned by oneLineAlignment, on name2Line; otherwise line 3
+  // prints on name1Line and the two names, run together, aligned on name2Line.
+  kWithNames,
 };
+
+// How the postcode prints: one character per box, or the box's text as one.
+enum class PostcodeStyle { kBoxes, kOneText };
 
 // The postcode's characters 1-3 and 5-8, one per box: the hyphen (character 4) is never printed.
 inline constexpr std::array<int, 7> kPostcodeCharacters{1, 2, 3, 5, 6, 7, 8};
@@ -39,12 +47,17 @@ inline constexpr std::array<int, 7> kPostcodeCharacters{1, 2, 3, 5, 6, 7, 8};
 struct PartyBlock {
   PartyFields fields;
 
-  // Postcode row and phone, in one face.
+  // Postcode row and phone, in one face (none and 0: the font in effect). kOneText prints
+  // at postcodeColumns[0].
   std::string_view postcodeFace;
   double postcodeSize;
   std::array<double, 7> postcodeColumns;
   double postcodeLine;
   double phoneSize, phoneColumn, phoneLine;
+  PostcodeStyle postcodeStyle = PostcodeStyle::kBoxes;
+  // The phone and the address lines as the boxes hold them, or cleaned (NUL to blank,
+  // trailing blanks gone). The tests on them always look at the cleaned text.
+  bool asTyped = false;
 
   // Address. The face and size are set first; a joined address shorter than joinedBelow
   // (counted by joinedMeasure) prints on one line, else the lines print separately.
@@ -74,6 +87,9 @@ struct PartyBlock {
   // Names. Name line 1 empty: line 2 alone, sized by oneLineFit and aligned by bytes.
   FitTable oneLineFit;
   ByteAlignment oneLineAlignment;
+  // Whether name line 2 alone is aligned by the width of its box as typed (trailing
+  // blanks counting) or of its cleaned text.
+  bool name2WidthAsTyped = true;
   double oneLineLine;
   // Name line 1 set: both lines at nameColumn, in twoLineSize (0: the size in effect).
   double twoLineSize;

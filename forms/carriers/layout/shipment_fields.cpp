@@ -6,6 +6,7 @@
 #include "forms/carriers/layout/layout_rules.h"
 #include "platform/desktop/desktop.h"
 #include "platform/text/era.h"
+#include "platform/text/trim.h"
 #include "platform/text/utf8.h"
 #include "platform/text/width.h"
 
@@ -32,7 +33,8 @@ std::string WithCode(std::string_view message, std::string_view code) {
 
 void Act(CarrierPage& page, const MarkRow& row, std::string_view code, std::string_view designation,
          std::string_view messageTitle) {
-  if (row.unlessCollect && Contains(designation, "代引")) return;
+  const bool collect = Contains(designation, "代引");
+  if ((row.unlessCollect && collect) || (row.onlyCollect && !collect)) return;
   if (!row.message.empty()) {
     if (row.dialogPassOnly && page.printer.Pass() != 0) return;
     desktop::MsgBox(WithCode(row.message, code), desktop::Buttons::Ok, messageTitle);
@@ -46,12 +48,15 @@ void Act(CarrierPage& page, const MarkRow& row, std::string_view code, std::stri
 
 void PrintGoodsLines(CarrierPage& page, const GoodsLines& goods, int count, bool feeLines) {
   SetFont(page, goods.face, goods.size);
+  const double shift = TrimmedText(page, "kzText20").empty() ? goods.emptyFifthShift : 0;
   for (int k = 1; k <= count; ++k) {
     std::string box = "kzText" + std::to_string(15 + k);
     if (!IsWhite(page, box)) continue;
     std::string raw = RawText(page, box);
     if (Contains(raw, "送料") && !feeLines) continue;
-    PrintAt(page, goods.column, goods.firstLine + k - 1, TrimmedText(page, box));
+    ApplyFit(page, goods.fit, text::CharCount(raw));
+    PrintAt(page, goods.column, goods.firstLine + goods.spacing * (k - 1) + shift,
+            goods.asTyped ? raw : TrimmedText(page, box));
   }
 }
 
@@ -79,15 +84,25 @@ void PrintDeliveryDate(CarrierPage& page, const DeliveryDate& date, std::string_
   std::size_t p = Position(designation, "年");
   if (p == 0) return;
   SetFont(page, date.face, date.size);
-  PrintAt(page, date.monthColumn, date.line, text::FullWidthForPrint(Characters(designation, p + 1, 2)));
-  PrintAt(page, date.dayColumn, date.line, text::FullWidthForPrint(Characters(designation, p + 4, 2)));
+  auto shown = [&](std::size_t first) {
+    const std::string part = Characters(designation, first, 2);
+    return date.asWritten ? text::TrimBlanks(part) : text::FullWidthForPrint(part);
+  };
+  PrintAt(page, date.monthColumn, date.line, shown(p + 1));
+  PrintAt(page, date.dayColumn, date.line, shown(p + 4));
+}
+
+std::string DesignationCode(const CarrierPage& page, std::string_view designation, std::string_view token,
+                            std::size_t digits, std::string_view table, int column) {
+  std::size_t p = Position(designation, token);
+  if (p == 0) return {};
+  return MatchCode(page, table, Characters(designation, p + 1, digits), column);
 }
 
 void PrintCodeMarks(CarrierPage& page, const CodeMarks& marks, std::string_view designation) {
-  std::size_t p = Position(designation, marks.token);
-  if (p == 0) return;
+  if (!Contains(designation, marks.token)) return;
   if (marks.size > 0) page.printer.SetFontSize(marks.size);
-  std::string code = MatchCode(page, marks.table, Characters(designation, p + 1, marks.digits));
+  std::string code = DesignationCode(page, designation, marks.token, marks.digits, marks.table);
   if (code.empty()) return;
   for (const MarkRow& row : marks.rows) {
     if (HoldsCode(row.codes, code)) Act(page, row, code, designation, marks.messageTitle);

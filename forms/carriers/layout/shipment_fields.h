@@ -4,20 +4,27 @@
 #include <string_view>
 
 #include "forms/carriers/layout/carrier_page.h"
+#include "forms/carriers/layout/layout_rules.h"
 
 // The shipment fields a waybill prints besides the two parties: goods lines, the
 // creation date, the delivery date of the designation, and the carrier marks the
 // designation's codes and letters call for. Each is a table walked here.
 namespace tarvex::carriers {
 
-// Goods lines 1 to `count` (boxes kzText16 on), line k on layout line firstLine + k - 1.
-// A box with the skip mark (any back colour but white) leaves its line empty; a line
-// holding "送料" prints only when `feeLines`.
+// Goods lines 1 to `count` (boxes kzText16 on), line k on layout line
+// firstLine + spacing × (k - 1), all of them `emptyFifthShift` lines lower when goods line
+// 5 is empty. A box with the skip mark (any back colour but white) leaves its line empty;
+// a line holding "送料" prints only when `feeLines`. Before each line it prints, `fit`
+// sizes it by its length as typed; a size it sets stays for the lines after it.
 struct GoodsLines {
   std::string_view face;
   double size;
   double column;
   double firstLine;
+  double spacing = 1;
+  double emptyFifthShift = 0;
+  FitTable fit = {};
+  bool asTyped = false;  // the box's text as it stands, else cleaned
 };
 void PrintGoodsLines(CarrierPage& page, const GoodsLines& goods, int count, bool feeLines);
 
@@ -36,13 +43,15 @@ void PrintCreationDate(CarrierPage& page, const CreationDate& date);
 // The era year in two places, full-width ("２２", "　６"); "" for a date that is not real.
 std::string EraYearText(std::string_view date);
 
-// The month and day of the designation's date (the characters after its "年"), full-width.
+// The month and day of the designation's date (the characters after its "年"),
+// full-width, or as the designation writes them with the blanks at either end trimmed.
 struct DeliveryDate {
   std::string_view face;
   double size;
-  double line;
-  double monthColumn;
-  double dayColumn;
+  Coordinate line;
+  Coordinate monthColumn;
+  Coordinate dayColumn;
+  bool asWritten = false;
 };
 void PrintDeliveryDate(CarrierPage& page, const DeliveryDate& date, std::string_view designation);
 
@@ -52,10 +61,11 @@ void PrintDeliveryDate(CarrierPage& page, const DeliveryDate& date, std::string_
 struct MarkRow {
   std::string_view codes;
   std::string_view mark;
-  double column = 0;
-  double line = 0;
+  Coordinate column = 0;
+  Coordinate line = 0;
   double size = 0;             // set before the mark when above 0
   bool unlessCollect = false;  // left out when the designation holds "代引"
+  bool onlyCollect = false;    // only when the designation holds "代引"
   std::string_view message = {};
   bool dialogPassOnly = false;  // the message shows only while the printer dialog pass builds
 };
@@ -72,6 +82,12 @@ struct CodeMarks {
   std::string_view messageTitle;
 };
 void PrintCodeMarks(CarrierPage& page, const CodeMarks& marks, std::string_view designation);
+
+// The code after the designation's `token` (`digits` characters, read by number value),
+// looked up in a code table of the main window as MatchCode does: the text in `column`
+// of the first matching row; "" without the token or a matching row.
+std::string DesignationCode(const CarrierPage& page, std::string_view designation, std::string_view token,
+                            std::size_t digits, std::string_view table, int column = 0);
 
 // Handling letters: each row whose letter the designation holds acts.
 void PrintLetterMarks(CarrierPage& page, std::span<const MarkRow> rows, std::string_view designation,

@@ -58,6 +58,8 @@ class MainStandIn : public forms::Form, public services::MainWindowServices {
 
   forms::Slot<tovelhost::KzTovel> kzTovel1{this, "kzTovel1"};
   forms::Slot<tovelhost::KzTovel> kzTovel2{this, "kzTovel2"};
+  forms::Slot<forms::KzNumber> kzNumber1{this, "kzNumber1"};
+  forms::Slot<forms::KzNumber> kzNumber2{this, "kzNumber2"};
   forms::Slot<forms::KzNumber> kzNumber3{this, "kzNumber3"};
   forms::Slot<forms::KzNumber> kzNumber4{this, "kzNumber4"};
   forms::Slot<forms::KzNumber> kzNumber33{this, "kzNumber33"};

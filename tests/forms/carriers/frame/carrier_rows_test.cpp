@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "forms/carriers/fukuyama/ok_fukuyama.h"
+#include "forms/carriers/sagawa/okurijs.h"
 #include "forms/carriers/yamato/okuri_yamato2.h"
 #include "tests/forms/carriers/frame/carrier_frame_fixture.h"
 
@@ -17,7 +18,9 @@ class CarrierRowsTest : public CarrierFrameTest {
     CarrierFrameTest::SetUp();
     Program::Forms().Register<OKURIyamato2>("OKURIyamato2");
     Program::Forms().Register<ok_fukuyama>("ok_fukuyama");
-    for (const char* picture : {"クロネコ.bmp", "クロネコクール.bmp", "クロネココレクト.bmp", "福山通運.bmp"})
+    Program::Forms().Register<OKurijs>("OKurijs");
+    for (const char* picture : {"クロネコ.bmp", "クロネコクール.bmp", "クロネココレクト.bmp", "福山通運.bmp",
+                                "佐川.bmp", "佐川クール.bmp", "佐川コレクト.bmp"})
       std::ofstream(folder_ / picture) << "BM";
   }
 
@@ -133,6 +136,68 @@ TEST_F(CarrierRowsTest, Fukuyama) {
   f.prp_Click();
   ASSERT_EQ(main().entries.size(), 1u);
   EXPECT_EQ(main().entries[0].label, "福山通運");
+}
+
+// The cool question defaults to No; the collect picture wins over the cool one; the
+// page prints bold and leaves bold off at size 12 after its end.
+TEST_F(CarrierRowsTest, Sagawa) {
+  main().kzNumber2->SetValue(1);
+  main().kzNumber1->SetValue(-2);
+  CarrierForm& f = OpenForm("OKurijs");
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"ご確認 | クール伝票ですか | yes-no | no | no"}));
+  EXPECT_EQ(f.OpeningAnswer, 7);
+  EXPECT_EQ(f.Caption(), "佐川急便");
+  EXPECT_EQ(f.ScaleWidth(), 11520);
+  EXPECT_EQ(f.ScaleHeight(), 7155);
+  EXPECT_EQ(f.ActiveControl(), &*f.prp);
+  EXPECT_EQ(f.prp->Left(), 1140);
+  EXPECT_EQ(f.prend->TabIndex(), 1);
+  EXPECT_EQ(f.kzTovel1->Left(), 2220);
+  EXPECT_EQ((*f.Label1)->Caption(), "枚");
+  EXPECT_EQ((*f.Label1)->Left(), 3180);
+  EXPECT_EQ((*f.Command1)->Left(), 4050);
+  EXPECT_EQ((*f.Command3)->TabIndex(), 4);
+  EXPECT_EQ(f.VSPrinter1->Top(), 600);
+
+  const print::Document* built = f.VSPrinter1->Built();
+  ASSERT_NE(built, nullptr);
+  EXPECT_EQ(built->name, "佐川急便");
+  EXPECT_DOUBLE_EQ(built->paperWidth, 11520);  // 8 × 4 inches
+  EXPECT_DOUBLE_EQ(built->paperHeight, 5760);
+  EXPECT_DOUBLE_EQ(f.VSPrinter1->Zoom(), 95);
+  EXPECT_FALSE(f.VSPrinter1->FontBold());
+  EXPECT_EQ(f.VSPrinter1->FontName(), "ＭＳ 明朝");
+  EXPECT_DOUBLE_EQ(f.VSPrinter1->FontSize(), 12);
+  ExpectPicture(f, "佐川.bmp", -160 + 56.7, -50 - 113.4, 10680 + 56.7, 5650 - 113.4);
+  EXPECT_TRUE(fs::exists(folder_ / "vkrsagawapr.vkr"));
+  f.prp_Click();
+  ASSERT_EQ(main().entries.size(), 1u);
+  EXPECT_EQ(main().entries[0].label, "佐川");
+  f.prend_Click();
+
+  desktop_.QueueAnswer(Answer::Yes);
+  OpenForm("OKurijs");
+  ExpectPicture(f, "佐川クール.bmp", -160 + 56.7, -50 - 113.4, 10680 + 56.7, 5650 - 113.4);
+  main().kzText(24).SetText("=代引");
+  f.BuildPage();
+  ExpectPicture(f, "佐川コレクト.bmp", -160 + 56.7, -50 - 113.4, 10680 + 56.7, 5650 - 113.4);
+  f.prp_Click();
+  EXPECT_EQ(main().entries.back().label, "佐川ｸｰﾙ");
+}
+
+// quilmar: no batch controls, offsets as twips, pictures from its fixed folder.
+TEST_F(CarrierRowsTest, SagawaInTheEarlierEdition) {
+  Program::SetEdition(Edition::Quilmar);
+  fs::create_directories(folder_ / "dvwinv5");
+  std::ofstream(folder_ / "dvwinv5" / "佐川.bmp") << "BM";
+  fs::remove(folder_ / "佐川.bmp");
+  main().kzNumber2->SetValue(10);
+  main().kzNumber1->SetValue(-5);
+  CarrierForm& f = OpenForm("OKurijs");
+  EXPECT_FALSE(f.HasBatchPrinting());
+  EXPECT_FALSE(f.Label1.has_value());
+  ExpectPicture(f, "佐川.bmp", -160 + 10, -50 - 5, 10680 + 10, 5650 - 5);
+  Program::SetEdition(Edition::Tarvex);
 }
 
 }  // namespace

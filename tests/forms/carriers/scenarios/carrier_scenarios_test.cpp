@@ -1,7 +1,8 @@
-// The Yamato and Fukuyama waybills end to end: the operator's scripts of this folder type a
-// shipment into the main window, open the carrier form, print two copies on the PDF device
-// and close it. The printed files are then read back: one page per print command, the
-// parties and goods where the display list says, on the stock.
+// The carrier waybills end to end: the operator's scripts of this folder type a shipment
+// into the main window, open the carrier form, print two copies on the PDF device and
+// close it. The printed files are then read back: one page per print command, the parties
+// and goods where the display list says, on the stock. The Sagawa form's further scripts
+// cover its cool answer, a cancelled printer dialog, batch printing and quilmar.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 
 #include "app/startup.h"
 #include "platform/files/paths.h"
+#include "tests/forms/main/window/main_window_fixture.h"
 #include "tests/platform/print/poppler.h"
 #include "tests/support/test_data_folder.h"
 #include "tools/tarvex-play/player.h"
@@ -73,15 +75,32 @@ bool PopplerInstalled() {
   return std::system("command -v pdfinfo >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") == 0;
 }
 
+// pdftotext may break one text into words where the glyphs of a bold face come from
+// another font; words that touch on one line are one text again.
+std::vector<print::Word> JoinTouchingWords(const std::vector<print::Word>& words) {
+  std::vector<print::Word> joined;
+  for (const print::Word& word : words) {
+    if (!joined.empty() && std::abs(joined.back().yMin - word.yMin) < 0.01 &&
+        std::abs(word.xMin - joined.back().xMax) < 0.01) {
+      joined.back().text += word.text;
+      joined.back().xMax = word.xMax;
+    } else {
+      joined.push_back(word);
+    }
+  }
+  return joined;
+}
+
 struct Carrier {
   const char* script;
   const char* document;
   double pageWidth, pageHeight;  // points
+  const char* printerFile;       // in the data folder after the print
   // Texts that the shipment of the script must put on the page, as the page prints them.
   std::vector<std::string> shown;
 };
 
-class CarrierScenarioTest : public ::testing::TestWithParam<Carrier> {
+class ScenarioTest : public ::testing::Test {
  protected:
   void SetUp() override {
     data_ = test_support::FreshTestDataFolder("carrier_scenario_");
@@ -94,8 +113,9 @@ class CarrierScenarioTest : public ::testing::TestWithParam<Carrier> {
     fs::remove_all(out_);
   }
 
-  play::Outcome Play(const std::string& script) {
+  play::Outcome Play(const std::string& script, Edition edition = Edition::Tarvex) {
     play::Options options;
+    options.edition = edition;
     options.data = data_;
     options.out = out_;
     options.today = desktop::Date{2010, 3, 5};
@@ -104,6 +124,8 @@ class CarrierScenarioTest : public ::testing::TestWithParam<Carrier> {
 
   fs::path data_, out_;
 };
+
+class CarrierScenarioTest : public ScenarioTest, public ::testing::WithParamInterface<Carrier> {};
 
 TEST_P(CarrierScenarioTest, TwoCopiesPrintOnePageEachWhereTheDumpSays) {
   const Carrier& carrier = GetParam();
@@ -123,6 +145,7 @@ TEST_P(CarrierScenarioTest, TwoCopiesPrintOnePageEachWhereTheDumpSays) {
     EXPECT_EQ(fields[6], fs::path(fields[5]).replace_extension(".json").string());
   }
   ASSERT_EQ(pdfs.size(), 2u) << outcome.transcript;
+  EXPECT_TRUE(fs::exists(data_ / carrier.printerFile));
   for (const fs::path& pdf : pdfs) {
     ASSERT_TRUE(fs::exists(pdf)) << pdf;
     ASSERT_TRUE(fs::exists(fs::path(pdf).replace_extension(".json"))) << pdf;
@@ -146,7 +169,7 @@ TEST_P(CarrierScenarioTest, TwoCopiesPrintOnePageEachWhereTheDumpSays) {
     EXPECT_NEAR(std::stod(size[1]), carrier.pageWidth, 0.01);
     EXPECT_NEAR(std::stod(size[2]), carrier.pageHeight, 0.01);
 
-    const std::vector<print::Word> words = print::Words(pdf);
+    const std::vector<print::Word> words = JoinTouchingWords(print::Words(pdf));
     // Every word on the stock.
     for (const print::Word& word : words) {
       EXPECT_GE(word.xMin, 0) << word.text;
@@ -185,15 +208,72 @@ std::vector<std::string> With(std::vector<std::string> texts, const std::vector<
 }
 
 INSTANTIATE_TEST_SUITE_P(Carriers, CarrierScenarioTest,
-                         ::testing::Values(Carrier{"yamato.play", "ヤマト運輸", 576, 324,
+                         ::testing::Values(Carrier{"yamato.play", "ヤマト運輸", 576, 324, "vkrkuromepr.vkr",
                                                    With(kParties,
                                                         {"大阪府大阪市北区梅田", "三丁目１番", "12345"})},
-                                           Carrier{"fukuyama.play", "福山運輸", 792, 288,
-                                                   With(kParties, {"大阪府大阪市北区梅田三丁目１番", "３"})}),
+                                           Carrier{"fukuyama.play", "福山運輸", 792, 288, "vkrfukuyapr.vkr",
+                                                   With(kParties, {"大阪府大阪市北区梅田三丁目１番", "３"})},
+                                           // The 佐川 button widens the telephones.
+                                           Carrier{"sagawa.play", "佐川急便", 576, 288, "vkrsagawapr.vkr",
+                                                   {"０３－３２１１－０００１", "東京都千代田区丸の内",
+                                                    "一丁目９番１号", "佐藤花子", "０６－６３４５－０００２",
+                                                    "山田商店", "山田太郎", "書籍", "文房具", "衣類",
+                                                    "100-0005", "530-0001", "大阪府大阪市北区梅田", "三丁目１番",
+                                                    "３", "１２３４５"}}),
                          [](const ::testing::TestParamInfo<Carrier>& param) {
                            const std::string script = param.param.script;
                            return script.substr(0, script.find('.'));
                          });
+
+// The message boxes of a transcript, each as "title|text|default|answer|queued or default".
+std::vector<std::string> BoxesOf(const std::string& transcript) {
+  std::vector<std::string> boxes;
+  for (const std::string& line : Split(transcript, '\n')) {
+    const std::vector<std::string> fields = Split(line, '\t');
+    if (fields.size() == 8 && fields[0] == "box")
+      boxes.push_back(fields[2] + "|" + fields[3] + "|" + fields[5] + "|" + fields[6] + "|" + fields[7]);
+  }
+  return boxes;
+}
+
+TEST_F(ScenarioTest, SagawaCoolAnswerAndACancelledPrinterDialog) {
+  const play::Outcome outcome = Play("sagawa_cool.play");
+  EXPECT_EQ(outcome.exitCode, play::kPassed) << outcome.FailureText() << "\n" << outcome.transcript;
+}
+
+TEST_F(ScenarioTest, SagawaInTheEarlierEdition) {
+  const play::Outcome outcome = Play("sagawa_quilmar.play", Edition::Quilmar);
+  EXPECT_EQ(outcome.exitCode, play::kPassed) << outcome.FailureText() << "\n" << outcome.transcript;
+}
+
+// The batch run's questions, with the buttons they default to.
+TEST_F(ScenarioTest, SagawaBatchPrinting) {
+  std::ofstream(data_ / "TOOKRIDD9.vkr", std::ios::binary)
+      << main_window::testing::ListLine({{1, "依頼1"}, {21, "一号"}})
+      << main_window::testing::ListLine({{1, "依頼2"}, {21, "二号"}, {48, "3"}})
+      << main_window::testing::ListLine({{1, "依頼3"}, {21, "三号"}})
+      << main_window::testing::ListLine({{1, "依頼4"}, {21, "四号"}, {30, "帯12"}, {48, "2"}});
+  const play::Outcome outcome = Play("sagawa_batch.play");
+  ASSERT_EQ(outcome.exitCode, play::kPassed) << outcome.FailureText() << "\n" << outcome.transcript;
+  EXPECT_THAT(
+      BoxesOf(outcome.transcript),
+      ::testing::ElementsAre(
+          "ご確認|クール伝票ですか|no|no|queued",
+          "ご案内|一括実行を実行してよろしいですか(青色行/現在セル位置より最終行まで)\\r\\r「いいえ」は逐次確認("
+          "青色行/現在セル位置より最終行まで)|yes|yes|default",
+          "ご案内|一括印字処理を完了\\r\\r4枚　印字しました|ok|ok|default",
+          "途中からの処理　確認のご案内|4　行目からです。よろしいですか\\r\\r「いいえ」は先頭(1行目)からにセット"
+          "します|cancel|cancel|default",
+          "途中からの処理　確認のご案内|4　行目からです。よろしいですか\\r\\r「いいえ」は先頭(1行目)からにセット"
+          "します|cancel|yes|queued",
+          ::testing::StartsWith("ご案内|一括実行を実行してよろしいですか"),
+          "ご案内  4行目|四号　様を 印字しますか|yes|yes|queued",
+          "ご案内|一括印字処理を完了\\r\\r2枚　印字しました|ok|ok|queued",
+          ::testing::StartsWith("途中からの処理"), ::testing::StartsWith("ご案内|一括実行"),
+          "ご案内  1行目|一号　様を 印字しますか|yes|no|queued",
+          "ご案内  2行目|二号　様を 印字しますか|yes|cancel|queued",
+          "ご案内|一括印字処理を完了\\r\\r0枚　印字しました|ok|ok|queued"));
+}
 
 }  // namespace
 }  // namespace tarvex::carriers

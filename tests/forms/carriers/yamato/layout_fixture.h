@@ -49,6 +49,7 @@ class FakeMainWindow : public forms::Form {
 
   forms::Slot<forms::KzText> kzTovel1{this, "kzTovel1"};
   forms::Slot<forms::KzText> kzTovel2{this, "kzTovel2"};
+  forms::Slot<forms::KzText> kzTovel3{this, "kzTovel3"};
   forms::Slot<forms::KzDate> kzDate1{this, "kzDate1"};
   forms::Slot<forms::CheckBox> Check1{this, "Check1"};
   forms::Slot<forms::CheckBox> Check2{this, "Check2"};
@@ -86,15 +87,18 @@ class SinkDevice : public print::Device {
 };
 
 // Builds one page as the frame does (document started on the device "Sink", which the
-// caller installs; base font set), with the layout of the carrier form `formName`.
+// caller installs; base font set, bold when the form's row switches it on), with the
+// layout of the carrier form `formName`.
 inline print::Document BuildPage(const forms::Form& main, const std::string& formName,
                                  const std::function<void(CarrierPage&)>& layout, double offsetX,
-                                 double offsetY, int openingAnswer, int feeLineAnswer, int pass = 2) {
+                                 double offsetY, int openingAnswer, int feeLineAnswer, int pass = 2,
+                                 bool bold = false) {
   print::PrintControl printer;
   EXPECT_TRUE(printer.SetDevice("Sink"));
   printer.SetPass(pass);
   EXPECT_TRUE(printer.StartDoc());
   printer.SetFontName(kPGothic);
+  if (bold) printer.SetFontBold(true);
   printer.SetFontSize(11);
   CarrierForm form(formName);
   CarrierPage page{printer, main, form, offsetX, offsetY, openingAnswer, feeLineAnswer};
@@ -118,13 +122,16 @@ inline std::string Repeat(const std::string& unit, int times) {
   return text;
 }
 
-// An expected text: where (layout column and line), in what, and what.
+// An expected text: where (layout column and line, and the extra twips of a stock that
+// asks for them), in what, and what.
 struct Expected {
   std::string text;
   double column;
   double line;
   const char* face;
   double size;
+  double xTwips = 0;
+  double yTwips = 0;
 };
 
 class LayoutTest : public ::testing::Test {
@@ -146,7 +153,7 @@ class LayoutTest : public ::testing::Test {
   }
 
   std::vector<print::TextItem> Build(const std::function<void(CarrierPage&)>& layout, int pass = 2) {
-    built_ = BuildPage(main_, formName_, layout, offsetX_, offsetY_, openingAnswer_, feeLineAnswer_, pass);
+    built_ = BuildPage(main_, formName_, layout, offsetX_, offsetY_, openingAnswer_, feeLineAnswer_, pass, bold_);
     return TextsOf(built_);
   }
   void Set(int box, const std::string& text) { main_.Box(box).SetText(text); }
@@ -175,11 +182,11 @@ class LayoutTest : public ::testing::Test {
 
   void ExpectAt(const print::TextItem& item, const Expected& expected) const {
     EXPECT_EQ(item.text, expected.text);
-    EXPECT_NEAR(item.x, X(expected.column), 1e-6) << expected.text;
-    EXPECT_NEAR(item.y, Y(expected.line), 1e-6) << expected.text;
+    EXPECT_NEAR(item.x, X(expected.column) + expected.xTwips, 1e-6) << expected.text;
+    EXPECT_NEAR(item.y, Y(expected.line) + expected.yTwips, 1e-6) << expected.text;
     EXPECT_EQ(item.face, expected.face) << expected.text;
     EXPECT_EQ(item.size, expected.size) << expected.text;
-    EXPECT_FALSE(item.bold) << expected.text;
+    EXPECT_EQ(item.bold, bold_) << expected.text;
   }
   // Each expected text is printed once, where and how it says.
   void ExpectPrinted(const std::vector<print::TextItem>& texts, const std::vector<Expected>& expected) const {
@@ -262,6 +269,7 @@ class LayoutTest : public ::testing::Test {
   double offsetY_ = 0;
   int openingAnswer_ = 7;
   int feeLineAnswer_ = 0;
+  bool bold_ = false;  // the form's row switches bold on for the whole page
   print::Document built_;
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "forms/carriers/fukuyama/fukuyama_layout.h"
+#include "forms/carriers/sagawa/sagawa_layout.h"
 #include "forms/carriers/yamato/yamato_layout.h"
 #include "tests/forms/carriers/yamato/layout_fixture.h"
 #include "tests/forms/main/window/main_window_fixture.h"
@@ -34,7 +35,7 @@ class LayoutOnMainWindowTest : public main_window::testing::MainWindowTest {
   }
 };
 
-TEST_F(LayoutOnMainWindowTest, YamatoAndFukuyamaReadTheEntryPanel) {
+TEST_F(LayoutOnMainWindowTest, CarrierLayoutsReadTheEntryPanel) {
   main_window::OKURISagawa& main = Start();
   main.kzText9->SetText("100-0001");
   main.kzText14->SetText("山田太郎");
@@ -44,6 +45,7 @@ TEST_F(LayoutOnMainWindowTest, YamatoAndFukuyamaReadTheEntryPanel) {
   main.kzText24->SetText("=帯14種150A");
   main.kzTovel1->SetValue(1234567.0);  // the amount makes the designation a collect one
   main.kzTovel2->SetValue(12.0);
+  main.kzTovel3->SetValue(7.0);
   main.Check1->SetValue(0);  // marks as marks, and the year in four digits
   main.Check2->SetValue(1);
   main.Check3->SetValue(0);
@@ -72,6 +74,15 @@ TEST_F(LayoutOnMainWindowTest, YamatoAndFukuyamaReadTheEntryPanel) {
   EXPECT_NEAR(Find(fukuyama, "　１２").y, 5184, 1e-9);
   EXPECT_NEAR(Find(fukuyama, "4").x, 3196.8, 1e-9);
   for (const auto& item : fukuyama) EXPECT_NE(item.text, amount);
+
+  // Sagawa: the pieces and weight at 63.8 columns + 80 twips, the collect amount whole,
+  // its time band from the slot table's text.
+  auto sagawa = Build(main, LayoutSagawa, "OKurijs", 7);
+  EXPECT_NEAR(Find(sagawa, "　１２").x, 9267.2, 1e-9);
+  EXPECT_NEAR(Find(sagawa, "　　７").y, 1920, 1e-9);
+  EXPECT_NEAR(Find(sagawa, "14:00-16:00").x, 4032, 1e-9);
+  EXPECT_NEAR(Find(sagawa, "●凍").y, 4200, 1e-9);
+  EXPECT_NEAR(Find(sagawa, "●ﾜﾚ").x, 1440, 1e-9);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST_F(MainWindowTest, CarrierButtonsOpenTheirFormsByName) {
   const Dispatch cases[] = {
       {"ｸﾛﾈｺ", click(&OKURISagawa::Command8), {}, {}, "OKURIyamato2"},
       {"福山", click(&OKURISagawa::Command9), {}, {}, "ok_fukuyama"},
-      {"佐川 left", click(&OKURISagawa::Command2), {}, {"form not built: OKurijs"}},
+      {"佐川 left", click(&OKURISagawa::Command2), Answer::No, {}, "OKurijs"},
       {"佐川 right", click(&OKURISagawa::Command2, forms::kRightButton), {}, {"form not built: OK_sagawa"}},
       {"佐川 middle", click(&OKURISagawa::Command2, forms::kMiddleButton), {}, {}},
       {"佐川 keyboard",

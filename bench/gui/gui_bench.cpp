@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace tarvex;
 
-constexpr int kRows = 5'000;
+constexpr int kRows = 10'000;
 
 std::string CellText(int row, int col) {
   if ((col >= 9 && col <= 20) || col == 29 || col == 31 || (col >= 33 && col <= 40) || col > 48) return {};

@@ -110,6 +110,22 @@ void BM_Rebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_Rebuild)->Unit(benchmark::kMillisecond)->MinTime(3);
 
+// The same work done by a shell pipeline on the same file, for comparison in the same run:
+// decode, take the code and the three address fields, sort stably by the code's value,
+// encode back into code page 932.
+void BM_RebuildByPipeline(benchmark::State& state) {
+  NationalFile& national = National();
+  if (!national.ready) return state.SkipWithError("13TOKYO.CSV not found");
+  const std::string command = "iconv -f CP932 -t UTF-8 '" + (national.folder / "ubin" / "KEN_ALL.CSV").string() +
+                              "' | awk -F, '{ gsub(/\"/, \"\"); print $3 \",\" $7 $8 $9 }'"
+                              " | LC_ALL=C sort -s -t, -k1,1n | iconv -f UTF-8 -t CP932 > '" +
+                              (national.folder / "pipeline.out").string() + "'";
+  for (auto _ : state) {
+    if (std::system(command.c_str()) != 0) return state.SkipWithError("the pipeline failed");
+  }
+}
+BENCHMARK(BM_RebuildByPipeline)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+
 // The operator's way: ID, confirmation, the rebuild and the sorted table in the result list.
 void BM_RebuildThroughDialog(benchmark::State& state) {
   NationalFile& national = National();

@@ -1,8 +1,10 @@
 #include "forms/postcode/national_file.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "platform/text/cp932.h"
+#include "platform/text/text_value.h"
 #include "platform/text/utf8.h"
 
 namespace tarvex::postcode {
@@ -64,18 +66,57 @@ void NationalFields::Split(std::string_view line, std::size_t limit) {
 }
 
 void ForEachDecodedLine(std::string_view cp932, const std::function<void(std::string_view)>& line) {
-  // CR and LF are never part of a double-byte character, so the lines of the decoded text
-  // are the decoded lines.
-  const std::string decoded = text::DecodeCp932(cp932);
-  const std::string_view bytes = decoded;
+  // CR and LF are never part of a double-byte character, so the lines of the bytes decode
+  // to the lines of the text, each on its own.
+  const std::string_view bytes = cp932;
+  auto lineEnd = [&](std::size_t from) {
+    while (from < bytes.size() && bytes[from] != '\r' && bytes[from] != '\n') ++from;
+    return from;
+  };
   std::size_t start = 0;
   while (start < bytes.size()) {
-    const std::size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
-    line(bytes.substr(start, end - start));
+    const std::size_t end = lineEnd(start);
+    line(text::DecodeCp932(bytes.substr(start, end - start)));
     if (end == bytes.size()) break;
     start = end + 1;
     if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
   }
+}
+
+void NationalTable::Add(const NationalFields& fields) {
+  Row row{text_.size(), {}};
+  const int kept[] = {NationalFields::kCode, NationalFields::kPrefecture, NationalFields::kCity,
+                      NationalFields::kTown};
+  for (std::size_t i = 0; i < row.lengths.size(); ++i) {
+    const std::string& field = fields.Field(kept[i]);
+    text_ += field;
+    row.lengths[i] = static_cast<std::uint32_t>(field.size());
+  }
+  rows_.push_back(row);
+}
+
+NationalRow NationalTable::operator[](std::size_t row) const {
+  const Row& r = rows_[row];
+  std::string_view rest = std::string_view(text_).substr(r.start);
+  std::string_view fields[4];
+  for (std::size_t i = 0; i < 4; ++i) {
+    fields[i] = rest.substr(0, r.lengths[i]);
+    rest.remove_prefix(r.lengths[i]);
+  }
+  return {fields[0], fields[1], fields[2], fields[3]};
+}
+
+void NationalTable::SortByCodeValue() {
+  std::vector<double> keys(rows_.size());
+  for (std::size_t i = 0; i < rows_.size(); ++i) keys[i] = text::TextValue((*this)[i].code);
+  std::vector<std::size_t> order(rows_.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  std::vector<Row> sorted;
+  sorted.reserve(rows_.size());
+  for (std::size_t i : order) sorted.push_back(rows_[i]);
+  rows_ = std::move(sorted);
 }
 
 }  // namespace tarvex::postcode

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The postal service's postcode files (KEN_ALL.CSV and the per-prefecture files): lines of
 // comma-separated fields in code page 932, text fields in double quotes. Field 3 is the
@@ -37,6 +39,39 @@ class NationalFields {
   std::array<std::string, kCount> slots_;
 };
 
+// A line of a national file as the rebuild and the address search keep it: fields 3, 7, 8
+// and 9. The texts belong to the NationalTable the row was read from.
+struct NationalRow {
+  std::string_view code;
+  std::string_view prefecture;
+  std::string_view city;
+  std::string_view town;
+};
+
+// Rows of the four fields, their texts kept one after the other in one block: a
+// national file of 124,000 lines costs its text and a few bytes per row, not four
+// strings per row.
+class NationalTable {
+ public:
+  // A row of the fields' current slots.
+  void Add(const NationalFields& fields);
+  std::size_t size() const { return rows_.size(); }
+  bool empty() const { return rows_.empty(); }
+  NationalRow operator[](std::size_t row) const;
+  NationalRow back() const { return (*this)[rows_.size() - 1]; }
+  void pop_back() { rows_.pop_back(); }
+  // Orders the rows stably by the numeric value of their codes (text::TextValue).
+  void SortByCodeValue();
+
+ private:
+  struct Row {
+    std::size_t start;
+    std::array<std::uint32_t, 4> lengths;
+  };
+  std::string text_;
+  std::vector<Row> rows_;
+};
+
 // Whether a UTF-8 text has fewer characters than `characters`.
 bool ShorterThan(std::string_view text, std::size_t characters);
 
@@ -44,7 +79,7 @@ bool ShorterThan(std::string_view text, std::size_t characters);
 inline constexpr std::string_view kRestOfCity = "以下に掲載がない場合";
 
 // Calls `line` with each line of a file's bytes (a line ends at CR, LF or CR LF; a last line
-// without an ending counts), decoded from code page 932 to UTF-8.
+// without an ending counts), decoded from code page 932 to UTF-8 one line at a time.
 void ForEachDecodedLine(std::string_view bytes, const std::function<void(std::string_view)>& line);
 
 }  // namespace tarvex::postcode

@@ -1,23 +1,44 @@
 #include "forms/postcode/rebuild.h"
 
 #include <algorithm>
-#include <numeric>
 #include <optional>
 #include <system_error>
 
 #include "forms/postcode/national_file.h"
 #include "forms/postcode/postcode_record.h"
 #include "platform/files/atomic_file.h"
+#include "platform/text/cp932.h"
 #include "platform/text/text_value.h"
 #include "platform/text/trim.h"
 #include "platform/text/utf8.h"
 
 namespace tarvex::postcode {
 
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// RowAddress into a buffer the caller keeps, so that a whole file costs no string per row.
+void AppendAddress(std::string& out, const NationalRow& row) {
+  const std::size_t start = out.size();
+  out += Trimmed(row.prefecture);
+  out += Trimmed(row.city);
+  const std::string_view town = Trimmed(row.town);
+  if (town != kRestOfCity) out += town;
+  std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '\0', ' ');
+  while (out.size() > start && out.back() == ' ') out.pop_back();
+}
+
+}  // namespace
+
 std::string RowAddress(const NationalRow& row) {
-  std::string town = text::TrimBlanks(row.town);
-  if (town == kRestOfCity) town.clear();
-  return text::NullTrimmed(text::TrimBlanks(row.prefecture) + text::TrimBlanks(row.city) + town);
+  std::string address;
+  AppendAddress(address, row);
+  return address;
 }
 
 RebuildResult RebuildDictionary(const std::filesystem::path& national,
@@ -35,44 +56,38 @@ RebuildResult RebuildDictionary(const std::filesystem::path& national,
     return result;
   }
 
-  // The work table, one row per line.
-  std::vector<NationalRow> rows;
+  // The work table, one row per line, each line decoded once and dropped.
+  NationalTable& rows = result.rows;
   NationalFields fields;
   int lineCount = 0;
   ForEachDecodedLine(*bytes, [&](std::string_view line) {
     if (ShorterThan(line, 3)) return;
     fields.Split(line);
-    rows.push_back({fields.Field(NationalFields::kCode), fields.Field(NationalFields::kPrefecture),
-                    fields.Field(NationalFields::kCity), fields.Field(NationalFields::kTown)});
+    rows.Add(fields);
     if (progress) progress(++lineCount);
   });
   bytes.reset();
   while (!rows.empty() && rows.back().code.empty()) rows.pop_back();
+  rows.SortByCodeValue();
 
-  // Stable numeric sort on the code.
-  std::vector<double> keys(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) keys[i] = text::TextValue(rows[i].code);
-  std::vector<std::size_t> order(rows.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-  result.rows.reserve(rows.size());
-  for (std::size_t i : order) result.rows.push_back(std::move(rows[i]));
-  rows.clear();
-  rows.shrink_to_fit();
-
-  for (std::size_t i = 1; i < result.rows.size(); ++i) {
-    if (result.rows[i].code == result.rows[i - 1].code) ++result.duplicates;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    if (rows[i].code == rows[i - 1].code) ++result.duplicates;
   }
 
   const std::size_t addressLength = PostcodeRecord::AddressLength(edition);
   std::string out;
-  out.reserve(result.rows.size() * PostcodeRecord::Length(edition));
-  for (const NationalRow& row : result.rows) {
+  out.reserve(rows.size() * PostcodeRecord::Length(edition));
+  std::string code;
+  std::string address;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const NationalRow row = rows[i];
     if (text::TextValue(row.code) == 0) break;
-    PostcodeRecord record{text::NullTrimmed(row.code), RowAddress(row)};
-    result.longest = std::max(result.longest, static_cast<int>(text::CharCount(record.address)));
-    out += record.Encode(addressLength);
+    code.assign(row.code);
+    address.clear();
+    AppendAddress(address, row);
+    result.longest = std::max(result.longest, static_cast<int>(text::CharCount(address)));
+    out += text::EncodeField(text::NullTrim(code), PostcodeRecord::kCodeLength);
+    out += text::EncodeField(address, addressLength);
     ++result.written;
   }
   if (result.written == 0) {

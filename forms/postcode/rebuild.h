@@ -5,17 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "forms/postcode/national_file.h"
 #include "platform/program/program.h"
 
 namespace tarvex::postcode {
-
-// A line of the national file as the work table holds it: fields 3, 7, 8 and 9.
-struct NationalRow {
-  std::string code;
-  std::string prefecture;
-  std::string city;
-  std::string town;
-};
 
 enum class RebuildStatus {
   Done,         // the new dictionary replaced the old one
@@ -29,7 +22,7 @@ struct RebuildResult {
   RebuildStatus status = RebuildStatus::Done;
   // The work table: the lines read, sorted by the numeric value of their code, lines of
   // one code in file order.
-  std::vector<NationalRow> rows;
+  NationalTable rows;
   int duplicates = 0;  // rows whose code repeats the code of the row above
   int written = 0;     // records written
   int longest = 0;     // characters of the longest address written

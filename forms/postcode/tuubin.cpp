@@ -211,7 +211,7 @@ void TUUbin::ClearResults() {
   VSFlexGrid1->SetCols(4);
 }
 
-void TUUbin::FillResults(const std::vector<NationalRow>& rows) {
+void TUUbin::FillResults(const NationalTable& rows) {
   grid::GridControl& results = *VSFlexGrid1;
   results.SetRedraw(false);
   results.SetRows(1);
@@ -219,10 +219,11 @@ void TUUbin::FillResults(const std::vector<NationalRow>& rows) {
   results.SetRows(static_cast<int>(rows.size()) + 1);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const int row = static_cast<int>(i) + 1;
-    results.SetTextMatrix(row, 0, rows[i].code);
-    results.SetTextMatrix(row, 1, rows[i].prefecture);
-    results.SetTextMatrix(row, 2, rows[i].city);
-    results.SetTextMatrix(row, 3, rows[i].town);
+    const NationalRow fields = rows[i];
+    results.SetTextMatrix(row, 0, fields.code);
+    results.SetTextMatrix(row, 1, fields.prefecture);
+    results.SetTextMatrix(row, 2, fields.city);
+    results.SetTextMatrix(row, 3, fields.town);
   }
   results.SetRedraw(true);
 }
@@ -298,7 +299,7 @@ void TUUbin::Command1_Click() {
 
   const AddressLines wanted = Lines();
   NationalFields fields;
-  std::vector<NationalRow> hits;
+  NationalTable hits;
   int count = 0;
   ForEachDecodedLine(*bytes, [&](std::string_view line) {
     ShowProgress(++count);
@@ -306,17 +307,16 @@ void TUUbin::Command1_Click() {
       return;
     if (ShorterThan(line, 3)) return;  // no fields to take
     fields.Split(line, 1000);
-    hits.push_back({fields.Field(NationalFields::kCode), fields.Field(NationalFields::kPrefecture),
-                    fields.Field(NationalFields::kCity), fields.Field(NationalFields::kTown)});
+    hits.Add(fields);
   });
   bytes.reset();
 
   FillResults(hits);
-  std::map<std::string, int> codes;
-  for (const NationalRow& hit : hits) ++codes[hit.code];
+  std::map<std::string, int, std::less<>> codes;
+  for (std::size_t i = 0; i < hits.size(); ++i) ++codes[std::string(hits[i].code)];
   grid::GridControl& results = *VSFlexGrid1;
   for (std::size_t i = 0; i < hits.size(); ++i) {
-    if (codes[hits[i].code] < 2) continue;
+    if (codes.find(hits[i].code)->second < 2) continue;
     const int row = static_cast<int>(i) + 1;
     results.SetCellBackColor({row, 0, row, 3}, kRepeatedCode);
   }
@@ -331,7 +331,9 @@ void TUUbin::Command1_Click() {
         "　　　対策　住所は都道府県と地名の１部分で検索をしてみて下さい");
   } else if (hits.size() == 1) {
     SetLines({});
-    TakeResult(hits[0].code, hits[0].prefecture + hits[0].city + hits[0].town);
+    const NationalRow hit = hits[0];
+    TakeResult(std::string(hit.code),
+               std::string(hit.prefecture) + std::string(hit.city) + std::string(hit.town));
     if (!text::NullTrimmed(Joined(kept_)).empty()) SetLines(kept_);
   }
 }

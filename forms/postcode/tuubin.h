@@ -92,7 +92,7 @@ class TUUbin : public forms::Form {
   void MarkFileRow(int row);
   void ClearFileMarks();
   void ClearResults();
-  void FillResults(const std::vector<NationalRow>& rows);
+  void FillResults(const NationalTable& rows);
   // A row taken into the boxes: the postcode display and the address by the
   // twelve-character split.
   void TakeResult(const std::string& code, const std::string& address);

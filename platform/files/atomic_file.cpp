@@ -57,6 +57,9 @@ std::optional<std::string> ReadFile(const fs::path& path, std::string* error) {
     return std::nullopt;
   }
   std::string bytes;
+  // One buffer of the file's size, so that a large file is never copied while it grows.
+  struct stat info {};
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) bytes.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[65536];
   for (;;) {
     ssize_t got = read(fd, buffer, sizeof buffer);

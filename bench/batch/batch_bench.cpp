@@ -1,0 +1,137 @@
+// The Yamato batch run over a batch list of 1,000, 10,000 and 40,000 shipments printed
+// to the PDF device: the whole tarvex-play run (start, the list read, every sheet
+// printed and written, the end), as an operator's batch costs it. Reported per sheet:
+// wall time, CPU time of the whole process, and the run's peak memory and bytes written.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "forms/main/main_data/list_files.h"
+#include "platform/files/paths.h"
+#include "platform/grid/grid.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tarvex;
+
+// Shipments as operators keep them: sender and recipient names, addresses in three
+// lines, postcodes, telephones, goods, some with an amount to collect.
+void SetShipment(grid::Grid& list, int row) {
+  static const char* const kSenders[] = {"山田商店", "株式会社髙橋工務店", "ｽｽﾞｷ物産", "有限会社　中村製作所"};
+  static const char* const kRecipients[] = {"佐藤花子", "田中一郎", "渡辺　美咲", "伊藤ﾀﾛｳ", "小林　健"};
+  static const char* const kCities[] = {"東京都千代田区丸の内", "大阪府大阪市北区梅田", "愛知県名古屋市中村区名駅",
+                                        "福岡県福岡市博多区博多駅前", "北海道札幌市中央区北五条西"};
+  static const char* const kGoods[] = {"書籍", "衣類", "雑貨・小物", "食品（常温）", "精密機器", "文房具"};
+  const std::string n = std::to_string(row);
+  auto set = [&](int col, const std::string& text) { list.SetTextMatrix(row, col, text); };
+  set(0, n);
+  set(1, kSenders[row % 4]);
+  set(2, "発送係" + std::to_string(row % 7));
+  set(3, "06-6345-" + std::to_string(1000 + row % 9000));
+  set(5, "530-0001");
+  set(6, "大阪府大阪市北区梅田");
+  set(7, "三丁目" + std::to_string(1 + row % 9) + "番" + std::to_string(1 + row % 20) + "号");
+  set(8, "梅田ビル" + std::to_string(1 + row % 30) + "階");
+  set(21, kRecipients[row % 5]);
+  set(22, "様");
+  set(23, "03-" + std::to_string(3000 + row % 6000) + "-" + std::to_string(1000 + row % 9000));
+  set(25, "100-0005");
+  set(26, kCities[row % 5]);
+  set(27, std::to_string(1 + row % 5) + "丁目" + std::to_string(1 + row % 12) + "番" + std::to_string(1 + row % 30) + "号");
+  set(28, row % 3 == 0 ? "" : "マンション" + std::to_string(100 + row % 900) + "号室");
+  for (int col = 41; col <= 41 + row % 3; ++col) set(col, kGoods[(row + col) % 6]);
+  if (row % 4 == 0) set(47, std::to_string(1000 + (row * 7919) % 90'000));
+  set(48, "1");
+}
+
+// A data folder holding the batch list and the operator's script.
+fs::path MakeDataFolder(int rows) {
+  std::string pattern = (fs::temp_directory_path() / "batch_bench.XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) std::abort();
+  files::SetDataFolder(pattern);
+  grid::Grid list;
+  main_data::SetUpBatchList(list);
+  list.SetRows(rows + 1);
+  for (int row = 1; row <= rows; ++row) SetShipment(list, row);
+  if (!main_data::SaveBatchList(list, main_data::BatchListPath()).ok) std::abort();
+
+  std::ofstream script(fs::path(pattern) / "batch.play");
+  script << "tick OKURISagawa.Check5\n"
+            "answer no \"クール伝票ですか\"\n"
+            "printer \"PDFファイル\"\n"
+            "click OKURISagawa.Command8\n"
+            "answer yes \"一括実行を実行してよろしいですか\"\n"
+            "answer ok \"一括印字処理を完了\"\n"
+            "click OKURIyamato2.Command1\n"
+            "expect-printed "
+         << rows
+         << "\n"
+            "click OKURIyamato2.prend\n";
+  return pattern;
+}
+
+std::uintmax_t FolderBytes(const fs::path& folder) {
+  std::uintmax_t bytes = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.is_regular_file()) bytes += entry.file_size();
+  }
+  return bytes;
+}
+
+void BM_YamatoBatchToPdf(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  const fs::path data = MakeDataFolder(rows);
+  const fs::path out = data / "out";
+  double cpuSeconds = 0, wallSeconds = 0, peakMiB = 0, outBytes = 0;
+  for (auto _ : state) {
+    fs::remove_all(out);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+      const std::string dataArg = data.string(), outArg = out.string(), script = (data / "batch.play").string();
+      execl(TARVEX_PLAY, TARVEX_PLAY, "--data", dataArg.c_str(), "--out", outArg.c_str(), script.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child) std::abort();
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError(("tarvex-play failed: see its transcript in " + out.string()).c_str());
+      return;
+    }
+    state.SetIterationTime(wall.count());
+    wallSeconds += wall.count();
+    cpuSeconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                  static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    peakMiB = std::max(peakMiB, static_cast<double>(usage.ru_maxrss) / 1024.0);
+    outBytes = static_cast<double>(FolderBytes(out));
+  }
+  const double sheets = static_cast<double>(rows) * static_cast<double>(state.iterations());
+  state.counters["wall_ms_per_sheet"] = wallSeconds * 1e3 / sheets;
+  state.counters["cpu_ms_per_sheet"] = cpuSeconds * 1e3 / sheets;
+  state.counters["peak_MiB"] = peakMiB;
+  state.counters["out_KB_per_sheet"] = outBytes / 1024.0 / rows;
+  fs::remove_all(data);
+}
+BENCHMARK(BM_YamatoBatchToPdf)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(40'000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "app/startup.h"
+#include "forms/main/main_data/list_files.h"
 #include "forms/main/window/okuri_sagawa.h"
 #include "gui/preview_view.h"
 #include "platform/grid/grid_control.h"
@@ -74,6 +75,33 @@ TEST(Screenshots, MainWindowWithTheBatchList) {
   QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, centre(6, 6));
   EXPECT_EQ(list.NormalizedSelection().row2, 6);
   Save(view, "main-window-batch-list.png");
+}
+
+// quilmar's own main window, a few shipments in its list.
+TEST(Screenshots, QuilmarMainWindow) {
+  Program::SetEdition(Edition::Quilmar);
+  {
+    DesktopRun run(StartProgram);
+    FormView& view = run.ShowMain();
+    auto& main = static_cast<main_window::OKURISagawa&>(run.Main());
+    grid::GridControl& list = *main.VSFlexGrid1;
+    const char* senders[] = {"山田商店", "佐藤書房", "鈴木製作所", "高橋農園", "田中酒店"};
+    const char* places[] = {"東京都千代田区丸の内", "大阪府大阪市北区梅田", "愛知県名古屋市中村区名駅"};
+    list.SetRows(1 + 8);
+    for (int row = 1; row < list.Rows(); ++row) {
+      list.SetTextMatrix(row, 0, std::to_string(row));
+      list.SetTextMatrix(row, 1, senders[row % std::size(senders)]);
+      list.SetTextMatrix(row, 6, places[row % std::size(places)]);
+      list.SetTextMatrix(row, 21, senders[(row + 2) % std::size(senders)]);
+      list.SetTextMatrix(row, 26, places[(row + 1) % std::size(places)]);
+      list.SetTextMatrix(row, 41, row % 2 == 0 ? "書籍" : "衣類");
+    }
+    for (int col : {1, 6, 21, 26, 41}) list.AutoSize(col, col);
+    main_data::PaintShipmentBands(list, Edition::Quilmar);
+    EXPECT_EQ(main.Caption(), "送り状・荷札");
+    Save(view, "quilmar-main-window.png");
+  }
+  Program::SetEdition(Edition::Tarvex);
 }
 
 void DrawWaybillStock(const std::filesystem::path& path) {

@@ -141,8 +141,9 @@ void OKURISagawa::ClearEntryPanel() {
     label->SetCaption("");
   for (forms::KzText* box :
        {&*kzText6, &*kzText7, &*kzText1, &*kzText3, &*kzText4, &*kzText5, &*kzText8, &*kzText2, &*kzText13,
-        &*kzText14, &*kzText9, &*kzText10, &*kzText11, &*kzText12, &*kzText15, &*kzText29})
-    box->SetText("");
+        &*kzText14, &*kzText9, &*kzText10, &*kzText11, &*kzText12, &*kzText15, &*kzText29}) {
+    if (edition_->kanaBoxes || (box != &*kzText2 && box != &*kzText29)) box->SetText("");
+  }
   kzTovel2->SetValue(1.0);
   for (forms::KzText* box :
        {&*kzText16, &*kzText17, &*kzText18, &*kzText19, &*kzText20, &*kzText21, &*kzText24})

@@ -66,14 +66,16 @@ void OKURISagawa::BindListAndCodeHandlers() {
     if (button == forms::kLeftButton) MarkBatchRows();
     if (button == forms::kRightButton) FilterRows(*VSFlexGrid9);
   };
-  VSFlexGrid1->MouseUp = [this](int button, int, double, double) {
-    if (button == forms::kRightButton) FilterRows(*VSFlexGrid1);
-  };
-  VSFlexGrid1->Click = [this] {
-    if (VSFlexGrid1->Row() > 0) RepaintShipmentList();
-  };
-  VSFlexGrid1->RowColChange = [this] { RepaintShipmentList(); };
-  VSFlexGrid1->DblClick = [this] { VSFlexGrid1_DblClick(); };
+  if (edition_->listGridEvents) {
+    VSFlexGrid1->MouseUp = [this](int button, int, double, double) {
+      if (button == forms::kRightButton) FilterRows(*VSFlexGrid1);
+    };
+    VSFlexGrid1->Click = [this] {
+      if (VSFlexGrid1->Row() > 0) RepaintShipmentList();
+    };
+    VSFlexGrid1->RowColChange = [this] { RepaintShipmentList(); };
+    VSFlexGrid1->DblClick = [this] { VSFlexGrid1_DblClick(); };
+  }
   VSFlexGrid2->GotFocus = [this] {
     VSFlexGrid2->SetWidth(Width() - VSFlexGrid2->Left() - kMemoRightMargin);
     VSFlexGrid2->SetHeight(Height() - VSFlexGrid2->Top() - kMemoBottomMargin);
@@ -98,7 +100,8 @@ void OKURISagawa::BindListAndCodeHandlers() {
   Command53->Click = [this] { Command53_Click(); };
 
   Label9->Click = [this] { Label9_Click(); };
-  Label10->Click = [this] { Label10_Click(); };
+  // Label10 is a caption only where the customer code is not kept.
+  if (edition_->customerCode) Label10->Click = [this] { Label10_Click(); };
   Label39->Click = [this] { Label39_Click(); };
 }
 

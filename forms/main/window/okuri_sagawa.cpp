@@ -31,7 +31,6 @@ constexpr char kCloseQuestion[] =
     "※(右上の)印字履歴は保存されます";
 constexpr char kNotSaved[] = "保存できませんでした";
 constexpr char kFolderInUse[] = "このデータフォルダは使用中です";
-constexpr char kYuPackQuestion[] = "ゆうパックですか　　「いいえ」は着払ゆうパックになります";
 constexpr char kSeinoQuestion[] = "手書荷札ですか　　「いいえ」は連続荷札";
 constexpr char kSeinoTitle[] = "用紙の確認";
 
@@ -136,7 +135,7 @@ void OKURISagawa::Command41_MouseUp(int button) {
 }
 
 void OKURISagawa::Command52_Click() {
-  const Answer answer = desktop::MsgBox(kYuPackQuestion, Buttons::YesNoCancel, kGuideTitle, 3);
+  const Answer answer = desktop::MsgBox(edition_->yuPackQuestion, Buttons::YesNoCancel, kGuideTitle, 3);
   if (answer == Answer::Yes) OpenForm("OKyuupak1");
   if (answer == Answer::No) OpenForm("OKyuupak2");
 }
@@ -164,22 +163,25 @@ void OKURISagawa::Form_Load() {
     return;
   }
 
-  main_data::SetUpShipmentList(*VSFlexGrid1);
+  const Edition edition = edition_->edition;
+  main_data::SetUpShipmentList(*VSFlexGrid1, edition);
   main_data::SetUpBatchList(*VSFlexGrid9);
   ReadMainSettings();
-  main_data::LoadShipmentList(*VSFlexGrid1, ShipmentListPath);
-  main_data::LoadBatchList(*VSFlexGrid9, BatchListPath);
+  main_data::LoadShipmentList(*VSFlexGrid1, ShipmentListPath, edition);
+  // An edition without the batch list never reads, writes or creates its file.
+  if (edition_->batchList) main_data::LoadBatchList(*VSFlexGrid9, BatchListPath);
   main_data::LoadCodeTables(*VSFlexGrid4, *VSFlexGrid5, *VSFlexGrid6);
 
   ShowDesignation();
 
   kzText27->SetText("");
   kzDate1->SetDate(Program::Today());
-  main_data::LoadPrintHistory(*VSFlexGrid7, PrintHistoryPath);
+  main_data::LoadPrintHistory(*VSFlexGrid7, PrintHistoryPath, edition);
 }
 
 void OKURISagawa::ReadMainSettings() {
-  const std::optional<main_data::MainSettings> settings = main_data::ReadMainSettings(MainSettingsPath);
+  const std::optional<main_data::MainSettings> settings =
+      main_data::ReadMainSettings(MainSettingsPath, edition_->edition);
   if (!settings) return;
   // A value the box refuses (out of its range) leaves the box at its design value.
   for (int n = 1; n <= 26; ++n) OffsetBox(n).SetValue(settings->offsets[n - 1]);
@@ -229,7 +231,8 @@ bool OKURISagawa::WriteMainSettings() {
   settings.yamatoCustomerCode = Label10->Tag();
 
   main_data::PaddedTexts padded;
-  const main_data::SaveResult result = main_data::WriteMainSettings(MainSettingsPath, settings, &padded);
+  const main_data::SaveResult result =
+      main_data::WriteMainSettings(MainSettingsPath, settings, &padded, edition_->edition);
   kzText25->SetText(padded.accountNumber);
   kzText26->SetText(padded.subscriberName);
   return result.ok || SaveFailed(MainSettingsPath, true);
@@ -241,7 +244,8 @@ void OKURISagawa::Command1_Click() {
       WriteMainSettings() &&
       (main_data::SaveShipmentList(*VSFlexGrid1, ShipmentListPath).ok ||
        SaveFailed(ShipmentListPath, true)) &&
-      (main_data::SaveBatchList(*VSFlexGrid9, BatchListPath).ok || SaveFailed(BatchListPath, true));
+      (!edition_->batchList || main_data::SaveBatchList(*VSFlexGrid9, BatchListPath).ok ||
+       SaveFailed(BatchListPath, true));
   if (!goOn) {
     // The operator keeps the window: a later close asks again.
     ClosedByButton = 0;
@@ -260,7 +264,7 @@ void OKURISagawa::WriteLockRecord() {
 
 void OKURISagawa::Form_Unload(bool& cancel) {
   if (refused_) return;  // this window never owned the folder
-  if (ClosedByButton == 0) {
+  if (ClosedByButton == 0 && edition_->closeQuestion) {
     const Answer answer = desktop::MsgBox(kCloseQuestion, Buttons::YesNoCancel, kGuideTitle, 3);
     if (answer != Answer::Yes) {
       cancel = true;
@@ -279,10 +283,12 @@ void OKURISagawa::Form_Resize() {
   if (Width() > 1000) list.SetWidth(Width() - 250);
   if (list.Top() + 500 < Height()) list.SetHeight(Height() - list.Top() - 600);
   VSFlexGrid7->SetWidth(Width() - VSFlexGrid7->Left() - 250);
-  VSFlexGrid9->Move(list.Left(), list.Top(), list.Width(), list.Height());
+  if (edition_->batchList) VSFlexGrid9->Move(list.Left(), list.Top(), list.Width(), list.Height());
 }
 
-grid::GridControl& OKURISagawa::ShownList() { return Check5->Value() == 1 ? *VSFlexGrid9 : *VSFlexGrid1; }
+grid::GridControl& OKURISagawa::ShownList() {
+  return edition_->batchList && Check5->Value() == 1 ? *VSFlexGrid9 : *VSFlexGrid1;
+}
 
 void OKURISagawa::RenumberLists() {
   for (grid::GridControl* list : {&*VSFlexGrid1, &*VSFlexGrid9}) {

@@ -7,6 +7,7 @@
 
 #include "control/host/kz_tovel.h"
 #include "forms/main/window/folder_lock.h"
+#include "forms/main/window/main_window_edition.h"
 #include "forms/services/main_window_services.h"
 #include "platform/forms/choice_controls.h"
 #include "platform/forms/edit_box.h"
@@ -275,6 +276,9 @@ class OKURISagawa : public forms::Form, public services::MainWindowServices {
   std::filesystem::path TemporaryEntryPath;
   std::filesystem::path LockPath;
 
+  // What this edition's window shows and does differently; fixed when the window loads.
+  const MainWindowEdition& WindowEdition() const { return *edition_; }
+
   // Opens a form modally by its class name; a form not built yet opens nothing and
   // leaves the note "form not built: NAME".
   static void OpenForm(std::string_view name);
@@ -432,6 +436,10 @@ class OKURISagawa : public forms::Form, public services::MainWindowServices {
   void AskToEmptyDesignation();
   bool DesignationEmpty();
 
+  // The edition's controls that the window lacks: hidden, their handlers dropped.
+  void WithdrawControls();
+
+  const MainWindowEdition* edition_ = &MainWindowEditionOf(Edition::Tarvex);
   std::unique_ptr<FolderLock> lock_;
   // Set when another program holds the data folder: this window unloads at once.
   bool refused_ = false;

@@ -7,11 +7,13 @@
 //   carriers       one column per carrier button, its offset boxes under it
 //   list strip     row exchange and list buttons, then the shipment / batch list
 //   right column   history search, the print history grid, the history buttons
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <string>
 
 #include "forms/main/window/okuri_sagawa.h"
+#include "platform/forms/withdraw.h"
 
 namespace tarvex::main_window {
 
@@ -22,9 +24,6 @@ constexpr int kClientHeight = 10890;
 
 constexpr int kBoxHeight = 300;
 constexpr int kButtonHeight = 360;
-
-constexpr char kXTip[] = "(-左)(+右)　mm入力";
-constexpr char kYTip[] = "(-上)(+下)　mm入力";
 
 // One column of the carrier strip: the button and the offset boxes under it, Y box then
 // X box per pair (0: no box). The last column holds the two spare pairs of tags.
@@ -63,13 +62,18 @@ constexpr int kOffsetLabels[] = {2,  7,  8,  20, 21, 22, 23, 24, 25, 26, 27, 29,
                                  41, 42, 43, 44, 45, 46, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59};
 
 // The tooltip of an offset box.
-std::string OffsetTip(int box, bool isX) {
+std::string OffsetTip(const MainWindowEdition& edition, int box, bool isX) {
+  std::string tip(isX ? edition.offsetTipX : edition.offsetTipY);
+  if (!edition.offsetTipSuffixes) return tip;
   if (box == 13 || box == 17) return "(-左)(+右)　約567=1cm　荷札";
   if (box == 14 || box == 18) return "(-上)(+下)　約567=1cm　荷札";
-  std::string tip = isX ? kXTip : kYTip;
   if (box == 15 || box == 16 || (box >= 19 && box <= 24)) tip += "　荷札";
   if (box == 31 || box == 32) tip += "　着払";
   return tip;
+}
+
+bool Withdrawn(const MainWindowEdition& edition, std::string_view name) {
+  return std::ranges::find(edition.withdrawn, name) != edition.withdrawn.end();
 }
 
 // Places controls and numbers them in tab order as they come.
@@ -104,11 +108,13 @@ struct ButtonSpec {
   int width;
 };
 
-// Buttons side by side from (left, top), or one under the other, `gap` twips apart.
-void PlaceButtons(Placer& place, std::initializer_list<ButtonSpec> buttons, int left, int top, int gap,
-                  bool down = false) {
+// Buttons side by side from (left, top), or one under the other, `gap` twips apart. The
+// edition's withdrawn buttons take no place: the others close up.
+void PlaceButtons(Placer& place, const MainWindowEdition& edition, std::initializer_list<ButtonSpec> buttons,
+                  int left, int top, int gap, bool down = false) {
   for (const ButtonSpec& button : buttons) {
     Dress(*button.button, button.caption, button.tip);
+    if (Withdrawn(edition, button.button->Name())) continue;
     place(*button.button, left, top, button.width, kButtonHeight);
     if (down) {
       top += kButtonHeight + gap;
@@ -137,7 +143,7 @@ struct AddressBlock {
   forms::CommandButton* clear;
 };
 
-void PlaceAddressBlock(Placer& place, const AddressBlock& block) {
+void PlaceAddressBlock(Placer& place, const MainWindowEdition& edition, const AddressBlock& block) {
   forms::Frame* frame = block.frame;
   place(*block.postcodeLabel, 90, 300, 240, 240, frame);
   place(*block.postcode, 330, 270, 1000, kBoxHeight, frame);
@@ -148,20 +154,23 @@ void PlaceAddressBlock(Placer& place, const AddressBlock& block) {
   int top = 600;
   for (forms::KzText* line :
        {block.kana, block.address1, block.address2, block.address3, block.name1, block.name2}) {
+    if (Withdrawn(edition, line->Name())) continue;
     place(*line, 330, top, 4050, kBoxHeight, frame);
     top += 330;
   }
+  // The telephone line follows the name lines.
   Dress(*block.phoneLabel, "℡");
-  place(*block.phoneLabel, 90, 2610, 240, 240, frame);
-  place(*block.phone, 330, 2580, 2000, kBoxHeight, frame);
+  place(*block.phoneLabel, 90, top + 30, 240, 240, frame);
+  place(*block.phone, 330, top, 2000, kBoxHeight, frame);
   Dress(*block.clear, "ｸﾘｱ");
-  place(*block.clear, 3580, 2565, 800, 330, frame);
+  place(*block.clear, 3580, top - 15, 800, 330, frame);
 }
 
 }  // namespace
 
 void OKURISagawa::Design() {
-  SetCaption("「カルネド」　送り状・荷札");
+  edition_ = &MainWindowEditionOf(Program::Edition());
+  SetCaption(std::string(edition_->caption));
   SetClientSize(kClientWidth, kClientHeight);
   Placer place;
 
@@ -169,7 +178,7 @@ void OKURISagawa::Design() {
   Dress(*Frame1, "ご依頼主/荷送人");
   place(*Frame1, 60, 480, 4500, 3000);
   Dress(*Label3, "〒", "〒や住所で検索が出来ます");
-  PlaceAddressBlock(place,
+  PlaceAddressBlock(place, *edition_,
                     {&*Frame1, &*Label3, &*kzText1, &*Command29, &*kzText22, &*Label13, &*kzText2, &*kzText3,
                      &*kzText4, &*kzText5, &*kzText6, &*kzText7, &*Label5, &*kzText8, &*Command37});
   // The address check marks start in the colours of their frames.
@@ -177,7 +186,7 @@ void OKURISagawa::Design() {
 
   Dress(*Label1, "⇒");
   place(*Label1, 4620, 600, 720, 300);
-  PlaceButtons(place,
+  PlaceButtons(place, *edition_,
                {{&*Command24, "ｺﾋﾟｰ→", nullptr, 720},
                 {&*Command25, "←ｺﾋﾟｰ", nullptr, 720},
                 {&*Command26, "移動→", nullptr, 720},
@@ -190,7 +199,7 @@ void OKURISagawa::Design() {
   place(*Frame2, 5400, 480, 4500, 3000);
   Dress(*Label4, "〒");
   PlaceAddressBlock(
-      place, {&*Frame2, &*Label4, &*kzText9, &*Command30, &*kzText23, &*Label14, &*kzText29, &*kzText10,
+      place, *edition_, {&*Frame2, &*Label4, &*kzText9, &*Command30, &*kzText23, &*Label14, &*kzText29, &*kzText10,
               &*kzText11, &*kzText12, &*kzText13, &*kzText14, &*Label6, &*kzText15, &*Command38});
   Label14->SetBackColor(forms::Rgb(192, 192, 255));
 
@@ -313,7 +322,7 @@ void OKURISagawa::Design() {
     const char* tip;
   };
   constexpr ButtonText kCarrierButtons[] = {
-      {"Command8", "ｸﾛﾈｺ", "ヤマト運輸(クロネコ)　幅８ｲﾝﾁ/高さ４．５ｲﾝﾁ"},
+      {"Command8", nullptr, "ヤマト運輸(クロネコ)　幅８ｲﾝﾁ/高さ４．５ｲﾝﾁ"},  // the edition's caption
       {"Command9", "福山", "福山通運　幅11ｲﾝﾁ/高さ4ｲﾝﾁ"},
       {"Command2", "佐川", "佐川急便　幅8ｲﾝﾁ/高さ4ｲﾝﾁ 単票荷札/高さ5.5ｲﾝﾁ"},
       {"Command21", "佐川連続荷札", "佐川急便連続荷札　高さ4.5ｲﾝﾁ"},
@@ -328,16 +337,20 @@ void OKURISagawa::Design() {
        "濃飛西濃運輸(カンガルー)幅11ｲﾝﾁ/高さ4ｲﾝﾁ  荷札/高さ2.5ｲﾝﾁ(3ｲﾝﾁの場合1枚単位)/手書高さ3.2ｲﾝﾁ幅"},
       {"Command51", "新潟", "新潟運輸　幅８ｲﾝﾁ/高さ４ｲﾝﾁ"},
   };
+  // A withdrawn button's column goes with its boxes, and the columns after it close up.
   int nextLabel = 0;
   int column = 0;
   for (const CarrierColumn& carrier : kCarrierColumns) {
-    const int left = kCarrierLeft + kCarrierStride * column++;
+    const bool shown = carrier.button == nullptr || !Withdrawn(*edition_, carrier.button);
+    const int left = kCarrierLeft + kCarrierStride * column;
+    if (shown) ++column;
     if (carrier.button != nullptr) {
       auto& button = Named<forms::CommandButton>(*this, carrier.button);
       for (const ButtonText& text : kCarrierButtons) {
-        if (button.Name() == text.name) Dress(button, text.caption, text.tip);
+        if (button.Name() == text.name)
+          Dress(button, text.caption != nullptr ? text.caption : edition_->yamatoCaption.data(), text.tip);
       }
-      place(button, left, kCarrierTop, kCarrierWidth, kButtonHeight);
+      if (shown) place(button, left, kCarrierTop, kCarrierWidth, kButtonHeight);
     }
     for (int row = 0; row < 4; ++row) {
       const int box = carrier.boxes[row];
@@ -355,19 +368,24 @@ void OKURISagawa::Design() {
         labelNumber = kOffsetLabels[nextLabel++];
       auto& label = Named<forms::Label>(*this, "Label" + std::to_string(labelNumber));
       label.SetCaption(isX ? "左右" : "上下");
-      place(label, left, top + 15, kOffsetLabelWidth, kOffsetBoxHeight - 15);
       forms::KzNumber& offset = OffsetBox(box);
       offset.SetFormat("###0");
       offset.SetRange(-99999, 99999);
       offset.SetValue(0);
-      offset.SetToolTipText(OffsetTip(box, isX));
+      offset.SetToolTipText(OffsetTip(*edition_, box, isX));
+      // A box the edition lacks goes with its caption.
+      if (Withdrawn(*edition_, offset.Name())) {
+        label.SetVisible(false);
+        continue;
+      }
+      place(label, left, top + 15, kOffsetLabelWidth, kOffsetBoxHeight - 15);
       place(offset, left + kOffsetLabelWidth + 20, top, kCarrierWidth - kOffsetLabelWidth - 20,
             kOffsetBoxHeight);
     }
   }
 
   // --- List strip and the two lists ----------------------------------------------------
-  PlaceButtons(place,
+  PlaceButtons(place, *edition_,
                {{&*Command13, "行ｾｯﾄ↓", "現在行に依頼主等をセットします", 800},
                 {&*Command14, "行呼出↑", "現在行を依頼主等にセットします", 800},
                 {&*Command12, "ご依頼主/荷送人 呼出↑", "下のﾃﾞｰﾀを　ご依頼主にセット出来ます", 1900},
@@ -379,7 +397,7 @@ void OKURISagawa::Design() {
                 {&*Command4, "貼付", nullptr, 600},
                 {&*Command23, "コピー", nullptr, 700},
                 {&*Command7, "白紙", nullptr, 600},
-                {&*Command19, "解除", "絞込処理時の解除、または指定行の解除", 600},
+                {&*Command19, "解除", edition_->unfilterTip.data(), 600},
                 {&*Command57, "保存", nullptr, 600},
                 {&*Command58, "呼出", "通常リストの呼出", 600},
                 {&*Command56, "総てｸﾘｱ", "CSV,TXT処理データを総て抹消", 900}},
@@ -397,7 +415,7 @@ void OKURISagawa::Design() {
   VSFlexGrid9->SetVisible(false);
 
   // --- Top strip ----------------------------------------------------------------------
-  PlaceButtons(place,
+  PlaceButtons(place, *edition_,
                {{&*Command1, "閉じる", "メニューに戻ります", 900},
                 {&*Command5, "設定", nullptr, 700},
                 {&*Command55, "ﾌﾟﾘﾝﾀ再設定", nullptr, 1200},
@@ -415,14 +433,14 @@ void OKURISagawa::Design() {
 
   // --- Print history -----------------------------------------------------------------
   place(*kzText28, 12105, 90, 1800, kBoxHeight);
-  PlaceButtons(place,
+  PlaceButtons(place, *edition_,
                {{&*Command44, "検索", "該当をピックアップします(３ライン対応)", 640},
                 {&*Command47, "解除", "総て表示します", 640},
                 {&*Command48, "拡大", nullptr, 625}},
                13965, 60, 60);
   place(*VSFlexGrid7, 12105, 480, 3885, 4380);
   PlaceButtons(
-      place,
+      place, *edition_,
       {{&*Command45, "コピ-", "表示のままエクセルにデータを貼り付け出来ます", 620},
        {&*Command46, "削除", "印字実績を指定し削除します(日付位置で)", 620},
        {&*Command50, "同", nullptr, 460},
@@ -444,6 +462,11 @@ void OKURISagawa::Design() {
   }
 
   BindHandlers();
+  WithdrawControls();
+}
+
+void OKURISagawa::WithdrawControls() {
+  for (const std::string_view name : edition_->withdrawn) forms::Withdraw(*FindControl(name));
 }
 
 }  // namespace tarvex::main_window

@@ -31,8 +31,7 @@ void OKURISagawa::InsertPrintHistoryEntry(std::string_view label, double copiesV
                 kzText11->Text(),
                 kzText12->Text(),
                 kzText15->Text()};
-  // quilmar's Yu-Pack forms leave the notice out.
-  if (noticeFlag && Program::Edition() == Edition::Tarvex) {
+  if (noticeFlag && edition_->deliveryNotice) {
     if (Option1->Value()) {
       entry.rowB[12] = main_data::kNoticeNeeded;
     } else if (Option2->Value()) {

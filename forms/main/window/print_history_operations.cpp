@@ -36,10 +36,6 @@ constexpr char kMarkRange[] = "範囲指定をして下さい。";
 constexpr char kImportantTitle[] = "重要な確認";
 constexpr char kRecallTitle[] = "呼出のご案内 　データは上書処理";
 
-bool Quilmar() {
-  return Program::Edition() == Edition::Quilmar;
-}
-
 bool SingleCell(const grid::CellRange& range) {
   return range.row1 == range.row2 && range.col1 == range.col2;
 }
@@ -68,12 +64,7 @@ void OKURISagawa::BindPrintHistoryHandlers() {
   Command50->Click = [this] { Command50_Click(); };
   Command48->Click = [this] { Command48_Click(); };
   Command43->Click = [this] { Command43_Click(); };
-  // quilmar has no flat table.
-  if (Quilmar()) {
-    Command54->SetVisible(false);
-  } else {
-    Command54->Click = [this] { Command54_Click(); };
-  }
+  Command54->Click = [this] { Command54_Click(); };
   VSFlexGrid7->DblClick = [this] { VSFlexGrid7_DblClick(); };
   VSFlexGrid7->GotFocus = [this] { VSFlexGrid7_GotFocus(); };
   VSFlexGrid7->LostFocus = [this] { VSFlexGrid7_LostFocus(); };
@@ -154,7 +145,7 @@ void OKURISagawa::Command47_Click() {
 void OKURISagawa::Command45_Click() {
   grid::GridControl& history = *VSFlexGrid7;
   const grid::CellRange range = history.NormalizedSelection();
-  if (SingleCell(range) && !Quilmar()) {
+  if (SingleCell(range) && edition_->historyMarksRanges) {
     desktop::MsgBox(kMarkRange, Buttons::Ok, "ご案内");
     return;
   }
@@ -185,22 +176,17 @@ void OKURISagawa::Command46_Click() {
   // Only row A of an entry carries its number.
   if (row < 1 || row % 3 != 0 || text::TextValue(history.TextMatrix(row, 0)) == 0) return;
   const std::string n = std::to_string(row / 3);
-  // quilmar asks in its own words and marks no rows.
-  const bool quilmar = Quilmar();
-  const Answer answer = desktop::MsgBox(
-      n + (quilmar ? "行目から総ての下の行を抹消してよろしいですか　「いいえ」は１行の削除を問います"
-                   : "行目から総ての下の行を抹消してよろしいですか\r\r「いいえ」は１行の削除を問います"),
-      Buttons::YesNoCancel, kImportantTitle, 3);
+  const MainWindowEdition& edition = *edition_;
+  const bool mark = edition.historyMarksRanges;
+  const Answer answer =
+      desktop::MsgBox(n + std::string(edition.historyDeleteAll), Buttons::YesNoCancel, kImportantTitle, 3);
   if (answer == Answer::Yes) {
-    if (!quilmar) history.Select(row, 1, history.Rows() - 1, kLastColumn);
-    const std::string sure = "本当に " + n +
-                             (quilmar ? "行目から総ての下の行を抹消してよろしいですか"
-                                      : "行目から(反転した)総ての下の行を抹消してよろしいですか");
+    if (mark) history.Select(row, 1, history.Rows() - 1, kLastColumn);
+    const std::string sure = "本当に " + n + std::string(edition.historyDeleteAllSure);
     if (desktop::MsgBox(sure, Buttons::YesNoCancel, "重要な再確認", 3) == Answer::Yes) history.SetRows(row);
   } else if (answer == Answer::No) {
-    if (!quilmar) history.Select(row, 1, row + 2, kLastColumn);
-    const std::string one = n + (quilmar ? "行の１行(３ライン)を削除してよろしいですか"
-                                         : "行目の(反転した３ライン)を削除してよろしいですか");
+    if (mark) history.Select(row, 1, row + 2, kLastColumn);
+    const std::string one = n + std::string(edition.historyDeleteOne);
     if (desktop::MsgBox(one, Buttons::YesNo, kImportantTitle, 2) == Answer::Yes) {
       history.RemoveRows(row, std::min(3, history.Rows() - row));
       main_data::NumberHistoryEntries(history);
@@ -268,8 +254,7 @@ void OKURISagawa::VSFlexGrid7_DblClick() {
   forms::KzText* recipient[7] = {&*kzText13, &*kzText14, &*kzText9, &*kzText10,
                                  &*kzText11, &*kzText12, &*kzText15};
   recallBlock(Block::kRecipient, b, recipient);
-  // quilmar keeps the notice option as it is.
-  if (!Quilmar()) {
+  if (edition_->deliveryNotice) {
     const std::string notice = cell(b, 12);
     if (notice.find(main_data::kNoticeNeeded) != std::string::npos) {
       Option1->SetValue(true);

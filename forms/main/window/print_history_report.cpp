@@ -31,9 +31,9 @@ constexpr double kTwipsPerMillimetre = 56.7;
 constexpr double kLargestMargin = 1500;
 constexpr int kRowHeightAfter = 200;
 
-constexpr char kQuilmarMargin[] = "300";
-constexpr char kQuilmarLeftRightPrompt[] = "用紙左右余白は 1cm=576　1ｲﾝﾁ=1440　(0-500)";
-constexpr char kQuilmarTopBottomPrompt[] = "用紙上下余白は 1cm=576　1ｲﾝﾁ=1440　(0-1000)";
+constexpr char kTwipsMargin[] = "300";
+constexpr char kTwipsLeftRightPrompt[] = "用紙左右余白は 1cm=576　1ｲﾝﾁ=1440　(0-500)";
+constexpr char kTwipsTopBottomPrompt[] = "用紙上下余白は 1cm=576　1ｲﾝﾁ=1440　(0-1000)";
 constexpr char kRangeMode[] = "範囲行で処理をします";
 constexpr char kOrientationQuestion[] = "用紙方向は横でよろしいですか\r\r　「いいえ」は縦";
 constexpr char kDoneTitle[] = "印字出力完了　または　キャンセル";
@@ -83,13 +83,13 @@ void OKURISagawa::Command43_Click() {
   for (int row = 0; row < main_data::kHistoryHeaderRows; ++row) history.SetRowHidden(row, false);
 
   // The largest font from 8 points down at which the columns fit the width limit
-  // (quilmar prints at 8 points whatever the width).
-  const bool quilmar = Program::Edition() == Edition::Quilmar;
+  // (in twips the report prints at 8 points whatever the width).
+  const bool millimetres = edition_->reportInMillimetres;
   double fontSize = kStartFontSize;
   history.SetFontSize(fontSize);
   history.AutoSize(0, kLastColumn);
   int width = ShownWidth(history);
-  while (!quilmar && width > kWidthLimit) {
+  while (millimetres && width > kWidthLimit) {
     fontSize -= 1;
     history.SetFontSize(fontSize);
     history.AutoSize(0, kLastColumn);
@@ -101,13 +101,13 @@ void OKURISagawa::Command43_Click() {
   history.SetColHidden(0, true);
   for (int col = 9; col <= kLastColumn; ++col) history.SetColHidden(col, true);
 
-  // The margins: millimetres kept in the margin file, or in quilmar twips proposed as 300.
+  // The margins: millimetres kept in the margin file, or twips proposed as 300.
   const std::filesystem::path marginsPath = main_data::ReportMarginsPath();
-  main_data::ReportMargins margins{kQuilmarMargin, kQuilmarMargin};
-  std::string leftRightPrompt = kQuilmarLeftRightPrompt;
-  std::string topBottomPrompt = kQuilmarTopBottomPrompt;
+  main_data::ReportMargins margins{kTwipsMargin, kTwipsMargin};
+  std::string leftRightPrompt = kTwipsLeftRightPrompt;
+  std::string topBottomPrompt = kTwipsTopBottomPrompt;
   double twipsPerUnit = 1;
-  if (!quilmar) {
+  if (millimetres) {
     margins = main_data::ReadReportMargins(marginsPath);
     leftRightPrompt = std::string("用紙左右余白を入力して下さい　mm\r\rフォントサイズ＝") +
                       forms::NumberText(fontSize) + "\r\rデータ必要用紙長＝約" +
@@ -138,7 +138,7 @@ void OKURISagawa::Command43_Click() {
     options.fontName = history.FontName();
     printed = print::PrintGrid(history, printer, options);
   }
-  if (!quilmar) main_data::WriteReportMargins(marginsPath, margins);
+  if (millimetres) main_data::WriteReportMargins(marginsPath, margins);
   desktop::MsgBox(!chosen || printed ? kDone : kFailed, Buttons::Ok, kDoneTitle);
   RestoreHistoryView(startRow);
 }

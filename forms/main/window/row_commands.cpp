@@ -37,17 +37,23 @@ void AppendRow(grid::Grid& list) {
 
 }  // namespace
 
+// Without the selection rules (the earlier edition) the row commands act on the current
+// row alone, at once, and leave the row numbers as they are.
 void OKURISagawa::Command15_Click() {
   grid::GridControl& list = ShownList();
   AppendRow(list);
-  main_data::PaintShipmentBands(list);
-  RenumberLists();
+  main_data::PaintShipmentBands(list, edition_->edition);
+  if (edition_->rowCommandsOnSelection) RenumberLists();
   list.SetFocus();
 }
 
 void OKURISagawa::Command16_Click() {
   if (VSFlexGrid1->Row() < 1) return;
   grid::GridControl& list = ShownList();
+  if (!edition_->rowCommandsOnSelection) {
+    list.InsertRow(list.Row());
+    return;
+  }
   if (&list == &*VSFlexGrid9 && list.Row() < 1) {
     // A batch list without a current data row gets one row at its end, numbered later.
     AppendRow(list);
@@ -60,6 +66,10 @@ void OKURISagawa::Command16_Click() {
 void OKURISagawa::Command17_Click() {
   grid::GridControl& list = ShownList();
   if (list.Row() < 1) return;
+  if (!edition_->rowCommandsOnSelection) {
+    list.RemoveRow(list.Row());
+    return;
+  }
   const int row = list.Row();
   const int col = list.Col();
   const auto [top, bottom] = SelectedRows(list);

@@ -53,14 +53,29 @@ constexpr TextSlot kItemBoxes[] = {&OKURISagawa::kzText16, &OKURISagawa::kzText1
                                    &OKURISagawa::kzText19, &OKURISagawa::kzText20, &OKURISagawa::kzText21};
 constexpr int kItems = 6;
 
+// The kana columns go only with an edition that has the kana boxes.
+bool Carried(const OKURISagawa& main, const Field& field) {
+  return main.WindowEdition().kanaBoxes ||
+         (field.column != Row::SenderKana && field.column != Row::RecipientKana);
+}
+
 template <std::size_t N>
 void Recall(OKURISagawa& main, const Field (&fields)[N], const grid::Grid& list, int row) {
-  for (const Field& field : fields) (main.*field.box)->SetText(list.TextMatrix(row, field.column));
+  for (const Field& field : fields) {
+    if (Carried(main, field)) (main.*field.box)->SetText(list.TextMatrix(row, field.column));
+  }
 }
 
 template <std::size_t N>
 void Store(OKURISagawa& main, const Field (&fields)[N], grid::Grid& list, int row) {
-  for (const Field& field : fields) list.SetTextMatrix(row, field.column, (main.*field.box)->Text());
+  for (const Field& field : fields) {
+    if (Carried(main, field)) list.SetTextMatrix(row, field.column, (main.*field.box)->Text());
+  }
+}
+
+// The recalls start from an empty address check mark where the edition says so.
+void ClearMark(OKURISagawa& main, forms::Label& mark) {
+  if (main.WindowEdition().recallClearsMarks) mark.SetCaption("");
 }
 
 forms::KzText& ItemBox(OKURISagawa& main, int n) {
@@ -208,8 +223,8 @@ void OKURISagawa::Command14_Click() {
   const grid::GridControl& list = *target->list;
   const int row = target->row;
 
-  Label13->SetCaption("");
-  Label14->SetCaption("");
+  ClearMark(*this, *Label13);
+  ClearMark(*this, *Label14);
   Recall(*this, kSenderFields, list, row);
   Recall(*this, kRecipientFields, list, row);
   if (target->batch) {
@@ -229,16 +244,16 @@ void OKURISagawa::Command14_Click() {
 void OKURISagawa::Command11_Click() {
   const std::optional<Target> target = CurrentTarget(*this, true);
   if (!target) return;
-  Label14->SetCaption("");
+  ClearMark(*this, *Label14);
   Recall(*this, kRecipientFields, *target->list, target->row);
   if (target->batch) RecallAmountAndDesignation(*this, *target->amount, *target->list, target->row);
-  WarnOfAmount(*this);
+  if (edition_->recipientAmountWarning) WarnOfAmount(*this);
 }
 
 void OKURISagawa::Command12_Click() {
   const std::optional<Target> target = CurrentTarget(*this, false);
   if (!target) return;
-  Label13->SetCaption("");
+  ClearMark(*this, *Label13);
   Recall(*this, kSenderFields, *target->list, target->row);
 }
 

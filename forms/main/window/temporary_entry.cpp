@@ -25,13 +25,17 @@ constexpr char kNotSaved[] = "一時保存できませんでした";
 // The file always holds this many records after a save; the ones past the boxes are blank.
 constexpr int kSavedRecords = 50;
 
-// The boxes by record number, in record order; record 2 has no box.
+// The boxes by record number, in record order; record 2 has no box, and the kana
+// readings (records 23 and 24) go only with an edition that has the kana boxes.
 std::vector<std::pair<int, forms::KzText*>> TemporaryRecords(OKURISagawa& w) {
-  return {{1, &*w.kzText1},   {3, &*w.kzText3},   {4, &*w.kzText4},   {5, &*w.kzText5},   {6, &*w.kzText6},
-          {7, &*w.kzText7},   {8, &*w.kzText8},   {9, &*w.kzText9},   {10, &*w.kzText10}, {11, &*w.kzText11},
-          {12, &*w.kzText12}, {13, &*w.kzText13}, {14, &*w.kzText14}, {15, &*w.kzText15}, {16, &*w.kzText16},
-          {17, &*w.kzText17}, {18, &*w.kzText18}, {19, &*w.kzText19}, {20, &*w.kzText20}, {21, &*w.kzText21},
-          {22, &*w.kzText24}, {23, &*w.kzText2},  {24, &*w.kzText29}};
+  std::vector<std::pair<int, forms::KzText*>> records = {
+      {1, &*w.kzText1},   {3, &*w.kzText3},   {4, &*w.kzText4},   {5, &*w.kzText5},   {6, &*w.kzText6},
+      {7, &*w.kzText7},   {8, &*w.kzText8},   {9, &*w.kzText9},   {10, &*w.kzText10}, {11, &*w.kzText11},
+      {12, &*w.kzText12}, {13, &*w.kzText13}, {14, &*w.kzText14}, {15, &*w.kzText15}, {16, &*w.kzText16},
+      {17, &*w.kzText17}, {18, &*w.kzText18}, {19, &*w.kzText19}, {20, &*w.kzText20}, {21, &*w.kzText21},
+      {22, &*w.kzText24}};
+  if (w.WindowEdition().kanaBoxes) records.insert(records.end(), {{23, &*w.kzText2}, {24, &*w.kzText29}});
+  return records;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "control/host/numeric_control_loader.h"
 #include "forms/carriers/fukuyama/ok_fukuyama.h"
+#include "forms/carriers/regional/regional_waybills.h"
 #include "forms/carriers/sagawa/okurijs.h"
 #include "forms/carriers/yamato/okuri_yamato2.h"
 #include "forms/designation/designation_forms.h"
@@ -21,6 +22,7 @@ void RegisterForms(forms::FormRegistry& forms) {
   forms.Register<carriers::OKurijs>("OKurijs");
   // The earlier edition has no Fukuyama form.
   if (Program::Edition() != Edition::Quilmar) forms.Register<carriers::ok_fukuyama>("ok_fukuyama");
+  carriers::RegisterRegionalWaybills(forms);
 }
 
 void StartProgram(forms::FormRegistry& forms) {

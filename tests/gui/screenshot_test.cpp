@@ -187,6 +187,7 @@ TEST(Screenshots, CarrierFormsOverTheMainWindow) {
     std::vector<QRectF> boxes;  // consignee, sender, date, goods, marks
     std::vector<desktop::Answer> answers;
     const char* file;
+    bool cashOnDelivery = false;  // an amount with "代引"
   };
   const Shot shots[] = {
       {"Command8",
@@ -207,6 +208,45 @@ TEST(Screenshots, CarrierFormsOverTheMainWindow) {
         QRectF(5650, 1780, 3100, 1620), QRectF(7950, 900, 3100, 600)},
        {},
        "fukuyama-preview.png"},
+      {"Command40",
+       "OKcyuuetu",
+       "中越.bmp",
+       QColor(200, 40, 40),
+       QRectF(QPointF(-280, -50), QPointF(13780, 5650)),
+       {QRectF(1700, 3850, 4500, 1500), QRectF(6300, 3850, 4500, 1500), QRectF(1700, 1100, 4300, 1500),
+        QRectF(6200, 1300, 1800, 1000), QRectF(2600, 150, 2400, 450)},
+       {},
+       "chuetsu-preview.png",
+       true},
+      {"Command39",
+       "OKdaiichi",
+       "第一貨物.bmp",
+       QColor(20, 110, 180),
+       QRectF(QPointF(-280, -50), QPointF(13980, 5650)),
+       {QRectF(2100, 1800, 4200, 1700), QRectF(2100, 3650, 4200, 1650), QRectF(7900, 2550, 4000, 1300),
+        QRectF(6700, 3200, 1000, 900), QRectF(1900, 850, 2300, 350)},
+       {},
+       "daiichi-preview.png",
+       true},
+      {"Command41",
+       "OKkanngaru",
+       "濃飛.bmp",
+       QColor(230, 140, 0),
+       QRectF(QPointF(-280, -50), QPointF(14280, 5650)),
+       {QRectF(1300, 3350, 4300, 1950), QRectF(5200, 3350, 4300, 1950), QRectF(1300, 1350, 4200, 1500),
+        QRectF(8500, 4450, 1200, 900), QRectF(1800, 650, 2700, 400)},
+       {},
+       "kangaroo-preview.png",
+       true},
+      {"Command51",
+       "OKniigata",
+       "新潟.bmp",
+       QColor(40, 140, 90),
+       QRectF(QPointF(-200, -50), QPointF(13400, 5650)),
+       {QRectF(1450, 3450, 3600, 1850), QRectF(4900, 3450, 3600, 1850), QRectF(1500, 1350, 4200, 1500),
+        QRectF(7900, 4200, 1500, 900), QRectF(1900, 650, 2300, 400)},
+       {},
+       "niigata-preview.png"},
   };
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.form);
@@ -229,6 +269,10 @@ TEST(Screenshots, CarrierFormsOverTheMainWindow) {
     main.kzText16->SetText("書籍");
     main.kzText17->SetText("文房具");
     main.kzTovel2->SetValue(3.0);
+    if (shot.cashOnDelivery) {
+      main.kzTovel1->SetValue(12345.0);
+      main.kzText24->SetText("=代引");
+    }
     const bool opened = OpenCarrierForm(run, shot.button, shot.form, shot.answers,
                                         [&](FormView& view) { SaveOver(mainView, view, shot.file); });
     EXPECT_TRUE(opened);

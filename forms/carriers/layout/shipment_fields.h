@@ -30,6 +30,7 @@ void PrintGoodsLines(CarrierPage& page, const GoodsLines& goods, int count, bool
 
 // The creation date (kzDate1, "yyyy年mm月dd日"), when Check2 is ticked, full-width: the
 // year in four digits when Check3 is not ticked, else the year of its era in two places.
+// The four-digit year may stand on its own line and in its own size (0: the date's).
 struct CreationDate {
   std::string_view face;
   double size;
@@ -38,6 +39,8 @@ struct CreationDate {
   double eraYearColumn;
   double monthColumn;
   double dayColumn;
+  double yearLine = 0;
+  double yearSize = 0;
 };
 void PrintCreationDate(CarrierPage& page, const CreationDate& date);
 // The era year in two places, full-width ("２２", "　６"); "" for a date that is not real.

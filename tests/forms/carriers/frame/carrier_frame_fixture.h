@@ -62,6 +62,14 @@ class MainStandIn : public forms::Form, public services::MainWindowServices {
   forms::Slot<forms::KzNumber> kzNumber2{this, "kzNumber2"};
   forms::Slot<forms::KzNumber> kzNumber3{this, "kzNumber3"};
   forms::Slot<forms::KzNumber> kzNumber4{this, "kzNumber4"};
+  forms::Slot<forms::KzNumber> kzNumber7{this, "kzNumber7"};
+  forms::Slot<forms::KzNumber> kzNumber8{this, "kzNumber8"};
+  forms::Slot<forms::KzNumber> kzNumber9{this, "kzNumber9"};
+  forms::Slot<forms::KzNumber> kzNumber10{this, "kzNumber10"};
+  forms::Slot<forms::KzNumber> kzNumber11{this, "kzNumber11"};
+  forms::Slot<forms::KzNumber> kzNumber12{this, "kzNumber12"};
+  forms::Slot<forms::KzNumber> kzNumber27{this, "kzNumber27"};
+  forms::Slot<forms::KzNumber> kzNumber28{this, "kzNumber28"};
   forms::Slot<forms::KzNumber> kzNumber33{this, "kzNumber33"};
   forms::Slot<forms::KzNumber> kzNumber34{this, "kzNumber34"};
   forms::Slot<forms::CheckBox> Check5{this, "Check5"};

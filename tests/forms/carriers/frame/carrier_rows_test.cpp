@@ -3,8 +3,10 @@
 #include <variant>
 
 #include "forms/carriers/fukuyama/ok_fukuyama.h"
+#include "forms/carriers/regional/regional_waybills.h"
 #include "forms/carriers/sagawa/okurijs.h"
 #include "forms/carriers/yamato/okuri_yamato2.h"
+#include "platform/forms/operator_input.h"
 #include "tests/forms/carriers/frame/carrier_frame_fixture.h"
 
 namespace tarvex::carriers::testing {
@@ -19,8 +21,10 @@ class CarrierRowsTest : public CarrierFrameTest {
     Program::Forms().Register<OKURIyamato2>("OKURIyamato2");
     Program::Forms().Register<ok_fukuyama>("ok_fukuyama");
     Program::Forms().Register<OKurijs>("OKurijs");
+    RegisterRegionalWaybills(Program::Forms());
     for (const char* picture : {"クロネコ.bmp", "クロネコクール.bmp", "クロネココレクト.bmp", "福山通運.bmp",
-                                "佐川.bmp", "佐川クール.bmp", "佐川コレクト.bmp"})
+                                "佐川.bmp", "佐川クール.bmp", "佐川コレクト.bmp", "中越.bmp",
+                                "第一貨物.bmp", "濃飛.bmp", "新潟.bmp"})
       std::ofstream(folder_ / picture) << "BM";
   }
 
@@ -197,6 +201,120 @@ TEST_F(CarrierRowsTest, SagawaInTheEarlierEdition) {
   EXPECT_FALSE(f.HasBatchPrinting());
   EXPECT_FALSE(f.Label1.has_value());
   ExpectPicture(f, "佐川.bmp", -160 + 10, -50 - 5, 10680 + 10, 5650 - 5);
+  Program::SetEdition(Edition::Tarvex);
+}
+
+struct RegionalRow {
+  const char* form;
+  const char* caption;
+  int clientWidth, clientHeight;
+  bool printButtonFirst;
+  int prpLeft, copiesLeft, previewTop;
+  const char* document;
+  double zoom;
+  double stockWidth;
+  const char* picture;
+  double pictureLeft, pictureRight;  // top −50, bottom 5650
+  const char* printerFile;
+  const char* label;
+  forms::Slot<forms::KzNumber> MainStandIn::*offsetX;
+  forms::Slot<forms::KzNumber> MainStandIn::*offsetY;
+};
+
+const RegionalRow kRegionalRows[] = {
+    {"OKcyuuetu", "中越運送", 12705, 7170, true, 1140, 2280, 570, "中越", 85, 15840, "中越.bmp", -280, 13780,
+     "vkrcyuuetupr.vkr", "中越", &MainStandIn::kzNumber7, &MainStandIn::kzNumber8},
+    {"OKdaiichi", "第一貨物", 12450, 7185, false, 1140, 2190, 570, "第一", 90, 15840, "第一貨物.bmp", -280, 13980,
+     "vkrdaiichiupr.vkr", "第一", &MainStandIn::kzNumber11, &MainStandIn::kzNumber12},
+    {"OKkanngaru", "カンガルー　濃飛西飛運輸", 11730, 7035, false, 1140, 2250, 570, "カンガルー", 85, 15840, "濃飛.bmp",
+     -280, 14280, "vkrkanngarupr.vkr", "西濃", &MainStandIn::kzNumber9, &MainStandIn::kzNumber10},
+    {"OKniigata", "新潟運輸", 11685, 7425, false, 1110, 2160, 540, "新潟運輸", 85, 11520, "新潟.bmp", -200, 13400,
+     "vkrniigatapr.vkr", "新潟", &MainStandIn::kzNumber27, &MainStandIn::kzNumber28},
+};
+
+TEST_F(CarrierRowsTest, RegionalWaybills) {
+  for (const RegionalRow& row : kRegionalRows) {
+    SCOPED_TRACE(row.form);
+    (main().*row.offsetX)->SetValue(2);
+    (main().*row.offsetY)->SetValue(-1);
+    ForgetTranscript();
+    CarrierForm& f = OpenForm(row.form);
+    ASSERT_TRUE(f.IsLoaded());
+    EXPECT_EQ(PrinterDialogs(), 1);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(f.Caption(), row.caption);
+    EXPECT_EQ(f.ScaleWidth(), row.clientWidth);
+    EXPECT_EQ(f.ScaleHeight(), row.clientHeight);
+    EXPECT_EQ(f.ActiveControl(), row.printButtonFirst ? static_cast<forms::Control*>(&*f.prp) : &*f.prend);
+    EXPECT_EQ(f.prp->Left(), row.prpLeft);
+    EXPECT_EQ(f.kzTovel1->Left(), row.copiesLeft);
+    EXPECT_EQ(f.VSPrinter1->Top(), row.previewTop);
+    EXPECT_FALSE(f.Label1.has_value());
+    EXPECT_FALSE(f.Command1.has_value());
+
+    const print::Document* built = f.VSPrinter1->Built();
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->name, row.document);
+    EXPECT_DOUBLE_EQ(built->paperWidth, row.stockWidth);
+    EXPECT_DOUBLE_EQ(built->paperHeight, 5760);  // 4 inches
+    EXPECT_DOUBLE_EQ(f.VSPrinter1->Zoom(), row.zoom);
+    ExpectPicture(f, row.picture, row.pictureLeft + 113.4, -50 - 56.7, row.pictureRight + 113.4, 5650 - 56.7);
+    EXPECT_TRUE(fs::exists(folder_ / row.printerFile));
+    EXPECT_FALSE(f.VSPrinter1->FontBold());  // bold only while the page is drawn
+
+    // Closed without printing, the form asks for the printer again at its next opening.
+    f.prend_Click();
+    OpenForm(row.form);
+    EXPECT_EQ(PrinterDialogs(), 2);
+    f.prp_Click();
+    ASSERT_FALSE(main().entries.empty());
+    EXPECT_EQ(main().entries.back().label, row.label);
+    EXPECT_EQ(main().entries.back().copiesText, "1");
+    f.prend_Click();
+    OpenForm(row.form);
+    EXPECT_EQ(PrinterDialogs(), 2);  // printed once: no more dialog
+    EXPECT_EQ(f.kzTovel1->Text(), "1");
+    f.prend_Click();
+  }
+  EXPECT_EQ(main().entries.size(), 4u);
+}
+
+// A cancelled printer dialog closes the Chuetsu form at once (its print button has the
+// first focus); the other three stay open until the print button gets the focus.
+TEST_F(CarrierRowsTest, RegionalWaybillsAfterACancelledDialog) {
+  for (const RegionalRow& row : kRegionalRows) {
+    SCOPED_TRACE(row.form);
+    desktop_.QueuePrinter(std::nullopt);
+    CarrierForm& f = OpenForm(row.form);
+    EXPECT_EQ(f.IsLoaded(), !row.printButtonFirst);
+    if (f.IsLoaded()) {
+      EXPECT_EQ(f.VSPrinter1->Built(), nullptr);
+      forms::input::Click(*f.prp);
+      EXPECT_FALSE(f.IsLoaded());
+    }
+    EXPECT_EQ(f.DialogCancelled, 0);
+  }
+  EXPECT_TRUE(main().entries.empty());
+  EXPECT_TRUE(printerA_->printed.empty());
+}
+
+// quilmar: the offsets as twips, the pictures from its fixed folder, no history entry.
+TEST_F(CarrierRowsTest, RegionalWaybillsInTheEarlierEdition) {
+  Program::SetEdition(Edition::Quilmar);
+  fs::create_directories(folder_ / "dvwinv5");
+  for (const RegionalRow& row : kRegionalRows) {
+    SCOPED_TRACE(row.form);
+    std::ofstream(folder_ / "dvwinv5" / row.picture) << "BM";
+    (main().*row.offsetX)->SetValue(10);
+    (main().*row.offsetY)->SetValue(-5);
+    CarrierForm& f = OpenForm(row.form);
+    ExpectPicture(f, row.picture, row.pictureLeft + 10, -50 - 5, row.pictureRight + 10, 5650 - 5);
+    f.prp_Click();
+    EXPECT_EQ(printerA_->printed.size(), 1u);
+    printerA_->printed.clear();
+    f.prend_Click();
+  }
+  EXPECT_TRUE(main().entries.empty());
   Program::SetEdition(Edition::Tarvex);
 }
 

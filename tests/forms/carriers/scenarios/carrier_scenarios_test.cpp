@@ -60,7 +60,9 @@ std::vector<DumpedText> TextsOfDump(const std::string& json) {
   std::vector<DumpedText> texts;
   for (std::sregex_iterator it(json.begin(), json.end(), item), end; it != end; ++it) {
     const auto& m = *it;
-    texts.push_back({std::stod(m[1]) / 20, std::stod(m[2]) / 20, std::stod(m[3]), m[4]});
+    // The texts hold no control characters: a backslash escapes a backslash or a quote.
+    const std::string text = std::regex_replace(m[4].str(), std::regex(R"re(\\(.))re"), "$1");
+    texts.push_back({std::stod(m[1]) / 20, std::stod(m[2]) / 20, std::stod(m[3]), text});
   }
   return texts;
 }
@@ -207,6 +209,13 @@ std::vector<std::string> With(std::vector<std::string> texts, const std::vector<
   return texts;
 }
 
+// The regional waybills: the parties without their phones, the sender's address, the
+// packages and the weight.
+const std::vector<std::string> kRegionalNames = {"東京都千代田区大手町", "一丁目９番１号", "佐藤花子", "山田商店",
+                                                 "山田太郎", "書籍", "文房具", "衣類", "大阪府大阪市北区梅田",
+                                                 "三丁目１番", "３", "１２"};
+const std::vector<std::string> kRegional = With(kRegionalNames, {"03-3211-0001", "06-6345-0002"});
+
 INSTANTIATE_TEST_SUITE_P(Carriers, CarrierScenarioTest,
                          ::testing::Values(Carrier{"yamato.play", "ヤマト運輸", 576, 324, "vkrkuromepr.vkr",
                                                    With(kParties,
@@ -219,7 +228,15 @@ INSTANTIATE_TEST_SUITE_P(Carriers, CarrierScenarioTest,
                                                     "一丁目９番１号", "佐藤花子", "０６－６３４５－０００２",
                                                     "山田商店", "山田太郎", "書籍", "文房具", "衣類",
                                                     "100-0005", "530-0001", "大阪府大阪市北区梅田", "三丁目１番",
-                                                    "３", "１２３４５"}}),
+                                                    "３", "１２３４５"}},
+                                           Carrier{"chuetsu.play", "中越", 792, 288, "vkrcyuuetupr.vkr", kRegional},
+                                           Carrier{"daiichi.play", "第一", 792, 288, "vkrdaiichiupr.vkr", kRegional},
+                                           Carrier{"kangaroo.play", "カンガルー", 792, 288, "vkrkanngarupr.vkr",
+                                                   kRegional},
+                                           Carrier{"niigata.play", "新潟運輸", 576, 288, "vkrniigatapr.vkr",
+                                                   With(kRegionalNames, {"０３－３２１１－０００１",
+                                                                         "０６－６３４５－０００２", "100-0005",
+                                                                         "530-0001"})}),
                          [](const ::testing::TestParamInfo<Carrier>& param) {
                            const std::string script = param.param.script;
                            return script.substr(0, script.find('.'));

@@ -24,7 +24,7 @@ int Session::Run(const std::function<void(forms::FormRegistry&)>& startUp) {
   QtDesktop desktop;
   desktop::ScopedDesktop installed(desktop);
   // "PDFファイル" is there even on a machine without printers.
-  std::shared_ptr<print::devices::PdfDevice> pdf = print::devices::InstallProgramDevices({});
+  print::devices::InstallProgramDevices({});
   forms::FormRegistry& registry = Program::Forms();
   registry.Reset();
   startUp(registry);
@@ -32,7 +32,6 @@ int Session::Run(const std::function<void(forms::FormRegistry&)>& startUp) {
   const bool ran = registry.HasMain() && desktop.RunMain(registry.Main());
   desktop.Forget();
   registry.Reset();
-  if (pdf) pdf->Flush();
   return ran ? 0 : 1;
 }
 

@@ -22,8 +22,12 @@ class Device {
   virtual const std::string& Name() const = 0;
   // kStateReady when it takes a document now, kStateUnavailable when it does not.
   virtual int State() const = 0;
-  // Sends one built document. False when the device did not take it.
+  // Sends one built document and answers once it has reached the device: the file
+  // written and closed, the job accepted by the spooler. False when it did not.
   virtual bool Print(const Document& document) = 0;
+  // What the operator is told could not be printed to after Print answered false: the
+  // printer's name, or the file that could not be written.
+  virtual std::string FailedTarget() const { return Name(); }
 };
 
 // The devices of this run, in the order they were added. Whoever starts the program

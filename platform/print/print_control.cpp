@@ -153,7 +153,11 @@ bool PrintControl::DrawBox(double left, double top, double right, double bottom,
 }
 
 bool PrintControl::PrintDoc() {
-  return built_ && Send(*built_);
+  if (!built_) return false;
+  if (Send(*built_)) return true;
+  auto device = FindDevice(device_);
+  desktop::MsgBox("印字できませんでした\r\r" + (device ? device->FailedTarget() : device_));
+  return false;
 }
 
 bool PrintControl::SetAction(int action) {

@@ -121,8 +121,9 @@ class PrintControl {
                bool frame);
 
   // --- output ---
-  // The print command: sends the document built last to the device. False when there
-  // is none, or the device does not take it.
+  // The print command: sends the document built last to the device and answers once it
+  // has reached it. False when there is none; false after telling the operator
+  // ("印字できませんでした" and the printer or file) when the device did not take it.
   bool PrintDoc();
   // The original's action code; 11 is the print command.
   bool SetAction(int action);

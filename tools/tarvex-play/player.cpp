@@ -477,7 +477,6 @@ Outcome Runner::Run() {
 
   print::SetPrintObserver({});
   print::RemoveAllDevices();
-  for (const std::string& error : pdf_->Flush()) desktop_.GetTranscript().Add("note", {error});
   pdf_.reset();
   Program::SetToday(std::nullopt);
 

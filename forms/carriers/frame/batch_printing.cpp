@@ -153,7 +153,10 @@ void CarrierForm::Command1_Click() {
       if (!LoadBatchRow(r)) continue;
       BeforeBatchRowPrint(r);
       if (allAtOnce) {
-        sheets += PrintPress();
+        const Press press = PrintPress();
+        sheets += press.sent;
+        // A sheet that could not be printed ends the run there.
+        if (press.failed) break;
         continue;
       }
       PassMode = 2;
@@ -162,7 +165,11 @@ void CarrierForm::Command1_Click() {
                                                 list->TextMatrix(r, kRecipientName2Column));
       const Answer print = desktop::MsgBox(name + "　様を 印字しますか", Buttons::YesNoCancel,
                                            "ご案内  " + std::to_string(r) + "行目", 1);
-      if (print == Answer::Yes) sheets += PrintPress();
+      if (print == Answer::Yes) {
+        const Press press = PrintPress();
+        sheets += press.sent;
+        if (press.failed) break;
+      }
       if (print == Answer::Cancel) break;
     }
   }

@@ -223,20 +223,26 @@ void CarrierForm::BuildPage() {
 
 // --- print button ---
 
-int CarrierForm::PrintCopies() {
+CarrierForm::Press CarrierForm::PrintCopies() {
   const std::optional<double> value = kzTovel1->Value();
   const int copies = value ? static_cast<int>(std::clamp(std::trunc(*value), 0.0, double{kMostCopies})) : 0;
-  int sent = 0;
-  for (int copy = 0; copy < copies; ++copy) {
+  Press press;
+  for (int copy = 0; copy < copies && !press.failed; ++copy) {
     PassMode = 1;
     BuildPage();
     // A print pass that built nothing leaves the page before it in the control: it is
     // not sent.
-    if (PageBuilt == 1 && VSPrinter1->PrintDoc()) ++sent;
+    if (PageBuilt == 1) {
+      if (VSPrinter1->PrintDoc()) {
+        ++press.sent;
+      } else {
+        press.failed = true;
+      }
+    }
     PassMode = 2;
     BuildPage();
   }
-  return sent;
+  return press;
 }
 
 std::string CarrierForm::HistoryLabelText() const {
@@ -261,11 +267,12 @@ void CarrierForm::InsertHistoryEntry() {
                                 spec_.history.noticeFlag && !earlier);
 }
 
-int CarrierForm::PrintPress() {
-  const int sent = PrintCopies();
-  // A press that sent nothing to the printer is no print: no entry.
-  if (sent > 0) InsertHistoryEntry();
-  return sent;
+CarrierForm::Press CarrierForm::PrintPress() {
+  const Press press = PrintCopies();
+  // A press that sent nothing to the printer, or whose printing failed, is no print: no
+  // entry.
+  if (press.sent > 0 && !press.failed) InsertHistoryEntry();
+  return press;
 }
 
 void CarrierForm::prp_Click() {

@@ -90,12 +90,17 @@ class CarrierForm : public forms::Form {
   bool QuestionApplies(const OpeningQuestion& question) const;
   void DrawStockPicture(print::PrintControl& printer, double offsetX, double offsetY);
   static double OffsetUnit();
-  // The copies loop: print pass, print command, preview pass per copy. The number of
-  // sheets really sent.
-  int PrintCopies();
+  // What a press of the print button did: the sheets that reached the printer, and
+  // whether a print command failed (the operator has been told; the copies stopped there).
+  struct Press {
+    int sent = 0;
+    bool failed = false;
+  };
+  // The copies loop: print pass, print command, preview pass per copy.
+  Press PrintCopies();
   // A press of the print button: the copies loop, then the history entry when a sheet
-  // was sent. The number of sheets sent.
-  int PrintPress();
+  // was sent and no print command failed.
+  Press PrintPress();
   void InsertHistoryEntry();
   void StepTo(int row);
   bool IsBlueRow(int row) const;

@@ -82,8 +82,10 @@ bool CupsDevice::Print(const Document& document) {
   QPainter painter;
   if (!painter.begin(&printer)) return false;
   render::ThreadRenderer().DrawDocument(painter, printer, document);
-  // Ending the painter hands the whole document to the spooler as one job.
+  // Ending the painter hands the whole document to the spooler as one job; Qt does not
+  // tell whether the spooler took it, the status of the thread's last CUPS request does.
   if (!painter.end() || printer.printerState() == QPrinter::Error) return false;
+  if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) return false;
   NotifyPrinted({document.owner, document.name, name_, static_cast<int>(document.pages.size()), {}, {}});
   return true;
 }

@@ -3,7 +3,6 @@
 #include <malloc.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <system_error>
 #include <utility>
@@ -17,9 +16,6 @@ namespace tarvex::print::devices {
 
 namespace {
 
-constexpr unsigned kMostWorkers = 8;
-// Documents a writer takes at once and draws as one PDF (see Renderer::WritePdfs).
-constexpr std::size_t kGroup = 8;
 constexpr std::size_t kLongestName = 200;  // bytes of the document name in a file name
 
 // The PDF writer builds and drops buffers of several megabytes per document. With the
@@ -54,13 +50,6 @@ std::string FileNamePart(std::string_view name) {
 PdfDevice::PdfDevice(PdfDeviceOptions options) : folder_(std::move(options.folder)) {
   KeepLargeBuffers();
   render::EnsureApplication();
-  unsigned workers = options.workers;
-  if (workers == 0) workers = std::clamp(std::thread::hardware_concurrency(), 1u, kMostWorkers);
-  workers_.resize(workers);
-}
-
-PdfDevice::~PdfDevice() {
-  for (const auto& error : Flush()) std::fprintf(stderr, "%s\n", error.c_str());
 }
 
 std::filesystem::path PdfDevice::Folder() const {
@@ -75,74 +64,38 @@ int PdfDevice::State() const {
   return ::access(folder.c_str(), W_OK | X_OK) == 0 ? kStateReady : kStateUnavailable;
 }
 
+std::string PdfDevice::FailedTarget() const {
+  return State() != kStateReady || failed_.empty() ? Folder().string() : failed_.string();
+}
+
 bool PdfDevice::Print(const Document& document) {
-  if (State() != kStateReady) return false;
+  failed_.clear();
+  if (State() != kStateReady) {
+    lastError_ = Folder().string() + ": cannot be written";
+    return false;
+  }
   char number[16];
-  std::snprintf(number, sizeof number, "%04d", ++counter_);
+  std::snprintf(number, sizeof number, "%04d", counter_ + 1);
   std::string base = number;
   std::string name = FileNamePart(document.name);
   if (!name.empty()) base += " " + name;
-  std::filesystem::path folder = Folder();
-  Job job{std::make_shared<const Document>(document), folder / (base + ".pdf"), folder / (base + ".json")};
-  PrintedDocument printed{document.owner, document.name, name_, static_cast<int>(document.pages.size()),
-                          job.pdf,        job.json};
-  {
-    std::unique_lock lock(mutex_);
-    // A short queue: a batch waits here for the writers rather than piling up pages.
-    std::size_t capacity = 2 * kGroup * workers_.size();
-    changed_.wait(lock, [&] { return queue_.size() < capacity; });
-    queue_.push_back(std::move(job));
-    if (running_ < workers_.size() && running_ * kGroup < queue_.size()) {
-      auto idle = std::find_if(workers_.begin(), workers_.end(), [](const Worker& w) { return !w.active; });
-      // An idle slot's thread has left its loop; joining it only waits for its exit.
-      if (idle->thread.joinable()) idle->thread.join();
-      idle->active = true;
-      ++running_;
-      idle->thread = std::thread(&PdfDevice::Work, this, static_cast<std::size_t>(idle - workers_.begin()));
-    }
+  const std::filesystem::path folder = Folder();
+  const std::filesystem::path pdf = folder / (base + ".pdf");
+  const std::filesystem::path json = folder / (base + ".json");
+  if (!render::ThreadRenderer().WritePdf(document, pdf, &lastError_)) {
+    failed_ = pdf;
+    return false;
   }
-  NotifyPrinted(printed);
+  if (!render::WriteFileReplacing(json, ToJson(document), &lastError_)) {
+    // Half a document is none: the PDF goes too.
+    std::error_code ignored;
+    std::filesystem::remove(pdf, ignored);
+    failed_ = json;
+    return false;
+  }
+  ++counter_;
+  NotifyPrinted({document.owner, document.name, name_, static_cast<int>(document.pages.size()), pdf, json});
   return true;
-}
-
-void PdfDevice::Work(std::size_t slot) {
-  std::unique_lock lock(mutex_);
-  while (!queue_.empty()) {
-    std::vector<Job> group;
-    while (!queue_.empty() && group.size() < kGroup) {
-      group.push_back(std::move(queue_.front()));
-      queue_.pop_front();
-    }
-    changed_.notify_all();
-    lock.unlock();
-    std::vector<std::string> errors;
-    std::vector<const Document*> documents;
-    std::vector<std::filesystem::path> paths;
-    for (const Job& job : group) {
-      std::string error;
-      if (!render::WriteFileReplacing(job.json, ToJson(*job.document), &error))
-        errors.push_back(std::move(error));
-      documents.push_back(job.document.get());
-      paths.push_back(job.pdf);
-    }
-    for (auto& error : render::ThreadRenderer().WritePdfs(documents, paths)) {
-      if (!error.empty()) errors.push_back(std::move(error));
-    }
-    lock.lock();
-    for (auto& error : errors) errors_.push_back(std::move(error));
-  }
-  workers_[slot].active = false;
-  --running_;
-  changed_.notify_all();
-}
-
-std::vector<std::string> PdfDevice::Flush() {
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return queue_.empty() && running_ == 0; });
-  for (auto& worker : workers_) {
-    if (worker.thread.joinable()) worker.thread.join();
-  }
-  return std::exchange(errors_, {});
 }
 
 std::shared_ptr<PdfDevice> InstallHeadlessDevices(PdfDeviceOptions options) {

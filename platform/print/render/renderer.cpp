@@ -240,7 +240,8 @@ bool WriteFileReplacing(const std::filesystem::path& path, std::string_view byte
   {
     std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!file.flush()) {
+    file.close();
+    if (!file) {
       SetError(error, "cannot write " + path.string());
       std::error_code ignored;
       std::filesystem::remove(temporary, ignored);

@@ -29,7 +29,7 @@ class GridPrintTest : public PrintTest {
  protected:
   void SetUp() override {
     PrintTest::SetUp();
-    pdf_ = devices::InstallHeadlessDevices({root_ / "out", 1});
+    pdf_ = devices::InstallHeadlessDevices({root_ / "out"});
     const char* headers[] = {"No", "日付", "氏名", "〒", "住所", "電話", "品名", "指定", "個数"};
     grid_.SetFontSize(8);
     for (int col = 0; col < grid_.Cols(); ++col) {
@@ -64,7 +64,6 @@ class GridPrintTest : public PrintTest {
     std::vector<PrintedDocument> printed;
     SetPrintObserver([&](const PrintedDocument& p) { printed.push_back(p); });
     EXPECT_TRUE(PrintGrid(grid_, control, options));
-    EXPECT_TRUE(pdf_->Flush().empty());
     EXPECT_EQ(printed.size(), 1u);
     EXPECT_EQ(operatorDesk.UnusedAnswers(), 0u);  // the dialog was shown
     return printed.empty() ? std::filesystem::path() : printed[0].pdf;

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/scripted_desktop.h"
 #include "platform/print/print_control.h"
 #include "poppler.h"
 #include "print_fixture.h"
+#include "tests/support/message_boxes.h"
 
 namespace tarvex::print::devices {
 namespace {
@@ -29,7 +31,7 @@ class PdfDeviceTest : public PrintTest {
 };
 
 TEST_F(PdfDeviceTest, WritesEachPrintedDocumentNumberedWithItsDisplayListBeside) {
-  auto device = InstallHeadlessDevices({root_ / "out", 2});
+  auto device = InstallHeadlessDevices({root_ / "out"});
   std::vector<PrintedDocument> seen;
   SetPrintObserver([&](const PrintedDocument& printed) { seen.push_back(printed); });
 
@@ -44,7 +46,6 @@ TEST_F(PdfDeviceTest, WritesEachPrintedDocumentNumberedWithItsDisplayListBeside)
   Document first = *control.Built();
   ASSERT_TRUE(control.PrintDoc());  // a second copy of the same document
   ASSERT_TRUE(PrintOne(control, "a/b", "三番目"));
-  EXPECT_TRUE(device->Flush().empty());
 
   std::filesystem::path out = root_ / "out";
   const char* names[] = {"0001 ヤマト運輸", "0002 ヤマト運輸", "0003 a_b"};
@@ -66,13 +67,12 @@ TEST_F(PdfDeviceTest, WritesEachPrintedDocumentNumberedWithItsDisplayListBeside)
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out), {}), 6);  // nothing half written left
 }
 
-// A batch longer than the queue: every document lands in its own numbered files, whole.
+// A batch: every document lands in its own numbered files, whole.
 TEST_F(PdfDeviceTest, ABatchKeepsEachDocumentWithItsNumber) {
-  auto device = InstallHeadlessDevices({root_ / "out", 3});
+  InstallHeadlessDevices({root_ / "out"});
   PrintControl control;
   constexpr int kDocuments = 40;
   for (int i = 1; i <= kDocuments; ++i) ASSERT_TRUE(PrintOne(control, "行", "第" + std::to_string(i)));
-  EXPECT_TRUE(device->Flush().empty());
   for (int i = 1; i <= kDocuments; ++i) {
     char number[8];
     std::snprintf(number, sizeof number, "%04d", i);
@@ -87,17 +87,16 @@ TEST_F(PdfDeviceTest, ABatchKeepsEachDocumentWithItsNumber) {
 }
 
 TEST_F(PdfDeviceTest, GoesToThePrintedFolderOfTheDataFolderByDefault) {
-  auto device = InstallHeadlessDevices();
+  InstallHeadlessDevices();
   PrintControl control;
   ASSERT_TRUE(PrintOne(control, "福山運輸", "x"));
-  EXPECT_TRUE(device->Flush().empty());
   EXPECT_TRUE(std::filesystem::exists(data_ / "printed" / "0001 福山運輸.pdf"));
   EXPECT_TRUE(std::filesystem::exists(data_ / "printed" / "0001 福山運輸.json"));
 }
 
 TEST_F(PdfDeviceTest, AnOutputFolderThatCannotBeWrittenRefusesDocuments) {
   MakeFile(root_ / "file", "not a folder");
-  auto device = InstallHeadlessDevices({root_ / "file" / "out"});
+  InstallHeadlessDevices({root_ / "file" / "out"});
   std::vector<PrintedDocument> seen;
   SetPrintObserver([&](const PrintedDocument& printed) { seen.push_back(printed); });
   PrintControl control;
@@ -105,6 +104,33 @@ TEST_F(PdfDeviceTest, AnOutputFolderThatCannotBeWrittenRefusesDocuments) {
   EXPECT_FALSE(control.StartDoc());
   EXPECT_FALSE(control.PrintDoc());
   EXPECT_TRUE(seen.empty());
+}
+
+// The print command answers for its own file: a document that could not be written is
+// not printed, the operator is told which file, nothing of it is left and its number
+// goes to the next document that is written.
+TEST_F(PdfDeviceTest, ADocumentThatWasNotWrittenIsNotReportedAsPrinted) {
+  desktop::ScriptedDesktop operatorDesk;
+  desktop::ScopedDesktop installed(operatorDesk);
+  InstallHeadlessDevices({root_ / "out"});
+  std::vector<PrintedDocument> seen;
+  SetPrintObserver([&](const PrintedDocument& printed) { seen.push_back(printed); });
+  const std::filesystem::path taken = root_ / "out" / "0001 佐川急便.pdf";
+  std::filesystem::create_directories(taken);  // a folder where the PDF would go
+
+  PrintControl control;
+  EXPECT_FALSE(PrintOne(control, "佐川急便", "一枚目"));
+  EXPECT_TRUE(seen.empty());
+  EXPECT_FALSE(std::filesystem::exists(root_ / "out" / "0001 佐川急便.json"));
+  EXPECT_EQ(test_support::ShownBoxes(operatorDesk),
+            std::vector<std::string>{"tarvex | 印字できませんでした\r\r" + taken.string() + " | ok | ok | ok"});
+
+  std::filesystem::remove(taken);
+  ASSERT_TRUE(PrintOne(control, "佐川急便", "二枚目"));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].pdf, taken);
+  EXPECT_EQ(Words(taken).at(0).text, "二枚目");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_ / "out"), {}), 2);
 }
 
 }  // namespace

@@ -194,6 +194,24 @@ TEST_F(BatchPrintingTest, ClosingCountAddsTheCopiesSent) {
   EXPECT_EQ(main().entries.size(), 3u);
 }
 
+// A sheet the printer did not take ends the run: the operator is told, the press that
+// failed gets no history entry, and the closing count holds only the sheets printed.
+TEST_F(BatchPrintingTest, ASheetThatWasNotPrintedStopsTheRun) {
+  AddBatchRow("一郎", "", "1", true);
+  AddBatchRow("二郎", "", "3", true);
+  AddBatchRow("三郎", "", "1", true);
+  TestCarrier& f = OpenInBatchMode();
+  printerA_->refuseFrom = 2;  // row 2's second copy
+  desktop_.QueueAnswer(Answer::Yes);
+  f.Command1_Click();
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_GE(boxes.size(), 2u);
+  EXPECT_EQ(boxes[boxes.size() - 2], "tarvex | 印字できませんでした\r\r" + printerA_->Name() + " | ok | ok | ok");
+  EXPECT_EQ(boxes.back(), Closing(2));
+  EXPECT_EQ(Recipients(), (std::vector<std::string>{"一郎"}));
+  EXPECT_EQ(f.rowsBeforePrint, (std::vector<int>{1, 2}));
+}
+
 TEST_F(BatchPrintingTest, StepUpAndDownLoadAnyRowAndStopAtTheEnds) {
   AddBatchRow("一郎");
   AddBatchRow("二郎");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,10 +38,12 @@ class RecordingPrinter : public print::Device {
   const std::string& Name() const override { return name_; }
   int State() const override { return state; }
   bool Print(const print::Document& document) override {
+    if (refuseFrom && printed.size() >= *refuseFrom) return false;
     printed.push_back(document);
     return true;
   }
   int state = print::kStateReady;
+  std::optional<std::size_t> refuseFrom;  // takes this many documents, then refuses
   std::vector<print::Document> printed;
 
  private:

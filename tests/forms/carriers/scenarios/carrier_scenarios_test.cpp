@@ -129,6 +129,18 @@ class ScenarioTest : public ::testing::Test {
 
 class CarrierScenarioTest : public ScenarioTest, public ::testing::WithParamInterface<Carrier> {};
 
+// A waybill whose file cannot be written is not reported as printed: the operator sees
+// which file, the press makes no history entry, and nothing of it is left.
+TEST_F(ScenarioTest, AWaybillThatWasNotWrittenIsNotPrinted) {
+  const fs::path taken = out_ / "0001 ヤマト運輸.pdf";
+  fs::create_directories(taken);
+  const play::Outcome outcome = Play("yamato_not_written.play");
+  ASSERT_EQ(outcome.exitCode, play::kPassed) << outcome.FailureText() << "\n" << outcome.transcript;
+  EXPECT_THAT(outcome.transcript, ::testing::HasSubstr("\ttarvex\t印字できませんでした\\r\\r" + taken.string() +
+                                                       "\tok\tok\tok\tqueued\n"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(out_), {}), 1);  // the folder that was in the way
+}
+
 TEST_P(CarrierScenarioTest, TwoCopiesPrintOnePageEachWhereTheDumpSays) {
   const Carrier& carrier = GetParam();
   const play::Outcome outcome = Play(carrier.script);

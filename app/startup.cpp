@@ -2,6 +2,7 @@
 
 #include "control/host/numeric_control_loader.h"
 #include "forms/carriers/fukuyama/ok_fukuyama.h"
+#include "forms/carriers/pelican/okuri_peri.h"
 #include "forms/carriers/regional/regional_waybills.h"
 #include "forms/carriers/sagawa/okurijs.h"
 #include "forms/carriers/yamato/okuri_yamato2.h"
@@ -20,6 +21,9 @@ void RegisterForms(forms::FormRegistry& forms) {
   postcode::RegisterPostcodeForms(forms);
   forms.Register<carriers::OKURIyamato2>("OKURIyamato2");
   forms.Register<carriers::OKurijs>("OKurijs");
+  forms.Register<carriers::OKUriperi>("OKUriperi");
+  // The earlier edition has no JP Express form.
+  if (Program::Edition() != Edition::Quilmar) forms.Register<carriers::OKUriperJP>("OKUriperJP");
   // The earlier edition has no Fukuyama form.
   if (Program::Edition() != Edition::Quilmar) forms.Register<carriers::ok_fukuyama>("ok_fukuyama");
   carriers::RegisterRegionalWaybills(forms);

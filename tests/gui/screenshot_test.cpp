@@ -174,7 +174,7 @@ void SaveOver(QWidget& main, QWidget& form, const char* name) {
   }
 }
 
-// The Yamato and Fukuyama forms as the program shows them: a shipment in the main window,
+// The carrier forms as the program shows them: a shipment in the main window,
 // the form opened by its button, its preview of the page over the stock's picture (drawn
 // here, as the carriers' pictures are not part of the program).
 TEST(Screenshots, CarrierFormsOverTheMainWindow) {
@@ -247,6 +247,33 @@ TEST(Screenshots, CarrierFormsOverTheMainWindow) {
         QRectF(7900, 4200, 1500, 900), QRectF(1900, 650, 2300, 400)},
        {},
        "niigata-preview.png"},
+      {"Command2",
+       "OKurijs",
+       "佐川.bmp",
+       QColor(0, 90, 170),
+       QRectF(QPointF(-160, -50), QPointF(10680, 5650)),
+       {QRectF(5100, 880, 3500, 1600), QRectF(1100, 880, 3500, 1600), QRectF(7950, 600, 2000, 280),
+        QRectF(1100, 3550, 3000, 1400), QRectF(8900, 950, 1200, 1200)},
+       {desktop::Answer::No},
+       "sagawa-preview.png"},
+      {"Command36",
+       "OKUriperi",
+       "ペリカン.bmp",
+       QColor(200, 80, 0),
+       QRectF(QPointF(-280, -40), QPointF(12920, 5660)),
+       {QRectF(1950, 300, 3800, 2600), QRectF(1950, 3050, 3800, 1900), QRectF(5600, 550, 1900, 300),
+        QRectF(8000, 1400, 1700, 1300), QRectF(5700, 1500, 1900, 1900)},
+       {},
+       "pelican-preview.png"},
+      {"Command18",
+       "OKUriperJP",
+       "JPエクスプレス.bmp",
+       QColor(150, 0, 120),
+       QRectF(QPointF(-360, 0), QPointF(12920, 5660)),
+       {QRectF(1950, 300, 3800, 2600), QRectF(1950, 3050, 3800, 1900), QRectF(5600, 550, 1900, 300),
+        QRectF(8000, 1400, 1700, 1300), QRectF(5700, 1500, 1900, 1900)},
+       {},
+       "jpexpress-preview.png"},
   };
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.form);

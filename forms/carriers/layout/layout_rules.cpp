@@ -17,6 +17,15 @@ double FitSize(const FitTable& table, std::size_t count, double current) {
   return size;
 }
 
+double FitLift(const FitTable& table, std::size_t count) {
+  double lift = 0;
+  for (const FitTest& test : table.tests) {
+    bool holds = test.kind == FitTest::Kind::kShorter ? count < test.count : count > test.count;
+    if (holds) lift = test.lift;
+  }
+  return lift;
+}
+
 void ApplyFit(CarrierPage& page, const FitTable& table, std::size_t count) {
   if (table.startSize <= 0 && table.tests.empty()) return;
   page.printer.SetFontSize(FitSize(table, count, page.printer.FontSize()));

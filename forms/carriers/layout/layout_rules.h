@@ -19,19 +19,21 @@ inline constexpr std::string_view kPGothic = "ＭＳ Ｐゴシック";
 // --- fit-by-length sizing ---
 // A size chosen from the length of a line. Every test that holds sets its size, in the
 // table's order, so among the tests that hold the last one wins; when none holds the
-// size before the table stays. A start size above 0 is set first.
+// size before the table stays. A start size above 0 is set first. A test may also lift
+// the line by twips (negative: up); the lift of the last test that holds applies.
 struct FitTest {
   enum class Kind { kShorter, kLonger };
   Kind kind;
   std::size_t count;
   double size;
+  double lift = 0;
 };
 struct FitTable {
   double startSize = 0;
   std::span<const FitTest> tests;
 };
-inline constexpr FitTest Shorter(std::size_t count, double size) {
-  return {FitTest::Kind::kShorter, count, size};
+inline constexpr FitTest Shorter(std::size_t count, double size, double lift = 0) {
+  return {FitTest::Kind::kShorter, count, size, lift};
 }
 inline constexpr FitTest Longer(std::size_t count, double size) {
   return {FitTest::Kind::kLonger, count, size};
@@ -39,6 +41,8 @@ inline constexpr FitTest Longer(std::size_t count, double size) {
 
 // The size the table gives a line of `count` characters when `current` is in effect.
 double FitSize(const FitTable& table, std::size_t count, double current);
+// The twips the table lifts a line of `count` characters by.
+double FitLift(const FitTable& table, std::size_t count);
 // Sets the print control's size by the table; nothing when the table is empty.
 void ApplyFit(CarrierPage& page, const FitTable& table, std::size_t count);
 
@@ -91,12 +95,14 @@ inline bool Contains(std::string_view text, std::string_view token) {
 // Byte-width alignment: a name of fewer than `below` code page 932 bytes (taken from
 // the box's raw text) gets (fill - bytes) half-width blanks in front, none when that is
 // not positive, and prints at the aligned column; a longer name prints alone at the
-// plain column.
+// plain column. A rule `onlyWithCheck4` aligns only while the main window's Check4
+// ("氏名左寄") is ticked; otherwise the name prints alone at the plain column.
 struct ByteAlignment {
   std::size_t below;
   std::size_t fill;
   double alignedColumn;
   double plainColumn;
+  bool onlyWithCheck4 = false;
 };
 struct AlignedText {
   std::string text;

@@ -44,6 +44,7 @@ void PrintAddress(CarrierPage& page, const PartyBlock& block) {
       text2 += line3;
     } else {
       line2Line = block.pairLine2;
+      if (block.pairSize > 0) page.printer.SetFontSize(block.pairSize);
     }
   } else if (count2 < block.indentBelow) {
     text2 = std::string(block.indentBlanks, ' ') + text2;
@@ -84,15 +85,20 @@ void PrintNames(CarrierPage& page, const PartyBlock& block) {
   std::string name1 = TrimmedText(page, block.fields.name[0]);
   std::string name2 = TrimmedText(page, block.fields.name[1]);
   if (name1.empty()) {
-    ApplyFit(page, block.oneLineFit, text::CharCount(name2));
-    AlignedText aligned = AlignByBytes(
-        block.oneLineAlignment, block.name2WidthAsTyped ? RawText(page, block.fields.name[1]) : name2, name2);
-    PrintAt(page, aligned.column, block.oneLineLine, aligned.text);
+    const std::size_t count = text::CharCount(name2);
+    ApplyFit(page, block.oneLineFit, count);
+    AlignedText aligned{name2, block.oneLineAlignment.plainColumn};
+    if (!block.oneLineAlignment.onlyWithCheck4 || Ticked(page, "Check4")) {
+      aligned = AlignByBytes(block.oneLineAlignment,
+                             block.name2WidthAsTyped ? RawText(page, block.fields.name[1]) : name2, name2);
+    }
+    PrintAt(page, aligned.column, {block.oneLineLine, FitLift(block.oneLineFit, count)}, aligned.text);
     return;
   }
   if (block.twoLineSize > 0) page.printer.SetFontSize(block.twoLineSize);
   PrintAt(page, block.nameColumn, block.name1Line, name1);
-  PrintAt(page, block.nameColumn, block.name2Line, name2);
+  if (block.name2Size > 0) page.printer.SetFontSize(block.name2Size);
+  PrintAt(page, block.name2Column > 0 ? block.name2Column : block.nameColumn, block.name2Line, name2);
 }
 
 }  // namespace

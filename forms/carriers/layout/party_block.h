@@ -81,6 +81,7 @@ struct PartyBlock {
   double shiftColumn;
   ThirdLine thirdLine;
   double pairLine2;  // kBelowSecond only
+  double pairSize = 0;  // kBelowSecond: set before line 2 when line 3 follows it (above 0)
   double line3Line;  // kOwnLine and kBelowSecond
   double line3Size;  // set before line 3 when above 0
 
@@ -91,10 +92,13 @@ struct PartyBlock {
   // blanks counting) or of its cleaned text.
   bool name2WidthAsTyped = true;
   double oneLineLine;
-  // Name line 1 set: both lines at nameColumn, in twoLineSize (0: the size in effect).
+  // Name line 1 set: both lines at nameColumn, in twoLineSize (0: the size in effect);
+  // line 2 at name2Column in name2Size where those are above 0.
   double twoLineSize;
   double nameColumn;
   double name1Line, name2Line;
+  double name2Column = 0;
+  double name2Size = 0;
 };
 
 void PrintPartyBlock(CarrierPage& page, const PartyBlock& block);

@@ -40,8 +40,12 @@ void Act(CarrierPage& page, const MarkRow& row, std::string_view code, std::stri
     desktop::MsgBox(WithCode(row.message, code), desktop::Buttons::Ok, messageTitle);
     return;
   }
-  if (row.size > 0) page.printer.SetFontSize(row.size);
-  PrintMark(page, row.column, row.line, row.mark);
+  SetFont(page, row.face, row.size);
+  if (row.plain) {
+    PrintAt(page, row.column, row.line, row.mark);
+  } else {
+    PrintMark(page, row.column, row.line, row.mark);
+  }
 }
 
 }  // namespace

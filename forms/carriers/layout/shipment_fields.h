@@ -69,6 +69,9 @@ struct MarkRow {
   double size = 0;             // set before the mark when above 0
   bool unlessCollect = false;  // left out when the designation holds "代引"
   bool onlyCollect = false;    // only when the designation holds "代引"
+  // A row that prints its mark as a plain text in `face` (when set): never " 〇".
+  std::string_view face = {};
+  bool plain = false;
   std::string_view message = {};
   bool dialogPassOnly = false;  // the message shows only while the printer dialog pass builds
 };

@@ -65,6 +65,10 @@ class MainStandIn : public forms::Form, public services::MainWindowServices {
   forms::Slot<forms::KzNumber> kzNumber2{this, "kzNumber2"};
   forms::Slot<forms::KzNumber> kzNumber3{this, "kzNumber3"};
   forms::Slot<forms::KzNumber> kzNumber4{this, "kzNumber4"};
+  forms::Slot<forms::KzNumber> kzNumber5{this, "kzNumber5"};
+  forms::Slot<forms::KzNumber> kzNumber6{this, "kzNumber6"};
+  forms::Slot<forms::KzNumber> kzNumber35{this, "kzNumber35"};
+  forms::Slot<forms::KzNumber> kzNumber36{this, "kzNumber36"};
   forms::Slot<forms::KzNumber> kzNumber7{this, "kzNumber7"};
   forms::Slot<forms::KzNumber> kzNumber8{this, "kzNumber8"};
   forms::Slot<forms::KzNumber> kzNumber9{this, "kzNumber9"};

@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "forms/carriers/fukuyama/ok_fukuyama.h"
+#include "forms/carriers/pelican/okuri_peri.h"
 #include "forms/carriers/regional/regional_waybills.h"
 #include "forms/carriers/sagawa/okurijs.h"
 #include "forms/carriers/yamato/okuri_yamato2.h"
@@ -22,9 +23,11 @@ class CarrierRowsTest : public CarrierFrameTest {
     Program::Forms().Register<ok_fukuyama>("ok_fukuyama");
     Program::Forms().Register<OKurijs>("OKurijs");
     RegisterRegionalWaybills(Program::Forms());
+    Program::Forms().Register<OKUriperi>("OKUriperi");
+    Program::Forms().Register<OKUriperJP>("OKUriperJP");
     for (const char* picture : {"クロネコ.bmp", "クロネコクール.bmp", "クロネココレクト.bmp", "福山通運.bmp",
                                 "佐川.bmp", "佐川クール.bmp", "佐川コレクト.bmp", "中越.bmp",
-                                "第一貨物.bmp", "濃飛.bmp", "新潟.bmp"})
+                                "第一貨物.bmp", "濃飛.bmp", "新潟.bmp", "ペリカン.bmp", "JPエクスプレス.bmp"})
       std::ofstream(folder_ / picture) << "BM";
   }
 
@@ -315,6 +318,84 @@ TEST_F(CarrierRowsTest, RegionalWaybillsInTheEarlierEdition) {
     f.prend_Click();
   }
   EXPECT_TRUE(main().entries.empty());
+}
+
+// Pelican: prp first, so a cancelled first dialog closes the form at once; offsets -2/3
+// mm move the picture 113.4 twips left and 170.1 down; no question, entries "日通".
+TEST_F(CarrierRowsTest, Pelican) {
+  main().kzNumber5->SetValue(-2);
+  main().kzNumber6->SetValue(3);
+  desktop_.QueuePrinter(std::nullopt);
+  CarrierForm& f = OpenForm("OKUriperi");
+  EXPECT_FALSE(f.IsLoaded());
+
+  desktop_.QueuePrinter("PrinterB");
+  OpenForm("OKUriperi");
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(f.Caption(), "ペリカン　日本通運");
+  EXPECT_EQ(f.ScaleWidth(), 11775);
+  EXPECT_EQ(f.ScaleHeight(), 7560);
+  EXPECT_EQ(f.ActiveControl(), &*f.prp);
+  EXPECT_EQ(f.kzTovel1->Left(), 2160);
+  EXPECT_EQ((*f.Command1)->Left(), 3990);
+  EXPECT_EQ((*f.Command3)->Left(), 5535);
+  EXPECT_EQ((*f.Label1)->Left(), 3120);
+  EXPECT_EQ(f.VSPrinter1->TabIndex(), 2);
+  const print::Document* built = f.VSPrinter1->Built();
+  ASSERT_NE(built, nullptr);
+  EXPECT_EQ(built->name, "日通");
+  EXPECT_DOUBLE_EQ(built->paperWidth, 11520);  // 8 × 4 inches
+  EXPECT_DOUBLE_EQ(built->paperHeight, 5760);
+  EXPECT_DOUBLE_EQ(f.VSPrinter1->Zoom(), 90);
+  ExpectPicture(f, "ペリカン.bmp", -280 - 113.4, -40 + 170.1, 12920 - 113.4, 5660 + 170.1);
+  f.prp_Click();
+  ASSERT_EQ(main().entries.size(), 1u);
+  EXPECT_EQ(main().entries[0].label, "日通");
+  f.PassMode = 1;
+  f.BuildPage();
+  EXPECT_EQ(Picture(f), nullptr);  // the print pass draws no picture
+  f.prend_Click();
+
+  // The JP Express form remembers the printer chosen on the Pelican form.
+  main().kzNumber36->SetValue(2);
+  main().kzNumber35->SetValue(-1);
+  CarrierForm& jp = OpenForm("OKUriperJP");
+  EXPECT_EQ(jp.VSPrinter1->Device(), "PrinterB");
+  EXPECT_EQ(jp.Caption(), "ペリカン　JPｴｸｽﾌﾟﾚｽ");
+  EXPECT_EQ(jp.ScaleWidth(), 11865);
+  EXPECT_EQ(jp.ScaleHeight(), 7695);
+  EXPECT_EQ(jp.ActiveControl(), &*jp.kzTovel1);
+  EXPECT_EQ(jp.prp->TabIndex(), 2);
+  EXPECT_EQ((*jp.Command1)->Left(), 4050);
+  EXPECT_EQ((*jp.Label1)->Left(), 3180);
+  ExpectPicture(jp, "JPエクスプレス.bmp", -360 + 113.4, 0 - 56.7, 12920 + 113.4, 5660 - 56.7);
+  jp.prp_Click();
+  EXPECT_EQ(main().entries.back().label, "日通");
+}
+
+// JP Express takes the first focus in the copies box: after a cancelled first dialog it
+// stays open until its print button gets the focus.
+TEST_F(CarrierRowsTest, JpExpressStaysOpenAfterACancelledDialogUntilPrpHasTheFocus) {
+  desktop_.QueuePrinter(std::nullopt);
+  CarrierForm& jp = OpenForm("OKUriperJP");
+  ASSERT_TRUE(jp.IsLoaded());
+  EXPECT_EQ(jp.DialogCancelled, 1);
+  forms::input::Click(*jp.prp);
+  EXPECT_FALSE(jp.IsLoaded());
+}
+
+// quilmar's Pelican form: no batch controls, offsets as twips, its fixed picture folder.
+TEST_F(CarrierRowsTest, PelicanInTheEarlierEdition) {
+  Program::SetEdition(Edition::Quilmar);
+  fs::create_directories(folder_ / "dvwinv5");
+  std::ofstream(folder_ / "dvwinv5" / "ペリカン.bmp") << "BM";
+  fs::remove(folder_ / "ペリカン.bmp");
+  main().kzNumber5->SetValue(10);
+  main().kzNumber6->SetValue(-5);
+  CarrierForm& f = OpenForm("OKUriperi");
+  EXPECT_FALSE(f.HasBatchPrinting());
+  EXPECT_FALSE(f.Label1.has_value());
+  ExpectPicture(f, "ペリカン.bmp", -280 + 10, -40 - 5, 12920 + 10, 5660 - 5);
   Program::SetEdition(Edition::Tarvex);
 }
 

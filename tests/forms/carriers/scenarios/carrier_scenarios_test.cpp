@@ -216,6 +216,9 @@ const std::vector<std::string> kParties = {"03-3211-0001",   "東京都千代田
                                            "山田太郎",       "書籍",
                                            "文房具",         "衣類"};
 
+const std::vector<std::string> kNipponExpressParties = {
+    "東京都千代田区丸の内", "一丁目９番１号", "佐藤花子", "山田商店", "山田太郎", "書籍", "文房具", "衣類"};
+
 std::vector<std::string> With(std::vector<std::string> texts, const std::vector<std::string>& more) {
   texts.insert(texts.end(), more.begin(), more.end());
   return texts;
@@ -248,7 +251,13 @@ INSTANTIATE_TEST_SUITE_P(Carriers, CarrierScenarioTest,
                                            Carrier{"niigata.play", "新潟運輸", 576, 288, "vkrniigatapr.vkr",
                                                    With(kRegionalNames, {"０３－３２１１－０００１",
                                                                          "０６－６３４５－０００２", "100-0005",
-                                                                         "530-0001"})}),
+                                                                         "530-0001"})},
+                                           // 日通 widens the telephones; JPｴｸ converts nothing
+                                           // and prints no amount.
+                                           Carrier{"pelican.play", "日通", 576, 288, "vkrperimepr.vkr",
+                                                   With(kNipponExpressParties, {"０３－３２１１－０００１", "12345"})},
+                                           Carrier{"jpexpress.play", "日通", 576, 288, "vkrperimepr.vkr",
+                                                   With(kNipponExpressParties, {"03-3211-0001"})}),
                          [](const ::testing::TestParamInfo<Carrier>& param) {
                            const std::string script = param.param.script;
                            return script.substr(0, script.find('.'));
@@ -273,6 +282,23 @@ TEST_F(ScenarioTest, SagawaCoolAnswerAndACancelledPrinterDialog) {
 TEST_F(ScenarioTest, SagawaInTheEarlierEdition) {
   const play::Outcome outcome = Play("sagawa_quilmar.play", Edition::Quilmar);
   EXPECT_EQ(outcome.exitCode, play::kPassed) << outcome.FailureText() << "\n" << outcome.transcript;
+}
+
+// The Pelican and JP Express batch runs over three blue rows: copies 3, an amount written
+// with a comma, a plain row.
+TEST_F(ScenarioTest, NipponExpressBatchPrinting) {
+  for (const char* script : {"pelican_batch.play", "jpexpress_batch.play"}) {
+    SCOPED_TRACE(script);
+    fs::create_directories(data_);
+    std::ofstream(data_ / "TOOKRIDD9.vkr", std::ios::binary)
+        << main_window::testing::ListLine({{1, "依頼1"}, {21, "一号"}, {48, "3"}})
+        << main_window::testing::ListLine({{1, "依頼2"}, {21, "二号"}, {47, "1,500"}})
+        << main_window::testing::ListLine({{1, "依頼3"}, {21, "三号"}});
+    const play::Outcome outcome = Play(script);
+    EXPECT_EQ(outcome.exitCode, play::kPassed) << outcome.FailureText() << "\n" << outcome.transcript;
+    fs::remove_all(data_);
+    fs::remove_all(out_);
+  }
 }
 
 // The batch run's questions, with the buttons they default to.

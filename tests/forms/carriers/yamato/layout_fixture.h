@@ -54,6 +54,7 @@ class FakeMainWindow : public forms::Form {
   forms::Slot<forms::CheckBox> Check1{this, "Check1"};
   forms::Slot<forms::CheckBox> Check2{this, "Check2"};
   forms::Slot<forms::CheckBox> Check3{this, "Check3"};
+  forms::Slot<forms::CheckBox> Check4{this, "Check4"};
   forms::Slot<forms::Label> Label9{this, "Label9"};
   forms::Slot<forms::Label> Label10{this, "Label10"};
   forms::Slot<forms::Label> Label39{this, "Label39"};

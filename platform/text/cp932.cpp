@@ -108,7 +108,9 @@ const DecodeTables& Decoding() {
 
 // The bytes iconv gives for every BMP character: one byte as 0x00XX, a pair as
 // lead << 8 | trail. Where several pairs decode to one character (the NEC and
-// IBM duplicates) this is iconv's own choice. A look-alike that iconv folds
+// IBM duplicates) this is iconv's own choice, the one Windows makes: JIS X 0208
+// first, then NEC row 13, then the IBM extensions, never NEC's copy of those in
+// 0xED/0xEE. Inverting the decoding table instead would pick by table order. A look-alike that iconv folds
 // onto another character ("¥" onto 0x5C, "〜" onto 0x8160) has no form here:
 // whatever is stored must read back as the same text.
 struct EncodeTables {

@@ -1,9 +1,12 @@
 #include "platform/text/cp932.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/text/utf8.h"
 
@@ -58,6 +61,55 @@ TEST(Cp932Test, DuplicatePairsDecodeAlikeAndEncodeAsIconvDoes) {
   EXPECT_EQ(DecodeCp932("\xFA\x54"), "￢");
   EXPECT_EQ(EncodeCp932("￢"), "\x81\xCA");
   EXPECT_EQ(EncodeCp932("ⅰ"), "\xFA\x40");
+}
+
+// The bytes of `in` converted by glibc's iconv from `from` to `to`; empty when refused.
+std::string Iconv(const char* to, const char* from, std::string in) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    ADD_FAILURE() << "iconv cannot convert " << from << " to " << to;
+    return {};
+  }
+  char buffer[16];
+  char* inPtr = in.data();
+  std::size_t inLeft = in.size();
+  char* outPtr = buffer;
+  std::size_t outLeft = sizeof buffer;
+  const bool ok = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1) && inLeft == 0;
+  iconv_close(cd);
+  return ok ? std::string(buffer, outPtr) : std::string();
+}
+
+// Where a character has several codes (JIS X 0208 against NEC row 13, NEC row 13 against
+// the IBM extensions, the IBM extensions against NEC's copy of them in 0xED/0xEE), the
+// encoder writes the code Windows writes, which is the code iconv's "CP932" writes.
+TEST(Cp932Test, CharactersWithSeveralCodesEncodeAsWindowsWrites) {
+  std::map<std::string, std::vector<std::string>> codesOf;  // from iconv, not the codec
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    if (lead >= 0xA0 && lead < 0xE0) continue;
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      if (trail == 0x7F) continue;
+      const std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
+      const std::string utf8 = Iconv("UTF-8", "CP932", bytes);
+      if (!utf8.empty()) codesOf[utf8].push_back(bytes);
+    }
+  }
+  int otherCodes = 0;
+  for (const auto& [utf8, codes] : codesOf) {
+    if (codes.size() < 2) continue;
+    otherCodes += static_cast<int>(codes.size()) - 1;
+    const std::string expected = Iconv("CP932", "UTF-8", utf8);
+    EXPECT_EQ(EncodeCp932(utf8), expected) << utf8;
+    const auto lead = static_cast<unsigned char>(expected[0]);
+    EXPECT_TRUE(lead != 0xED && lead != 0xEE) << utf8;
+  }
+  EXPECT_EQ(otherCodes, 398);
+
+  const Mapping windows[] = {{"髙", "\xFB\xFC"}, {"﨑", "\xFA\xB1"}, {"德", "\xFA\xBA"},
+                             {"濵", "\xFB\x4D"}, {"ⅰ", "\xFA\x40"}, {"∵", "\x81\xE6"},
+                             {"￢", "\x81\xCA"}, {"№", "\x87\x82"}, {"㈱", "\x87\x8A"}};
+  for (const auto& [utf8, bytes] : windows) EXPECT_EQ(EncodeCp932(utf8), bytes) << utf8;
+  EXPECT_EQ(EncodeCp932(DecodeCp932("\xEE\xE0")), "\xFB\xFC");
 }
 
 TEST(Cp932Test, EveryDecodablePairEncodesBackToItsCharacter) {

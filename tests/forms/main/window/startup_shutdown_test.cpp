@@ -143,6 +143,24 @@ TEST_F(MainWindowTest, CloseButtonLeavesTheShipmentListFileWhenTheListHasNoRows)
   EXPECT_EQ(Read("TOOKRIDD9.vkr"), "");  // the batch list is written even empty
 }
 
+// Characters that code page 932 holds under more than one code, in the codes Windows
+// writes (髙橋, 山﨑, ⅰ, ∵, ￢, №, ㈱), come back as they were.
+TEST_F(MainWindowTest, ListsInWindowsCodesComeBackByteForByte) {
+  std::string line = "\xFB\xFC\x8B\xB4\t\x8E\x52\xFA\xB1\t\xFA\x40\t\x81\xE6\t\x81\xCA\t\x87\x82\t\x87\x8A\t";
+  for (int col = 8; col <= 50; ++col) line += " \t";
+  line += " \r\n";
+  std::string shipments = line;
+  for (int row = 2; row <= 9; ++row) shipments += ListLine({});
+  Write("TOOKRIDD.vkr", shipments);
+  Write("TOOKRIDD9.vkr", line);
+  OKURISagawa& main = Start();
+  EXPECT_EQ(main.VSFlexGrid1->TextMatrix(1, 1), "髙橋");
+  main.Command1_Click();
+  EXPECT_FALSE(main.IsLoaded());
+  EXPECT_EQ(Read("TOOKRIDD.vkr"), shipments);
+  EXPECT_EQ(Read("TOOKRIDD9.vkr"), line);
+}
+
 TEST_F(MainWindowTest, EscapeClosesOnlyFromTheCloseButton) {
   OKURISagawa& main = Start();
   ASSERT_TRUE(forms::input::Key(*main.kzText1, 27));

@@ -5,10 +5,19 @@
 
 namespace tarvex::forms {
 
+namespace {
+
+// The number of decimals a display format shows: the characters after its point.
+int FormatDecimals(std::string_view format) {
+  const std::size_t point = format.find('.');
+  return point == std::string_view::npos ? 0 : static_cast<int>(format.size() - point - 1);
+}
+
+}  // namespace
+
 std::string FormatNumber(double value, std::string_view format) {
-  std::size_t point = format.find('.');
-  std::string_view integerPart = format.substr(0, point);
-  int decimals = point == std::string_view::npos ? 0 : static_cast<int>(format.size() - point - 1);
+  std::string_view integerPart = format.substr(0, format.find('.'));
+  int decimals = FormatDecimals(format);
   bool grouping = integerPart.find(',') != std::string_view::npos;
   std::size_t minDigits = 0;
   for (char c : integerPart) minDigits += c == '0' ? 1 : 0;
@@ -37,8 +46,19 @@ KzNumber::KzNumber(Form& form, std::string name) : EditBox(form, std::move(name)
   SetBackColor(kWindowWhite);
 }
 
+// A box that shows no decimals holds the whole number it shows: halves away from zero,
+// as the display rounds, so what the operator sees is what the forms read and what is
+// saved. The range applies to that whole number.
+double KzNumber::Held(double value) const {
+  if (FormatDecimals(format_) != 0) return value;
+  const double whole = std::round(value);
+  return whole == 0 ? 0 : whole;  // no "-0"
+}
+
 bool KzNumber::SetValue(double value) {
-  if (!std::isfinite(value) || value < min_ || value > max_) return false;
+  if (!std::isfinite(value)) return false;
+  value = Held(value);
+  if (value < min_ || value > max_) return false;
   Store(value);
   return true;
 }
@@ -58,7 +78,9 @@ void KzNumber::Store(std::optional<double> value) {
 }
 
 void KzNumber::SetFormat(std::string format) {
-  if (Assign(format_, std::move(format), "Format")) Changed("Text");
+  if (!Assign(format_, std::move(format), "Format")) return;
+  Changed("Text");
+  if (value_ && Held(*value_) != *value_) Store(Held(*value_));
 }
 
 void KzNumber::SetRange(double min, double max) {

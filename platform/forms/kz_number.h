@@ -8,15 +8,16 @@
 namespace tarvex::forms {
 
 // The offset box kzNumber: a number within a range, shown in its display format
-// ("###0": a whole number without grouping). It may also hold no number at all (an
-// empty text), which reads as the value 0.
+// ("###0": a whole number without grouping). A format without decimals makes every
+// value written to it a whole number, rounded as shown (2.5 is 3, -1.5 is -2). The box
+// may also hold no number at all (an empty text), which reads as the value 0.
 class KzNumber : public EditBox {
  public:
   KzNumber(Form& form, std::string name);
 
   double Value() const { return value_.value_or(0); }
   bool IsEmpty() const { return !value_.has_value(); }
-  // False, and nothing changes, for a value outside the range.
+  // False, and nothing changes, for a value outside the range (after the rounding).
   bool SetValue(double value);
   void Clear();
 
@@ -38,6 +39,8 @@ class KzNumber : public EditBox {
   Result SetProperty(std::string_view name, std::string_view value) override;
 
  private:
+  // The value as the box holds it under its format.
+  double Held(double value) const;
   void Store(std::optional<double> value);
 
   std::optional<double> value_;

@@ -137,6 +137,45 @@ TEST_F(EventRuleTest, OffsetBoxKeepsItsRangeAndFormat) {
   EXPECT_EQ(form.log.size(), 3u);
 }
 
+// Without decimals in its format the box holds the whole number it shows, however the
+// fraction arrives; the range applies to that whole number.
+TEST_F(EventRuleTest, OffsetBoxWithoutDecimalsHoldsTheNumberItShows) {
+  form.kzNumber1->SetRange(-99999, 99999);
+  struct Case {
+    const char* written;
+    bool taken;
+    const char* value;  // as the property gives it, and as the box shows it
+  } cases[] = {{"2.5", true, "3"},         {"-1.5", true, "-2"},         {"2.4", true, "2"},
+               {"-0.4", true, "0"},        {"99999.4", true, "99999"},   {"99999.5", false, "99999"},
+               {"-99999.5", false, "99999"}, {"1,234.5", true, "1235"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    EXPECT_EQ(form.kzNumber1->SetText(c.written), c.taken);
+    EXPECT_EQ(form.kzNumber1->Property("Value"), c.value);
+    EXPECT_EQ(form.kzNumber1->Text(), c.value);
+  }
+  EXPECT_TRUE(form.kzNumber1->SetValue(-2.5));
+  EXPECT_EQ(form.kzNumber1->Value(), -3);
+
+  // Typed: the fraction shows as typed until the box is left, the value is whole at once.
+  form.log.clear();
+  form.kzNumber1->OperatorEdit("7.5");
+  EXPECT_EQ(form.kzNumber1->Text(), "7.5");
+  EXPECT_EQ(form.kzNumber1->Value(), 8);
+  form.kzNumber1->OperatorEdit("8.4");  // still 8: no Change
+  form.kzNumber1->EndEdit();
+  EXPECT_EQ(form.kzNumber1->Text(), "8");
+  EXPECT_THAT(form.log, ElementsAre("kzNumber1_Change 8"));
+
+  // A format with decimals keeps them; losing them makes the held value whole.
+  form.kzNumber1->SetFormat("0.0");
+  EXPECT_TRUE(form.kzNumber1->SetValue(1.5));
+  EXPECT_EQ(form.kzNumber1->Text(), "1.5");
+  form.kzNumber1->SetFormat("###0");
+  EXPECT_EQ(form.kzNumber1->Value(), 2);
+  EXPECT_EQ(form.kzNumber1->Text(), "2");
+}
+
 TEST(FormatNumberTest, DisplayFormats) {
   struct Case {
     double value;

@@ -102,6 +102,7 @@ struct Carrier {
   std::vector<std::string> shown;
 };
 
+// A script run by the player on a fresh data folder, its output in a folder beside it.
 class ScenarioTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -122,6 +123,16 @@ class ScenarioTest : public ::testing::Test {
     options.out = out_;
     options.today = desktop::Date{2010, 3, 5};
     return play::Play(options, Contents(kScripts / script), kScripts, StartProgram);
+  }
+
+  // The documents the run printed, as the transcript names them.
+  static std::vector<std::string> Printed(const play::Outcome& outcome) {
+    std::vector<std::string> pdfs;
+    for (const std::string& line : Split(outcome.transcript, '\n')) {
+      const std::vector<std::string> fields = Split(line, '\t');
+      if (fields.size() == 7 && fields[0] == "print") pdfs.push_back(fields[5]);
+    }
+    return pdfs;
   }
 
   fs::path data_, out_;
@@ -208,6 +219,27 @@ TEST_P(CarrierScenarioTest, TwoCopiesPrintOnePageEachWhereTheDumpSays) {
     }
     EXPECT_EQ(placed, static_cast<int>(words.size()));
   }
+}
+
+// Offsets typed with a fraction shift the page by the whole millimetres their boxes show, and
+// the settings file keeps those.
+TEST_F(ScenarioTest, FractionalOffsetsPrintAndAreKeptAsTheWholeNumbersShown) {
+  const play::Outcome outcome = Play("yamato_offsets.play");
+  ASSERT_EQ(outcome.exitCode, play::kPassed) << outcome.FailureText() << "\n" << outcome.transcript;
+  const std::vector<std::string> pdfs = Printed(outcome);
+  ASSERT_EQ(pdfs.size(), 1u) << outcome.transcript;
+
+  // The consignee postcode's first digit: column 17, line 2.4, plus 3 mm and -2 mm.
+  const std::vector<DumpedText> texts = TextsOfDump(Contents(out_ / fs::path(pdfs[0]).replace_extension(".json")));
+  const auto digit = std::find_if(texts.begin(), texts.end(), [](const DumpedText& text) {
+    return text.text == "9" && std::abs(text.x * 20 - 2618.1) < 1e-6 && std::abs(text.y * 20 - 462.6) < 1e-6;
+  });
+  EXPECT_NE(digit, texts.end());
+
+  const std::string settings = Contents(data_ / "okriichi.vkr");
+  ASSERT_GE(settings.size(), 4u * 20);
+  EXPECT_EQ(settings.substr(2 * 20, 20), "-2" + std::string(18, ' '));  // record 3, Y
+  EXPECT_EQ(settings.substr(3 * 20, 20), "3" + std::string(19, ' '));   // record 4, X
 }
 
 const std::vector<std::string> kParties = {"03-3211-0001",   "東京都千代田区丸の内",

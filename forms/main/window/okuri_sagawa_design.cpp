@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "forms/main/main_data/settings_file.h"
 #include "forms/main/window/okuri_sagawa.h"
 #include "platform/forms/withdraw.h"
 
@@ -368,6 +369,8 @@ void OKURISagawa::Design() {
         labelNumber = kOffsetLabels[nextLabel++];
       auto& label = Named<forms::Label>(*this, "Label" + std::to_string(labelNumber));
       label.SetCaption(isX ? "左右" : "上下");
+      // The origin branch codes' labels show their (not yet registered) code.
+      if (labelNumber == 9 || labelNumber == 39) label.SetToolTipText(std::string(main_data::kOriginCodeTip));
       forms::KzNumber& offset = OffsetBox(box);
       offset.SetFormat("###0");
       offset.SetRange(-99999, 99999);

@@ -99,7 +99,9 @@ TEST_F(MainWindowTest, FirstStartInAnEmptyFolderReportsNothing) {
   EXPECT_EQ(main.VSFlexGrid9->Rows(), 1);
   EXPECT_EQ(main.VSFlexGrid7->Rows(), 3);
   EXPECT_EQ(main.kzNumber3->Value(), 0);
-  EXPECT_EQ(main.Label9->ToolTipText(), "");  // no settings file to read a code from
+  // No code registered yet: the origin code labels show the bare prefix.
+  EXPECT_EQ(main.Label9->ToolTipText(), "発店コード= ");
+  EXPECT_EQ(main.Label39->ToolTipText(), "発店コード= ");
   EXPECT_THAT(desktop_.GetTranscript().Records(), IsEmpty());
   // Reading creates the settings file empty; the lock file exists and holds nothing.
   EXPECT_EQ(Snapshot(), (std::map<std::string, std::string>{{"okriichi.vkr", ""}, {"okuril.lan", ""}}));

@@ -198,11 +198,11 @@ void OKURISagawa::SearchByCode(Block block, int keyCode) {
   c.search.SetText(code);
 
   std::string copy = code;
-  std::string address = postcode::LookupPostcode(copy);
-  if (address == postcode::kCancelled) address.clear();
-  // A code not found or a cancelled choice leaves the first address line as typed.
-  if (!address.empty()) {
-    c.lines[0]->SetText(address);
+  const std::string address = postcode::LookupPostcode(copy);
+  // A code not found empties the first address line, so no stale address goes out with
+  // the new code; a cancelled choice among places leaves the line as typed.
+  if (address != postcode::kCancelled) c.lines[0]->SetText(address);
+  if (!address.empty() && address != postcode::kCancelled) {
     c.lines[0]->SetFocus();
   } else {
     desktop::MsgBox(kSearchFailed, Buttons::Ok, "ご案内");

@@ -240,7 +240,8 @@ TEST_F(EntryPanelTest, SearchByCodeFillsThePostcodeAndTheFirstLine) {
        "",
        false},
       {"several places, cancelled", "1980000", {Answer::Cancel}, "198-0000", "typed line", "", true},
-      {"not in the dictionary", "1234567", {}, "123-4567", "typed line", "", true},
+      {"several places, none taken", "1980000", {Answer::No, Answer::No}, "198-0000", "", "", true},
+      {"not in the dictionary", "1234567", {}, "123-4567", "", "", true},
       {"too short", "12345", {}, "12345", "typed line", "12345", false},
       {"hyphen, too short", "12-3456", {}, "12-3456", "typed line", "12-3456", false},
   };
@@ -261,7 +262,7 @@ TEST_F(EntryPanelTest, SearchByCodeFillsThePostcodeAndTheFirstLine) {
     const auto boxes = Records("box");
     const bool failed = !boxes.empty() && boxes.back().find("該当が見つかりません") != std::string::npos;
     EXPECT_EQ(failed, c.message);
-    if (std::string(c.line1) != "typed line") {
+    if (!c.message && *c.searchAfter == '\0') {
       EXPECT_TRUE(main.kzText3->HasFocus());
     }
     EXPECT_EQ(desktop_.UnusedAnswers(), 0u);

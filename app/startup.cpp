@@ -5,6 +5,7 @@
 #include "forms/carriers/pelican/okuri_peri.h"
 #include "forms/carriers/regional/regional_waybills.h"
 #include "forms/carriers/sagawa/okurijs.h"
+#include "forms/carriers/tags/parcel_tags.h"
 #include "forms/carriers/yamato/okuri_yamato2.h"
 #include "forms/designation/designation_forms.h"
 #include "forms/main/window/okuri_sagawa.h"
@@ -27,6 +28,7 @@ void RegisterForms(forms::FormRegistry& forms) {
   // The earlier edition has no Fukuyama form.
   if (Program::Edition() != Edition::Quilmar) forms.Register<carriers::ok_fukuyama>("ok_fukuyama");
   carriers::RegisterRegionalWaybills(forms);
+  carriers::RegisterParcelTags(forms);
 }
 
 void StartProgram(forms::FormRegistry& forms) {

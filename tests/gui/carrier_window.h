@@ -41,12 +41,13 @@ inline void ChoosePdfAtThePrinterDialog() {
   timer->start(5);
 }
 
-// Clicks `button` of the main window; `answers` go to the opening questions in order, the
+// Clicks `button` of the main window (with `mouse`); `answers` go to the opening questions in order, the
 // printer dialog gets "PDFファイル", then `step` runs on the carrier form's window and its
 // prend closes it. False when the form's window never came up.
 inline bool OpenCarrierForm(DesktopRun& run, const std::string& button, const std::string& form,
                             const std::vector<desktop::Answer>& answers,
-                            const std::function<void(FormView&)>& step) {
+                            const std::function<void(FormView&)>& step,
+                            Qt::MouseButton mouse = Qt::LeftButton) {
   for (desktop::Answer answer : answers) AnswerNextBox(answer);
   ChoosePdfAtThePrinterDialog();
   bool shown = false;
@@ -56,7 +57,7 @@ inline bool OpenCarrierForm(DesktopRun& run, const std::string& button, const st
     step(view);
     Click(*view.WidgetOf("prend"));
   });
-  Click(run.WidgetOf(run.Main(), button));
+  Click(run.WidgetOf(run.Main(), button), mouse);
   return shown;
 }
 

@@ -188,7 +188,9 @@ TEST(Screenshots, CarrierFormsOverTheMainWindow) {
     std::vector<desktop::Answer> answers;
     const char* file;
     bool cashOnDelivery = false;  // an amount with "代引"
+    Qt::MouseButton mouse = Qt::LeftButton;
   };
+  using desktop::Answer;
   const Shot shots[] = {
       {"Command8",
        "OKURIyamato2",
@@ -274,6 +276,24 @@ TEST(Screenshots, CarrierFormsOverTheMainWindow) {
         QRectF(8000, 1400, 1700, 1300), QRectF(5700, 1500, 1900, 1900)},
        {},
        "jpexpress-preview.png"},
+      {"Command40", "OK_cyuuetu", "中越荷札.bmp", QColor(200, 40, 40), QRectF(QPointF(-260, 30), QPointF(7050, 4300)),
+       {QRectF(1000, 850, 5000, 1900), QRectF(1000, 2800, 5000, 1200)}, {}, "chuetsu-tag-preview.png", false,
+       Qt::RightButton},
+      {"Command39", "OK_daiichi", "第一貨物荷札.bmp", QColor(20, 110, 180), QRectF(QPointF(-260, 30), QPointF(7050, 3730)),
+       {QRectF(900, 150, 5800, 1300), QRectF(900, 2200, 5800, 1000)}, {}, "daiichi-tag-preview.png", false,
+       Qt::RightButton},
+      {"Command2", "OK_sagawa", "佐川荷札.bmp", QColor(30, 60, 170), QRectF(QPointF(0, 0), QPointF(6050, 7550)),
+       {QRectF(350, 300, 4400, 1200), QRectF(350, 1650, 4400, 1400), QRectF(1800, 4750, 4000, 800)}, {Answer::Yes},
+       "sagawa-tag-preview.png", false, Qt::RightButton},
+      {"Command41", "OK_seino", "濃飛荷札.bmp", QColor(230, 140, 0), QRectF(QPointF(-260, 30), QPointF(7050, 3730)),
+       {QRectF(1100, 150, 3500, 1300), QRectF(1100, 2200, 3500, 1200)}, {Answer::No}, "seino-tag-preview.png", false,
+       Qt::RightButton},
+      {"Command41", "OK_t_seino", "濃飛手書荷札.bmp", QColor(230, 140, 0), QRectF(QPointF(0, 80), QPointF(8050, 4730)),
+       {QRectF(1100, 700, 4500, 1700), QRectF(1100, 2850, 4500, 1600)}, {Answer::Yes},
+       "seino-handwritten-tag-preview.png", false, Qt::RightButton},
+      {"Command21", "OK_sagawa_REN", "佐川連続荷札.bmp", QColor(30, 60, 170),
+       QRectF(QPointF(500, 200), QPointF(8300, 6500)), {QRectF(1800, 2450, 4500, 1450), QRectF(1800, 5300, 4500, 900)},
+       {Answer::Yes}, "sagawa-continuous-tag-preview.png"},
   };
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.form);
@@ -301,7 +321,7 @@ TEST(Screenshots, CarrierFormsOverTheMainWindow) {
       main.kzText24->SetText("=代引");
     }
     const bool opened = OpenCarrierForm(run, shot.button, shot.form, shot.answers,
-                                        [&](FormView& view) { SaveOver(mainView, view, shot.file); });
+                                        [&](FormView& view) { SaveOver(mainView, view, shot.file); }, shot.mouse);
     EXPECT_TRUE(opened);
   }
 }

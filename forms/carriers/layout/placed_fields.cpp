@@ -48,6 +48,7 @@ void Print(CarrierPage& page, const PlacedField& field) {
       break;
     case From::Joined:
       text = TrimmedText(page, field.box) + std::string(field.separator) + TrimmedText(page, field.second);
+      if (!field.third.empty()) text += std::string(field.separator) + TrimmedText(page, field.third);
       break;
     case From::CountAboveZero:
     case From::CountNotZero: {
@@ -91,12 +92,20 @@ void Print(CarrierPage& page, const LinePair& pair) {
 }
 
 void Print(CarrierPage& page, const PlacedGoods& goods) {
+  if (goods.when != GoodsWhen::Always &&
+      TrimmedText(page, "kzText21").empty() != (goods.when == GoodsWhen::Line6Empty))
+    return;
   const double shift = goods.shiftWhenLine5Empty && TrimmedText(page, "kzText20").empty() ? 0.5 : 0;
   SetFont(page, goods.face, goods.size);
   for (int k = 1; k <= goods.count; ++k) {
     const std::string line = RawText(page, "kzText" + std::to_string(15 + k));
     if (goods.smallSize > 0 && text::CharCount(line) > kLongGoodsLine) page.printer.SetFontSize(goods.smallSize);
-    PrintAt(page, goods.column, goods.firstLine + k - 1 + shift, line);
+    const auto index = static_cast<std::size_t>(k - 1);
+    if (index < goods.places.size()) {
+      PrintAt(page, goods.places[index].column, goods.places[index].line, line);
+    } else {
+      PrintAt(page, goods.column, goods.firstLine + k - 1 + shift, line);
+    }
   }
 }
 

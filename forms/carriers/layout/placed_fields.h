@@ -33,7 +33,7 @@ enum class When {
 enum class From {
   Box,      // the box as typed
   Trimmed,  // the box through NullTrim
-  Joined,   // the trimmed box, the separator and the trimmed second box
+  Joined,   // the trimmed box, the separator and the trimmed second (and third) box
   // A count in three full-width places (the last three characters of four blanks and the
   // trimmed text): packages print above 0, weight when not 0.
   CountAboveZero,
@@ -49,6 +49,7 @@ struct PlacedField {
   When when = When::Always;
   std::string_view second = {};
   std::string_view separator = {};
+  std::string_view third = {};
   // Byte-width alignment: below this many code page 932 bytes, half-width blanks go in
   // front up to it; 0 none.
   std::size_t alignTo = 0;
@@ -85,11 +86,15 @@ struct LinePair {
   double thirdLine = 0;
 };
 
+// When a goods block prints: always, or by goods line 6 (trimmed) being empty or set.
+enum class GoodsWhen { Always, Line6Empty, Line6Set };
+
 // Goods lines 1 to `count` (kzText16 on) as typed, whatever their skip mark, line k at
-// firstLine + k - 1; an empty line keeps its place. With `shiftWhenLine5Empty` the
-// block moves down half a line when goods line 5 (trimmed) is empty. With a small size,
-// the block starts at `size` and a line of more than 17 characters switches it to the
-// small size for itself and every later line.
+// firstLine + k - 1 at `column`, or at places[k - 1] when the block lists its places; an
+// empty line keeps its place. With `shiftWhenLine5Empty` the block moves down half a
+// line when goods line 5 (trimmed) is empty. With a small size, the block starts at
+// `size` and a line of more than 17 characters switches it to the small size for itself
+// and every later line.
 struct PlacedGoods {
   int count = 6;
   double column = 0;
@@ -98,6 +103,8 @@ struct PlacedGoods {
   double size = 0;
   double smallSize = 0;
   bool shiftWhenLine5Empty = false;
+  GoodsWhen when = GoodsWhen::Always;
+  std::span<const Spot> places = {};
 };
 
 // The cash-on-delivery amount, when the designation holds "代引": the main window's
@@ -113,6 +120,9 @@ struct PlacedAmount {
 // The usual fields, in short.
 constexpr PlacedField Typed(std::string_view box, Spot at, std::string_view face, double size) {
   return {.from = From::Box, .box = box, .at = at, .face = face, .size = size};
+}
+constexpr PlacedField TrimmedBox(std::string_view box, Spot at, std::string_view face, double size) {
+  return {.from = From::Trimmed, .box = box, .at = at, .face = face, .size = size};
 }
 constexpr PlacedField JoinedBoxes(std::string_view box, std::string_view second, std::string_view separator,
                                   Spot at, std::string_view face, double size) {

@@ -74,11 +74,13 @@ std::string EraYearText(std::string_view date) {
 void PrintCreationDate(CarrierPage& page, const CreationDate& date) {
   if (!Ticked(page, "Check2")) return;
   std::string text = RawText(page, "kzDate1");
-  if (page.MainProperty("Check3", "Value") == "0") {
+  if (!date.withYear) {
+    SetFont(page, date.face, date.size);
+  } else if (page.MainProperty("Check3", "Value") == "0") {
     SetFont(page, date.face, date.yearSize > 0 ? date.yearSize : date.size);
     PrintAt(page, date.yearColumn, date.yearLine > 0 ? date.yearLine : date.line,
             text::FullWidthForPrint(Characters(text, 1, 4)));
-    SetFont(page, {}, date.size);
+    if (!date.dayInYearSize) SetFont(page, {}, date.size);
   } else {
     SetFont(page, date.face, date.size);
     PrintAt(page, date.eraYearColumn, date.line, EraYearText(text));

@@ -30,7 +30,8 @@ void PrintGoodsLines(CarrierPage& page, const GoodsLines& goods, int count, bool
 
 // The creation date (kzDate1, "yyyy年mm月dd日"), when Check2 is ticked, full-width: the
 // year in four digits when Check3 is not ticked, else the year of its era in two places.
-// The four-digit year may stand on its own line and in its own size (0: the date's).
+// The four-digit year may stand on its own line and in its own size (0: the date's); the
+// month and day may take the size of the year printed, or the date may have no year.
 struct CreationDate {
   std::string_view face;
   double size;
@@ -41,6 +42,8 @@ struct CreationDate {
   double dayColumn;
   double yearLine = 0;
   double yearSize = 0;
+  bool withYear = true;
+  bool dayInYearSize = false;
 };
 void PrintCreationDate(CarrierPage& page, const CreationDate& date);
 // The era year in two places, full-width ("２２", "　６"); "" for a date that is not real.

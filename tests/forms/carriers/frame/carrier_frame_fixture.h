@@ -75,8 +75,18 @@ class MainStandIn : public forms::Form, public services::MainWindowServices {
   forms::Slot<forms::KzNumber> kzNumber10{this, "kzNumber10"};
   forms::Slot<forms::KzNumber> kzNumber11{this, "kzNumber11"};
   forms::Slot<forms::KzNumber> kzNumber12{this, "kzNumber12"};
+  forms::Slot<forms::KzNumber> kzNumber15{this, "kzNumber15"};
+  forms::Slot<forms::KzNumber> kzNumber16{this, "kzNumber16"};
+  forms::Slot<forms::KzNumber> kzNumber19{this, "kzNumber19"};
+  forms::Slot<forms::KzNumber> kzNumber20{this, "kzNumber20"};
+  forms::Slot<forms::KzNumber> kzNumber21{this, "kzNumber21"};
+  forms::Slot<forms::KzNumber> kzNumber22{this, "kzNumber22"};
+  forms::Slot<forms::KzNumber> kzNumber23{this, "kzNumber23"};
+  forms::Slot<forms::KzNumber> kzNumber24{this, "kzNumber24"};
   forms::Slot<forms::KzNumber> kzNumber27{this, "kzNumber27"};
   forms::Slot<forms::KzNumber> kzNumber28{this, "kzNumber28"};
+  forms::Slot<forms::KzNumber> kzNumber39{this, "kzNumber39"};
+  forms::Slot<forms::KzNumber> kzNumber40{this, "kzNumber40"};
   forms::Slot<forms::KzNumber> kzNumber33{this, "kzNumber33"};
   forms::Slot<forms::KzNumber> kzNumber34{this, "kzNumber34"};
   forms::Slot<forms::CheckBox> Check5{this, "Check5"};

@@ -6,6 +6,7 @@
 #include "forms/carriers/pelican/okuri_peri.h"
 #include "forms/carriers/regional/regional_waybills.h"
 #include "forms/carriers/sagawa/okurijs.h"
+#include "forms/carriers/tags/parcel_tags.h"
 #include "forms/carriers/yamato/okuri_yamato2.h"
 #include "platform/forms/operator_input.h"
 #include "tests/forms/carriers/frame/carrier_frame_fixture.h"
@@ -25,9 +26,12 @@ class CarrierRowsTest : public CarrierFrameTest {
     RegisterRegionalWaybills(Program::Forms());
     Program::Forms().Register<OKUriperi>("OKUriperi");
     Program::Forms().Register<OKUriperJP>("OKUriperJP");
+    RegisterParcelTags(Program::Forms());
     for (const char* picture : {"クロネコ.bmp", "クロネコクール.bmp", "クロネココレクト.bmp", "福山通運.bmp",
                                 "佐川.bmp", "佐川クール.bmp", "佐川コレクト.bmp", "中越.bmp",
-                                "第一貨物.bmp", "濃飛.bmp", "新潟.bmp", "ペリカン.bmp", "JPエクスプレス.bmp"})
+                                "第一貨物.bmp", "濃飛.bmp", "新潟.bmp", "ペリカン.bmp", "JPエクスプレス.bmp",
+                                "中越荷札.bmp", "第一貨物荷札.bmp", "佐川荷札.bmp", "濃飛荷札.bmp", "濃飛手書荷札.bmp",
+                                "佐川連続荷札.bmp"})
       std::ofstream(folder_ / picture) << "BM";
   }
 
@@ -396,6 +400,137 @@ TEST_F(CarrierRowsTest, PelicanInTheEarlierEdition) {
   EXPECT_FALSE(f.HasBatchPrinting());
   EXPECT_FALSE(f.Label1.has_value());
   ExpectPicture(f, "ペリカン.bmp", -280 + 10, -40 - 5, 12920 + 10, 5660 - 5);
+  Program::SetEdition(Edition::Tarvex);
+}
+
+struct TagRow {
+  const char* form;
+  const char* caption;
+  int clientWidth, clientHeight;
+  const char* firstFocus;
+  const char* document;
+  double zoom;
+  double stockWidth, stockHeight;
+  const char* picture;
+  double left, top, right, bottom;
+  const char* printerFile;
+  forms::Slot<forms::KzNumber> MainStandIn::*offsetX;
+  forms::Slot<forms::KzNumber> MainStandIn::*offsetY;
+  const char* question;  // "title | text", or none
+};
+
+const TagRow kTagRows[] = {
+    {"OK_cyuuetu", "中越運送", 8640, 6615, "prp", "中越運送荷札", 110, 7056, 4320, "中越荷札.bmp", -260, 30, 7050, 4300,
+     "vkrcyuuetupr_n.vkr", &MainStandIn::kzNumber19, &MainStandIn::kzNumber20, nullptr},
+    {"OK_daiichi", "第一貨物", 8460, 6600, "prend", "第一貨物荷札", 110, 7056, 3600, "第一貨物荷札.bmp", -260, 30, 7050,
+     3730, "vkrdaiichipr_n.vkr", &MainStandIn::kzNumber23, &MainStandIn::kzNumber24, nullptr},
+    {"OK_sagawa", "佐川急便　荷札", 6960, 8535, "prp", "佐川急便荷札", 90, 6192, 7920, "佐川荷札.bmp", 0, 0, 6050, 7550,
+     "vkrsagawapr_n.vkr", &MainStandIn::kzNumber15, &MainStandIn::kzNumber16,
+     "確認　通常ご依頼主名のみ | ご依頼主の住所とＴＥＬも印字しますか"},
+    {"OK_seino", "濃飛濃西運輸", 8640, 6675, "prend", "濃飛濃西運輸荷札", 110, 7056, 3600, "濃飛荷札.bmp", -260, 30, 7050,
+     3730, "vkrseinopr_n.vkr", &MainStandIn::kzNumber21, &MainStandIn::kzNumber22, nullptr},
+    {"OK_t_seino", "濃飛濃西運輸", 10530, 7395, "prp", "濃飛濃西運輸荷札", 110, 8064, 4608, "濃飛手書荷札.bmp", 0, 80,
+     8050, 4730, "vkrseino_tpr_n.vkr", &MainStandIn::kzNumber21, &MainStandIn::kzNumber22, nullptr},
+    {"OK_sagawa_REN", "佐川連続荷札", 8790, 7350, "kzTovel1", "佐川連続荷札", 90, 8352, 6480, "佐川連続荷札.bmp", 500,
+     200, 8300, 6500, "vkrsagawapr_n_r.vkr", &MainStandIn::kzNumber40, &MainStandIn::kzNumber39,
+     "確認(ご依頼主,住所,ＴＥＬ) | ご依頼主を印字しますか"},
+};
+
+// The tags print and never write the history; a question comes at every opening, No its
+// default; the Seino tags share their offsets.
+TEST_F(CarrierRowsTest, ParcelTags) {
+  for (const TagRow& row : kTagRows) {
+    SCOPED_TRACE(row.form);
+    (main().*row.offsetX)->SetValue(2);
+    (main().*row.offsetY)->SetValue(-1);
+    ForgetTranscript();
+    if (row.question != nullptr) desktop_.QueueAnswer(Answer::No);
+    CarrierForm& f = OpenForm(row.form);
+    ASSERT_TRUE(f.IsLoaded());
+    const std::vector<std::string> asked =
+        row.question ? std::vector<std::string>{std::string(row.question) + " | yes-no | no | no"}
+                     : std::vector<std::string>{};
+    EXPECT_EQ(Boxes(), asked);
+    EXPECT_EQ(f.Caption(), row.caption);
+    EXPECT_EQ(f.ScaleWidth(), row.clientWidth);
+    EXPECT_EQ(f.ScaleHeight(), row.clientHeight);
+    EXPECT_EQ(f.ActiveControl(), f.FindControl(row.firstFocus));
+    const print::Document* built = f.VSPrinter1->Built();
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->name, row.document);
+    EXPECT_DOUBLE_EQ(built->paperWidth, row.stockWidth);
+    EXPECT_DOUBLE_EQ(built->paperHeight, row.stockHeight);
+    EXPECT_DOUBLE_EQ(f.VSPrinter1->Zoom(), row.zoom);
+    ExpectPicture(f, row.picture, row.left + 113.4, row.top - 56.7, row.right + 113.4, row.bottom - 56.7);
+    EXPECT_TRUE(fs::exists(folder_ / row.printerFile));
+    f.prp_Click();
+    EXPECT_EQ(f.OpeningAnswer, row.question ? 7 : 0);
+    f.prend_Click();
+    // Asked again at the next opening; printed once, no more printer dialog.
+    ForgetTranscript();
+    if (row.question != nullptr) desktop_.QueueAnswer(Answer::Yes);
+    OpenForm(row.form);
+    EXPECT_EQ(Boxes().size(), row.question ? 1u : 0u);
+    EXPECT_EQ(PrinterDialogs(), 0);
+    f.prend_Click();
+  }
+  EXPECT_TRUE(main().entries.empty());
+  EXPECT_EQ(printerA_->printed.size(), 6u);
+}
+
+// The answer holds for every pass of the opening: No leaves the sender's telephone off
+// the printed tag and its preview, Yes puts it on.
+TEST_F(CarrierRowsTest, SagawaTagAnswerOnEveryPass) {
+  main().kzText(8).SetText("06-6345-0002");
+  const auto holds = [](const print::Document& document) {
+    for (const auto& item : document.pages.at(0).items) {
+      if (const auto* text = std::get_if<print::TextItem>(&item); text && text->text == "06-6345-0002") return true;
+    }
+    return false;
+  };
+  for (Answer answer : {Answer::No, Answer::Yes}) {
+    desktop_.QueueAnswer(answer);
+    CarrierForm& f = OpenForm("OK_sagawa");
+    f.prp_Click();
+    ASSERT_FALSE(printerA_->printed.empty());
+    EXPECT_EQ(holds(printerA_->printed.back()), answer == Answer::Yes);
+    EXPECT_EQ(holds(*f.VSPrinter1->Built()), answer == Answer::Yes);
+    f.prend_Click();
+  }
+}
+
+// A cancelled dialog closes the tags whose print button has the first focus at once;
+// the others stay open until the print button gets it.
+TEST_F(CarrierRowsTest, ParcelTagsAfterACancelledDialog) {
+  for (const TagRow& row : kTagRows) {
+    SCOPED_TRACE(row.form);
+    desktop_.QueuePrinter(std::nullopt);
+    CarrierForm& f = OpenForm(row.form);
+    EXPECT_EQ(f.IsLoaded(), std::string(row.firstFocus) != "prp");
+    if (f.IsLoaded()) {
+      forms::input::Focus(*f.prp);
+      EXPECT_FALSE(f.IsLoaded());
+    }
+  }
+  EXPECT_TRUE(printerA_->printed.empty());
+}
+
+// quilmar: five tags, the offsets as twips, the pictures from its fixed folder.
+TEST_F(CarrierRowsTest, ParcelTagsInTheEarlierEdition) {
+  Program::SetEdition(Edition::Quilmar);
+  forms::FormRegistry earlier;
+  RegisterParcelTags(earlier);
+  for (const TagRow& row : kTagRows) {
+    EXPECT_EQ(earlier.IsRegistered(row.form), std::string(row.form) != "OK_sagawa_REN") << row.form;
+  }
+  fs::create_directories(folder_ / "dvwinv5");
+  std::ofstream(folder_ / "dvwinv5" / "中越荷札.bmp") << "BM";
+  main().kzNumber19->SetValue(10);
+  main().kzNumber20->SetValue(-5);
+  CarrierForm& f = OpenForm("OK_cyuuetu");
+  ExpectPicture(f, "中越荷札.bmp", -260 + 10, 30 - 5, 7050 + 10, 4300 - 5);
+  f.prp_Click();
+  EXPECT_TRUE(main().entries.empty());
   Program::SetEdition(Edition::Tarvex);
 }
 

@@ -7,53 +7,27 @@
 #include <string>
 #include <vector>
 
-#include "forms/carriers/layout/placed_fields.h"
 #include "forms/carriers/regional/regional_layout_tables.h"
-#include "tests/forms/carriers/yamato/layout_fixture.h"
+#include "tests/forms/carriers/regional/placed_fields_fixture.h"
 
 namespace tarvex::carriers::testing {
 namespace {
-
-// A column or line plus fixed twips, as the stock gives them.
-constexpr double Col(double column, double twips) {
-  return column + twips / 144;
-}
-constexpr double Ln(double line, double twips) {
-  return line + twips / 240;
-}
 
 const std::string kBlank = " ";
 std::string Blanks(int n) {
   return Repeat(kBlank, n);
 }
 
-class RegionalLayoutTest : public LayoutTest {
+class RegionalLayoutTest : public PlacedFieldsTest {
  protected:
-  RegionalLayoutTest() : LayoutTest("OKcyuuetu") {
-    bold_ = true;
-    openingAnswer_ = 0;
-  }
+  RegionalLayoutTest() : PlacedFieldsTest("OKcyuuetu", 0) {}
 
-  // A shipment with every field the pages print.
+  // The shipment with a weight and an amount, cash on delivery.
   void FillShipment() {
-    Set(9, "100-0005");
-    SetParty(10, {"東京都千代田区丸の内", "一丁目９番１号", "丸ビル３階", "佐藤商事", "佐藤花子"});
-    Set(15, "03-3211-0001");
-    Set(1, "530-0001");
-    SetParty(3, {"大阪府大阪市北区梅田", "三丁目１番", "梅田ビル", "山田商店", "山田太郎"});
-    Set(8, "06-6345-0002");
-    const char* goods[] = {"書籍", "文房具", "衣類", "食品", "雑貨", "家具"};
-    for (int k = 0; k < 6; ++k) Set(16 + k, goods[k]);
-    main_.kzTovel2->SetText("3");
+    PlacedFieldsTest::FillShipment();
     main_.kzTovel3->SetText("12");
     main_.kzTovel1->SetText("12345");
     Set(24, "=代引");
-    main_.Check2->SetValue(1);
-    main_.Check3->SetValue(1);
-    main_.kzDate1->SetText("2010年03月25日");
-  }
-  std::vector<print::TextItem> Build(std::span<const PlacedStep> page) {
-    return LayoutTest::Build([page](CarrierPage& p) { PrintPlacedFields(p, page); });
   }
   // The whole page at offsets 0/0 and 2/−1 mm.
   void ExpectWholePage(std::span<const PlacedStep> page, const std::vector<Expected>& expected) {
@@ -71,7 +45,7 @@ TEST_F(RegionalLayoutTest, ChuetsuPrintsEveryFieldInItsPlace) {
   ExpectWholePage(regional::kChuetsu,
                   {
                       {"100-0005", 21, 16.5, kPGothic, 11},
-                      {"東京都千代田区丸の内", 13, 17.5, kPGothic, 11},
+                      {"東京都千代田区大手町", 13, 17.5, kPGothic, 11},
                       {"一丁目９番１号", 13, 18.5, kPGothic, 11},
                       {"丸ビル３階", 13, 19.5, kPGothic, 11},
                       {Blanks(6) + "佐藤商事佐藤花子", 13, 20.5, kPGothic, 11},
@@ -114,7 +88,7 @@ TEST_F(RegionalLayoutTest, DaiichiPrintsEveryFieldInItsPlace) {
                       {Blanks(14) + "山田太郎", 16, 20, kPGothic, 11},
                       {"06-6345-0002", 22, 21, kPGothic, 11},
                       {"100-0005", 25, 8, kPGothic, 11},
-                      {"東京都千代田区丸の内", 16, 9, kPGothic, 11},
+                      {"東京都千代田区大手町", 16, 9, kPGothic, 11},
                       {"一丁目９番１号丸ビル３階", 16, 10, kPGothic, 11},
                       {"佐藤商事", 16, 12, kPGothic, 11},
                       {Blanks(12) + "佐藤花子", 16, 13, kPGothic, 11},
@@ -151,7 +125,7 @@ TEST_F(RegionalLayoutTest, KangarooPrintsEveryFieldInItsPlace) {
                       {Blanks(12) + "山田太郎", 37, 21.5, kPGothic, 11},
                       {"06-6345-0002", 40, 14.5, kPGothic, 11},
                       {"100-0005", 11, 16, kPGothic, 11},
-                      {"東京都千代田区丸の内", 10, 17, kPGothic, 11},
+                      {"東京都千代田区大手町", 10, 17, kPGothic, 11},
                       {"一丁目９番１号", 10, 18, kPGothic, 11},
                       {"丸ビル３階", 10, 19, kPGothic, 11},
                       {"佐藤商事", 10, 20.5, kPGothic, 11},
@@ -188,7 +162,7 @@ TEST_F(RegionalLayoutTest, NiigataPrintsEveryFieldInItsPlaceAndNoAmount) {
                       {Blanks(12) + "山田太郎", 35.1, 21.3, kPGothic, 11},
                       {"06-6345-0002", 39, 18.8, kPGothic, 11},
                       {"100-0005", 12, 15, kPGothic, 11},
-                      {"東京都千代田区丸の内", 11, 15.9, kPGothic, 11},
+                      {"東京都千代田区大手町", 11, 15.9, kPGothic, 11},
                       {"一丁目９番１号", 11, 16.8, kPGothic, 11},
                       {"丸ビル３階", 11, 17.7, kPGothic, 11},
                       {"佐藤商事", 11, 20.3, kPGothic, 11},

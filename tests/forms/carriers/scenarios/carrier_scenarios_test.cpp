@@ -191,8 +191,9 @@ TEST_P(CarrierScenarioTest, TwoCopiesPrintOnePageEachWhereTheDumpSays) {
     EXPECT_THAT(info, ::testing::ContainsRegex("Pages: +1\n"));
     std::smatch size;
     ASSERT_TRUE(std::regex_search(info, size, std::regex(R"(Page size: +([0-9.]+) x ([0-9.]+) pts)")));
-    EXPECT_NEAR(std::stod(size[1]), carrier.pageWidth, 0.01);
-    EXPECT_NEAR(std::stod(size[2]), carrier.pageHeight, 0.01);
+    // The PDF gives the page in whole points.
+    EXPECT_NEAR(std::stod(size[1]), carrier.pageWidth, 0.5);
+    EXPECT_NEAR(std::stod(size[2]), carrier.pageHeight, 0.5);
 
     const std::vector<print::Word> words = JoinTouchingWords(print::Words(pdf));
     // Every word on the stock.
@@ -209,13 +210,17 @@ TEST_P(CarrierScenarioTest, TwoCopiesPrintOnePageEachWhereTheDumpSays) {
       const std::string visible = Trimmed(text.text);
       if (visible.empty()) continue;
       const bool indented = text.text.rfind(visible, 0) != 0;
-      const bool found = std::any_of(words.begin(), words.end(), [&](const print::Word& word) {
-        const bool left =
-            indented ? word.xMin > text.x - kTolerance : std::abs(word.xMin - text.x) < kTolerance;
-        return word.text == visible && left && std::abs(word.yMin - text.y) < kTolerance;
-      });
-      EXPECT_TRUE(found) << "\"" << text.text << "\" at " << text.x << ", " << text.y << " pt";
-      ++placed;
+      // A text with blanks inside is one word per part, the first where the text begins.
+      const std::vector<std::string> parts = Split(visible, ' ');
+      for (std::size_t i = 0; i < parts.size(); ++i) {
+        const bool found = std::any_of(words.begin(), words.end(), [&](const print::Word& word) {
+          const bool left = indented || i > 0 ? word.xMin > text.x - kTolerance
+                                              : std::abs(word.xMin - text.x) < kTolerance;
+          return word.text == parts[i] && left && std::abs(word.yMin - text.y) < kTolerance;
+        });
+        EXPECT_TRUE(found) << "\"" << text.text << "\" at " << text.x << ", " << text.y << " pt";
+      }
+      placed += static_cast<int>(parts.size());
     }
     EXPECT_EQ(placed, static_cast<int>(words.size()));
   }
@@ -263,6 +268,9 @@ const std::vector<std::string> kRegionalNames = {"東京都千代田区大手町
                                                  "三丁目１番", "３", "１２"};
 const std::vector<std::string> kRegional = With(kRegionalNames, {"03-3211-0001", "06-6345-0002"});
 
+// The tags: the consignee's address and name, the packages.
+const std::vector<std::string> kTagNames = {"東京都千代田区大手町", "佐藤花子", "３"};
+
 INSTANTIATE_TEST_SUITE_P(Carriers, CarrierScenarioTest,
                          ::testing::Values(Carrier{"yamato.play", "ヤマト運輸", 576, 324, "vkrkuromepr.vkr",
                                                    With(kParties,
@@ -289,7 +297,20 @@ INSTANTIATE_TEST_SUITE_P(Carriers, CarrierScenarioTest,
                                            Carrier{"pelican.play", "日通", 576, 288, "vkrperimepr.vkr",
                                                    With(kNipponExpressParties, {"０３－３２１１－０００１", "12345"})},
                                            Carrier{"jpexpress.play", "日通", 576, 288, "vkrperimepr.vkr",
-                                                   With(kNipponExpressParties, {"03-3211-0001"})}),
+                                                   With(kNipponExpressParties, {"03-3211-0001"})},
+                                           Carrier{"chuetsu_tag.play", "中越運送荷札", 352.8, 216,
+                                                   "vkrcyuuetupr_n.vkr", kTagNames},
+                                           Carrier{"daiichi_tag.play", "第一貨物荷札", 352.8, 180,
+                                                   "vkrdaiichipr_n.vkr", With(kTagNames, {"山田商店山田太郎"})},
+                                           Carrier{"sagawa_tag.play", "佐川急便荷札", 309.6, 396, "vkrsagawapr_n.vkr",
+                                                   With(kTagNames, {"大阪府大阪市北区梅田三丁目１番"})},
+                                           Carrier{"seino_tag.play", "濃飛濃西運輸荷札", 352.8, 180,
+                                                   "vkrseinopr_n.vkr", With(kTagNames, {"大阪府大阪市北区梅田"})},
+                                           Carrier{"seino_handwritten_tag.play", "濃飛濃西運輸荷札", 403.2, 230.4,
+                                                   "vkrseino_tpr_n.vkr", With(kTagNames, {"山田商店"})},
+                                           Carrier{"sagawa_continuous_tag.play", "佐川連続荷札", 417.6, 324,
+                                                   "vkrsagawapr_n_r.vkr",
+                                                   With(kTagNames, {"大阪府大阪市北区梅田三丁目１番", "山田商店"})}),
                          [](const ::testing::TestParamInfo<Carrier>& param) {
                            const std::string script = param.param.script;
                            return script.substr(0, script.find('.'));

@@ -3,6 +3,7 @@
 #include "control/host/numeric_control_loader.h"
 #include "forms/carriers/fukuyama/ok_fukuyama.h"
 #include "forms/carriers/pelican/okuri_peri.h"
+#include "forms/carriers/postal/ok_yuubin_f.h"
 #include "forms/carriers/regional/regional_waybills.h"
 #include "forms/carriers/sagawa/okurijs.h"
 #include "forms/carriers/tags/parcel_tags.h"
@@ -25,6 +26,7 @@ void RegisterForms(forms::FormRegistry& forms) {
   forms.Register<carriers::OKUriperi>("OKUriperi");
   // The earlier edition has no JP Express form.
   if (Program::Edition() != Edition::Quilmar) forms.Register<carriers::OKUriperJP>("OKUriperJP");
+  forms.Register<carriers::OKyuubinF>("OKyuubinF");
   // The earlier edition has no Fukuyama form.
   if (Program::Edition() != Edition::Quilmar) forms.Register<carriers::ok_fukuyama>("ok_fukuyama");
   carriers::RegisterRegionalWaybills(forms);

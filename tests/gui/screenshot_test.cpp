@@ -294,6 +294,15 @@ TEST(Screenshots, CarrierFormsOverTheMainWindow) {
       {"Command21", "OK_sagawa_REN", "佐川連続荷札.bmp", QColor(30, 60, 170),
        QRectF(QPointF(500, 200), QPointF(8300, 6500)), {QRectF(1800, 2450, 4500, 1450), QRectF(1800, 5300, 4500, 900)},
        {Answer::Yes}, "sagawa-continuous-tag-preview.png"},
+      {"Command42",
+       "OKyuubinF",
+       "郵便振替(2007).bmp",
+       QColor(0, 120, 200),
+       QRectF(QPointF(-20, -20), QPointF(10200, 6520)),
+       {QRectF(200, 800, 4300, 400), QRectF(800, 3500, 3800, 1500), QRectF(700, 2100, 3500, 1300),
+        QRectF(4200, 850, 2700, 250), QRectF(7400, 700, 2600, 2300)},
+       {desktop::Answer::Yes},
+       "postal-transfer-preview.png"},
   };
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.form);

@@ -204,7 +204,7 @@ void CarrierForm::BuildPage() {
   printer.SetFontName(spec_.baseFace);
   if (spec_.baseBold != BaseBold::Unchanged) printer.SetFontBold(spec_.baseBold == BaseBold::On);
   printer.SetFontSize(spec_.baseSize);
-  printer.SetZoom(spec_.zoom);
+  printer.SetZoom(Program::Edition() == Edition::Quilmar && spec_.earlierZoom > 0 ? spec_.earlierZoom : spec_.zoom);
 
   const double offsetX = mainwindow::Offset(spec_.offsetXBox);
   const double offsetY = mainwindow::Offset(spec_.offsetYBox);

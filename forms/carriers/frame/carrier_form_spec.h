@@ -104,6 +104,8 @@ struct CarrierFormSpec {
   BaseBold baseBold = BaseBold::Unchanged;
   double baseSize = 11;
   double zoom = 85;
+  // The earlier edition's zoom where it differs (0: the same).
+  double earlierZoom = 0;
   // The main window's offset boxes of the form, millimetres (+ right, + down).
   std::string_view offsetXBox;
   std::string_view offsetYBox;

@@ -1,5 +1,7 @@
 #include "forms/carriers/layout/layout_rules.h"
 
+#include <algorithm>
+
 #include "platform/text/cp932.h"
 #include "platform/text/text_value.h"
 #include "platform/text/trim.h"
@@ -75,6 +77,19 @@ void PrintCharacterBoxes(CarrierPage& page, const CharacterBoxes& boxes, std::st
   for (std::size_t i = 0; i < boxes.columns.size() && i < boxes.characters.size(); ++i) {
     page.printer.SetCurrentX(page.X(boxes.columns[i]));
     page.printer.SetText(Characters(text, static_cast<std::size_t>(boxes.characters[i]), 1));
+  }
+}
+
+void PrintBoxesFromRight(CarrierPage& page, const BoxesFromRight& boxes, std::string_view text) {
+  const std::size_t count = text::CharCount(text);
+  const std::size_t n = std::max(count, boxes.columns.size());
+  page.printer.SetCurrentY(page.Y(boxes.line));
+  for (std::size_t k = 0; k < n && !boxes.columns.empty(); ++k) {
+    const std::size_t last = boxes.columns.size() - 1;
+    const double column =
+        k <= last ? boxes.columns[k] : boxes.columns[last] + boxes.overflowStep * static_cast<double>(k - last);
+    page.printer.SetCurrentX(page.X(column));
+    page.printer.SetText(k < count ? Characters(text, count - k, 1) : std::string(" "));
   }
 }
 

@@ -73,6 +73,17 @@ struct CharacterBoxes {
 };
 void PrintCharacterBoxes(CarrierPage& page, const CharacterBoxes& boxes, std::string_view text);
 
+// Boxes filled from the right: the text's last character in boxes.columns[0], the one
+// before it in the next box to the left, and so on; boxes left over get a blank. A text
+// longer than the boxes is printed whole: each further character `overflowStep` columns
+// left of the one before (negative).
+struct BoxesFromRight {
+  std::span<const double> columns;  // right to left
+  double line;
+  double overflowStep;
+};
+void PrintBoxesFromRight(CarrierPage& page, const BoxesFromRight& boxes, std::string_view text);
+
 // A carrier mark ("●午前"), drawn as " 〇" when the main window's Check1 is ticked.
 void PrintMark(CarrierPage& page, Coordinate column, Coordinate line, std::string_view mark);
 

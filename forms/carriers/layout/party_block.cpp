@@ -29,6 +29,12 @@ void PrintAddress(CarrierPage& page, const PartyBlock& block) {
   std::string line1 = TrimmedText(page, block.fields.address[0]);
   std::string line2 = TrimmedText(page, block.fields.address[1]);
   std::string line3 = TrimmedText(page, block.fields.address[2]);
+  if (block.thirdLine == ThirdLine::kFirstTwoJoined) {
+    PrintAt(page, column, line3.empty() ? block.line1Line : block.pairLine2,
+            Shown(page, block, block.fields.address[0]) + text::TrimBlanks(line2));
+    PrintAt(page, column, block.line3Line, Shown(page, block, block.fields.address[2]));
+    return;
+  }
   ApplyFit(page, block.line1Fit, text::CharCount(line1));
   PrintAt(page, column, block.line1Line, Shown(page, block, block.fields.address[0]));
 

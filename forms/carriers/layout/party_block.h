@@ -32,6 +32,9 @@ enum class ThirdLine {
   kOwnLine,      // line 2 on line2Line, line 3 on line3Line
   kBelowSecond,  // line 3 empty: line 2 alone on line2Line; else line 2 on pairLine2, line 3 on line3Line
   kAppended,     // line 3 empty: line 2 alone; else lines 2 and 3 run together on line2Line
+  // Lines 1 and 2 run together (line 2 trimmed of blanks) on line1Line, or on pairLine2
+  // when line 3 is set; line 3 on line3Line, empty or not.
+  kFirstTwoJoined,
   // Line 3 belongs to the names. With it empty and both names set, name 1 prints on
   // name1Line and name 2, aligned by oneLineAlignment, on name2Line; otherwise line 3
   // prints on name1Line and the two names, run together, aligned on name2Line.

@@ -55,7 +55,7 @@ void PrintGoodsLines(CarrierPage& page, const GoodsLines& goods, int count, bool
   const double shift = TrimmedText(page, "kzText20").empty() ? goods.emptyFifthShift : 0;
   for (int k = 1; k <= count; ++k) {
     std::string box = "kzText" + std::to_string(15 + k);
-    if (!IsWhite(page, box)) continue;
+    if (goods.skipMarks && !IsWhite(page, box)) continue;
     std::string raw = RawText(page, box);
     if (Contains(raw, "送料") && !feeLines) continue;
     ApplyFit(page, goods.fit, text::CharCount(raw));

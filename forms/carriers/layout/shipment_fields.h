@@ -25,6 +25,7 @@ struct GoodsLines {
   double emptyFifthShift = 0;
   FitTable fit = {};
   bool asTyped = false;  // the box's text as it stands, else cleaned
+  bool skipMarks = true;  // false: every line prints, whatever its box's back colour
 };
 void PrintGoodsLines(CarrierPage& page, const GoodsLines& goods, int count, bool feeLines);
 

@@ -66,6 +66,8 @@ class MainStandIn : public forms::Form, public services::MainWindowServices {
   forms::Slot<forms::KzNumber> kzNumber3{this, "kzNumber3"};
   forms::Slot<forms::KzNumber> kzNumber4{this, "kzNumber4"};
   forms::Slot<forms::KzNumber> kzNumber5{this, "kzNumber5"};
+  forms::Slot<forms::KzNumber> kzNumber25{this, "kzNumber25"};
+  forms::Slot<forms::KzNumber> kzNumber26{this, "kzNumber26"};
   forms::Slot<forms::KzNumber> kzNumber6{this, "kzNumber6"};
   forms::Slot<forms::KzNumber> kzNumber35{this, "kzNumber35"};
   forms::Slot<forms::KzNumber> kzNumber36{this, "kzNumber36"};

@@ -4,6 +4,7 @@
 
 #include "forms/carriers/fukuyama/ok_fukuyama.h"
 #include "forms/carriers/pelican/okuri_peri.h"
+#include "forms/carriers/postal/ok_yuubin_f.h"
 #include "forms/carriers/regional/regional_waybills.h"
 #include "forms/carriers/sagawa/okurijs.h"
 #include "forms/carriers/tags/parcel_tags.h"
@@ -27,11 +28,12 @@ class CarrierRowsTest : public CarrierFrameTest {
     Program::Forms().Register<OKUriperi>("OKUriperi");
     Program::Forms().Register<OKUriperJP>("OKUriperJP");
     RegisterParcelTags(Program::Forms());
+    Program::Forms().Register<OKyuubinF>("OKyuubinF");
     for (const char* picture : {"クロネコ.bmp", "クロネコクール.bmp", "クロネココレクト.bmp", "福山通運.bmp",
                                 "佐川.bmp", "佐川クール.bmp", "佐川コレクト.bmp", "中越.bmp",
                                 "第一貨物.bmp", "濃飛.bmp", "新潟.bmp", "ペリカン.bmp", "JPエクスプレス.bmp",
                                 "中越荷札.bmp", "第一貨物荷札.bmp", "佐川荷札.bmp", "濃飛荷札.bmp", "濃飛手書荷札.bmp",
-                                "佐川連続荷札.bmp"})
+                                "佐川連続荷札.bmp", "郵便振替(2007).bmp"})
       std::ofstream(folder_ / picture) << "BM";
   }
 
@@ -531,6 +533,65 @@ TEST_F(CarrierRowsTest, ParcelTagsInTheEarlierEdition) {
   ExpectPicture(f, "中越荷札.bmp", -260 + 10, 30 - 5, 7050 + 10, 4300 - 5);
   f.prp_Click();
   EXPECT_TRUE(main().entries.empty());
+  Program::SetEdition(Edition::Tarvex);
+}
+
+// The postal transfer form: who pays asked at every opening (Yes the default), prend
+// first, no history entry; after a cancelled first dialog it stays open until prp gets
+// the focus.
+TEST_F(CarrierRowsTest, PostalTransfer) {
+  main().kzNumber26->SetValue(2);
+  main().kzNumber25->SetValue(-1);
+  desktop_.QueuePrinter(std::nullopt);
+  CarrierForm& f = OpenForm("OKyuubinF");
+  ASSERT_TRUE(f.IsLoaded());
+  EXPECT_EQ(f.ActiveControl(), &*f.prend);
+  EXPECT_EQ(f.VSPrinter1->Built(), nullptr);
+  forms::input::Click(*f.prp);
+  EXPECT_FALSE(f.IsLoaded());
+
+  OpenForm("OKyuubinF");
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{
+                         "確認　郵便振替 | 荷受人で処理しますか　「いいえ」は荷送人 | yes-no | yes | yes",
+                         "確認　郵便振替 | 荷受人で処理しますか　「いいえ」は荷送人 | yes-no | yes | yes",
+                     }));
+  EXPECT_EQ(f.OpeningAnswer, 6);
+  EXPECT_EQ(f.Caption(), "郵便振替");
+  EXPECT_EQ(f.ScaleWidth(), 11820);
+  EXPECT_EQ(f.ScaleHeight(), 8145);
+  EXPECT_EQ(f.prp->TabIndex(), 1);
+  EXPECT_EQ(f.kzTovel1->Left(), 2160);
+  EXPECT_EQ((*f.Command1)->Left(), 3990);
+  EXPECT_EQ((*f.Label1)->Left(), 3120);
+  const print::Document* built = f.VSPrinter1->Built();
+  ASSERT_NE(built, nullptr);
+  EXPECT_EQ(built->name, "郵便振替");
+  EXPECT_DOUBLE_EQ(built->paperWidth, 10224);  // 7.1 × 4.5 inches
+  EXPECT_DOUBLE_EQ(built->paperHeight, 6480);
+  EXPECT_DOUBLE_EQ(f.VSPrinter1->Zoom(), 110);
+  ExpectPicture(f, "郵便振替(2007).bmp", -20 + 113.4, -20 - 56.7, 10200 + 113.4, 6520 - 56.7);
+  EXPECT_TRUE(fs::exists(folder_ / "vkrperyuubinF.vkr"));
+  f.prp_Click();
+  EXPECT_EQ(printerA_->printed.size(), 1u);
+  EXPECT_TRUE(main().entries.empty());
+  f.PassMode = 1;
+  f.BuildPage();
+  EXPECT_EQ(Picture(f), nullptr);
+}
+
+// quilmar: zoom 90, offsets as twips, its fixed picture folder, no batch controls.
+TEST_F(CarrierRowsTest, PostalTransferInTheEarlierEdition) {
+  Program::SetEdition(Edition::Quilmar);
+  fs::create_directories(folder_ / "dvwinv5");
+  std::ofstream(folder_ / "dvwinv5" / "郵便振替(2007).bmp") << "BM";
+  fs::remove(folder_ / "郵便振替(2007).bmp");
+  main().kzNumber26->SetValue(10);
+  main().kzNumber25->SetValue(-5);
+  CarrierForm& f = OpenForm("OKyuubinF");
+  EXPECT_FALSE(f.Label1.has_value());
+  EXPECT_FALSE(f.Command1.has_value());
+  EXPECT_DOUBLE_EQ(f.VSPrinter1->Zoom(), 90);
+  ExpectPicture(f, "郵便振替(2007).bmp", -20 + 10, -20 - 5, 10200 + 10, 6520 - 5);
   Program::SetEdition(Edition::Tarvex);
 }
 

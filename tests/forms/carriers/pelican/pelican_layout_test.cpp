@@ -67,10 +67,6 @@ class PelicanLayoutTest : public LayoutTest {
     formName_ = page.name;
     return Visible(LayoutTest::Build(page.layout, pass));
   }
-  static std::vector<Expected> With(std::vector<Expected> first, const std::vector<Expected>& more) {
-    first.insert(first.end(), more.begin(), more.end());
-    return first;
-  }
 };
 
 // Every field of a Pelican waybill in its place, face and size, in the order printed;

@@ -310,7 +310,12 @@ INSTANTIATE_TEST_SUITE_P(Carriers, CarrierScenarioTest,
                                                    "vkrseino_tpr_n.vkr", With(kTagNames, {"山田商店"})},
                                            Carrier{"sagawa_continuous_tag.play", "佐川連続荷札", 417.6, 324,
                                                    "vkrsagawapr_n_r.vkr",
-                                                   With(kTagNames, {"大阪府大阪市北区梅田三丁目１番", "山田商店"})}),
+                                                   With(kTagNames, {"大阪府大阪市北区梅田三丁目１番", "山田商店"})},
+                                           // The sender pays: its address lines 1 and 2 on one line.
+                                           Carrier{"postal.play", "郵便振替", 511.2, 324, "vkrperyuubinF.vkr",
+                                                   {"見本商事", "530-0001", "大阪府大阪市北区梅田三丁目１番",
+                                                    "山田商店", "山田太郎", "06-6345-0002", "P-001", "書籍",
+                                                    "文房具", "衣類", "5", "-"}}),
                          [](const ::testing::TestParamInfo<Carrier>& param) {
                            const std::string script = param.param.script;
                            return script.substr(0, script.find('.'));
@@ -337,10 +342,10 @@ TEST_F(ScenarioTest, SagawaInTheEarlierEdition) {
   EXPECT_EQ(outcome.exitCode, play::kPassed) << outcome.FailureText() << "\n" << outcome.transcript;
 }
 
-// The Pelican and JP Express batch runs over three blue rows: copies 3, an amount written
-// with a comma, a plain row.
+// The Pelican, JP Express and postal transfer batch runs over three blue rows: copies 3,
+// an amount written with a comma, a plain row.
 TEST_F(ScenarioTest, NipponExpressBatchPrinting) {
-  for (const char* script : {"pelican_batch.play", "jpexpress_batch.play"}) {
+  for (const char* script : {"pelican_batch.play", "jpexpress_batch.play", "postal_batch.play"}) {
     SCOPED_TRACE(script);
     fs::create_directories(data_);
     std::ofstream(data_ / "TOOKRIDD9.vkr", std::ios::binary)

@@ -195,6 +195,11 @@ class LayoutTest : public ::testing::Test {
       if (const print::TextItem* item = Find(texts, e.text)) ExpectAt(*item, e);
     }
   }
+  // Two lists of expected texts, one after the other.
+  static std::vector<Expected> With(std::vector<Expected> first, const std::vector<Expected>& more) {
+    first.insert(first.end(), more.begin(), more.end());
+    return first;
+  }
   // The page holds exactly these texts, in this order.
   void ExpectPage(const std::vector<print::TextItem>& texts, const std::vector<Expected>& expected) const {
     ASSERT_EQ(texts.size(), expected.size());

@@ -48,7 +48,7 @@ TEST_F(MainWindowTest, CarrierButtonsOpenTheirFormsByName) {
       {"ゆうﾊﾟｯｸ cancel", click(&OKURISagawa::Command52), Answer::Cancel, {}},
       {"日通", click(&OKURISagawa::Command36), {}, {}, "OKUriperi"},
       {"JPｴｸ", click(&OKURISagawa::Command18), {}, {}, "OKUriperJP"},
-      {"郵便振替", click(&OKURISagawa::Command42), {}, {"form not built: OKyuubinF"}},
+      {"郵便振替", click(&OKURISagawa::Command42), Answer::Yes, {}, "OKyuubinF"},
       {"ゆうﾒｰﾙ", click(&OKURISagawa::Command33), {}, {"form not built: OKyumeru"}},
       {"中越 left", click(&OKURISagawa::Command40), {}, {}, "OKcyuuetu"},
       {"中越 right", click(&OKURISagawa::Command40, forms::kRightButton), {}, {}, "OK_cyuuetu"},

@@ -61,4 +61,17 @@ std::optional<DesignationDefaults> RecallDesignationDefaults(const std::filesyst
   return defaults;
 }
 
+std::string DefaultsPrefixFrom(const std::filesystem::path& index) {
+  std::unique_ptr<files::RecordFile> file = files::RecordFile::Open(index, files::KeyedPairRecord::kLength);
+  if (!file) return {};
+  constexpr std::uint64_t kLastIndexRecord = 30;
+  for (std::uint64_t n = 1; n <= kLastIndexRecord; ++n) {
+    const files::KeyedPairRecord record = files::KeyedPairRecord::Read(*file, n);
+    const std::string key = record.key.value_or("");
+    if (key.starts_with("基本") || key.starts_with("仕入") || key.starts_with("見積"))
+      return record.text1.value_or("");
+  }
+  return {};
+}
+
 }  // namespace tarvex::designation

@@ -36,4 +36,11 @@ bool StoreDesignationDefaults(const std::filesystem::path& path, const Designati
 // grid takes).
 std::optional<DesignationDefaults> RecallDesignationDefaults(const std::filesystem::path& path);
 
+// The earlier edition keeps its defaults file where \dor00w.vkr says (410-byte
+// KeyedPairRecord records, the file created empty when missing): Text1 of the first of
+// records 1 to 30 whose Key begins with "基本", "仕入" or "見積" is the prefix that
+// "takyukn.vkr" is joined to, without a separator; without one the prefix is empty.
+inline constexpr char kDefaultsIndexFile[] = "\\dor00w.vkr";
+std::string DefaultsPrefixFrom(const std::filesystem::path& index);
+
 }  // namespace tarvex::designation

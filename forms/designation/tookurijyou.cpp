@@ -11,6 +11,7 @@
 #include "platform/forms/form_mailbox.h"
 #include "platform/forms/form_registry.h"
 #include "platform/forms/property_text.h"
+#include "platform/forms/withdraw.h"
 
 namespace tarvex::designation {
 
@@ -57,14 +58,21 @@ void DesignGrid(grid::GridControl& grid, int left, int top, int width, int heigh
 
 }  // namespace
 
+const TookurijyouEdition& TookurijyouEditionOf(Edition edition) {
+  static constexpr TookurijyouEdition kTarvex{"指定　送り状の内容を指定", true, false};
+  static constexpr TookurijyouEdition kQuilmar{"TO送り状指定", false, true};
+  return edition == Edition::Quilmar ? kQuilmar : kTarvex;
+}
+
 Tookurijyou::Tookurijyou() : Form("Tookurijyou") {}
 
 std::filesystem::path Tookurijyou::DefaultsPath() const {
-  return files::ResolvePath(ProgramFolderPrefix + kDefaultsFileName);
+  return files::ResolvePath(DefaultsPrefix + kDefaultsFileName);
 }
 
 void Tookurijyou::Design() {
-  SetCaption("指定　送り状の内容を指定");
+  edition_ = &TookurijyouEditionOf(Program::Edition());
+  SetCaption(std::string(edition_->caption));
   SetClientSize(9720, 7080);
 
   Check1->SetCaption("代引金額(代引) ※コレクト対応");
@@ -124,7 +132,11 @@ void Tookurijyou::Design() {
   Command4->SetToolTipText("配達指定日(翌日)と配達時間帯指定(帯)と便種(種)と品類を固定値で呼び出します");
   Command4->Move(7200, 6360, 2280, 480);
 
-  kzTovel1->Change = [this] { kzTovel1_Change(); };
+  if (edition_->amountBox) {
+    kzTovel1->Change = [this] { kzTovel1_Change(); };
+  } else {
+    forms::Withdraw(*kzTovel1);
+  }
   Check2->Click = [this] { Check2_Click(); };
   Check3->Click = [this] { Check3_Click(); };
   Check4->Click = [this] { Check4_Click(); };
@@ -142,11 +154,15 @@ void Tookurijyou::Design() {
 
 void Tookurijyou::Form_Load() {
   ProgramFolderPrefix = files::ProgramFolder() + "\\";
+  DefaultsPrefix = edition_->defaultsIndex
+                       ? DefaultsPrefixFrom(files::ResolvePath(Program::Mailbox().SettingsFolder + kDefaultsIndexFile))
+                       : ProgramFolderPrefix;
   kzDate1->SetText(TodayText());
   IncomingDesignation = Program::Mailbox().Designation;
   FillDesignationTables();
   // The main window's amount; a change of the dialog's box runs its mirror, so a
   // non-zero amount ticks Check1.
+  if (!edition_->amountBox) return;
   if (const std::optional<double> amount = MainAmount()) kzTovel1->SetValue(*amount);
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "control/host/kz_tovel.h"
 #include "forms/designation/designation_defaults.h"
@@ -12,8 +13,19 @@
 #include "platform/forms/kz_number.h"
 #include "platform/forms/static_controls.h"
 #include "platform/grid/grid_control.h"
+#include "platform/program/program.h"
 
 namespace tarvex::designation {
+
+// What the designation dialog of one edition does differently: one constant row each.
+struct TookurijyouEdition {
+  std::string_view caption;
+  // The amount box, with its mirror of the main window's amount.
+  bool amountBox;
+  // The defaults file lies where \dor00w.vkr says rather than in the program folder.
+  bool defaultsIndex;
+};
+const TookurijyouEdition& TookurijyouEditionOf(Edition edition);
 
 // The designation dialog "指定　送り状の内容を指定". The main window writes its designation
 // (with its leading "=") into Program::Mailbox().Designation and shows the dialog
@@ -25,7 +37,7 @@ namespace tarvex::designation {
 // kzTovel1 hold the same value: the dialog takes the main window's amount when it loads
 // and writes every change of its own box at once into the main window's box (also when
 // it is then cancelled). It reaches the main window, Program::Forms().Main(), by control
-// name only.
+// name only. The earlier edition's dialog has no amount box.
 class Tookurijyou : public forms::Form {
  public:
   Tookurijyou();
@@ -60,6 +72,8 @@ class Tookurijyou : public forms::Form {
   // designation as it came in, and the program folder followed by "\".
   std::string IncomingDesignation;
   std::string ProgramFolderPrefix;
+  // What "takyukn.vkr" is joined to: the program-folder prefix, or the one \dor00w.vkr gives.
+  std::string DefaultsPrefix;
 
   // The handlers, as the operator's actions and the program's writes run them.
   void Check2_Click();
@@ -79,7 +93,7 @@ class Tookurijyou : public forms::Form {
   void FillDesignationTables();
   void NextDayText();
 
-  // Where the defaults file lies: the program-folder prefix + "takyukn.vkr".
+  // Where the defaults file lies: the defaults prefix + "takyukn.vkr".
   std::filesystem::path DefaultsPath() const;
 
  protected:
@@ -88,6 +102,8 @@ class Tookurijyou : public forms::Form {
 
  private:
   using Handler = void (Tookurijyou::*)();
+
+  const TookurijyouEdition* edition_ = &TookurijyouEditionOf(Edition::Tarvex);
 
   // Sets a check box and runs its click handling once: through the event when the value
   // changes, by calling it when the box held the value already.

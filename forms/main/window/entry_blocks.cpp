@@ -78,8 +78,10 @@ void OKURISagawa::BindEntryToolHandlers() {
   Command22->Click = [this] { RotateItemLines(true); };
   Command31->Click = [this] { RotateItemLines(false); };
   Command35->Click = [this] { SplitItemLine(); };
-  // The sixth line has no mark of its own: it always prints.
-  for (forms::KzText* box : {&*kzText16, &*kzText17, &*kzText18, &*kzText19, &*kzText20}) {
+  // Where the edition gives the sixth line no mark of its own, it always prints.
+  forms::KzText* const items[] = {&*kzText16, &*kzText17, &*kzText18, &*kzText19, &*kzText20, &*kzText21};
+  for (int n = 0; n < edition_->skipMarkLines; ++n) {
+    forms::KzText* box = items[n];
     box->DblClick = [box] { box->SetBackColor(box->BackColor() == kSkipLine ? kPrintLine : kSkipLine); };
   }
 
@@ -107,7 +109,7 @@ void OKURISagawa::MoveBlock(Block from, Block to) {
   if (!Confirmed(rightward ? "移動→ を実行しますか" : "←移動 を実行しますか", Buttons::YesNo)) return;
   const BlockBoxes source = BoxesOf(*this, from);
   const BlockBoxes target = BoxesOf(*this, to);
-  target.mark->SetCaption(source.mark->Caption());
+  if (edition_->blockOperationsMoveMarks) target.mark->SetCaption(source.mark->Caption());
   WriteBlock(target, TextsOf(source));
   source.postcode->SetText("");
   for (forms::KzText* box : source.rest) box->SetText("");
@@ -120,9 +122,10 @@ void OKURISagawa::ExchangeBlocks() {
   const BlockBoxes recipient = BoxesOf(*this, Block::kRecipient);
   const std::array<std::string, 7> senderTexts = TextsOf(sender);
   const std::string senderMark = sender.mark->Caption();
-  sender.mark->SetCaption(recipient.mark->Caption());
+  const bool marks = edition_->blockOperationsMoveMarks;
+  if (marks) sender.mark->SetCaption(recipient.mark->Caption());
   WriteBlock(sender, TextsOf(recipient));
-  recipient.mark->SetCaption(senderMark);
+  if (marks) recipient.mark->SetCaption(senderMark);
   WriteBlock(recipient, senderTexts);
 }
 
@@ -130,15 +133,17 @@ void OKURISagawa::ClearBlock(Block block) {
   const bool sender = block == Block::kSender;
   if (!Confirmed(sender ? kClearSenderQuestion : kClearRecipientQuestion, Buttons::YesNoCancel)) return;
   const BlockBoxes boxes = BoxesOf(*this, block);
-  boxes.mark->SetCaption("");
+  if (edition_->blockOperationsMoveMarks) boxes.mark->SetCaption("");
   boxes.postcode->SetText("");
   for (forms::KzText* box : boxes.rest) box->SetText("");
 }
 
 void OKURISagawa::ClearEntryPanel() {
   if (!Confirmed(kClearAllQuestion, Buttons::YesNoCancel)) return;
-  for (forms::Label* label : {&*Label13, &*Label14, &*Label11, &*Label12, &*Label15, &*Label18})
-    label->SetCaption("");
+  if (edition_->blockOperationsMoveMarks) {
+    for (forms::Label* label : {&*Label13, &*Label14, &*Label11, &*Label12, &*Label15, &*Label18})
+      label->SetCaption("");
+  }
   for (forms::KzText* box :
        {&*kzText6, &*kzText7, &*kzText1, &*kzText3, &*kzText4, &*kzText5, &*kzText8, &*kzText2, &*kzText13,
         &*kzText14, &*kzText9, &*kzText10, &*kzText11, &*kzText12, &*kzText15, &*kzText29}) {

@@ -9,18 +9,18 @@ namespace {
 
 constexpr int kWideColumn = 100;  // twips
 
-std::vector<std::string> SplitFields(std::string_view line) {
+}  // namespace
+
+std::vector<std::string> SplitFields(std::string_view line, char separator) {
   std::vector<std::string> fields;
   std::size_t start = 0;
-  for (std::size_t tab = line.find('\t'); tab != std::string_view::npos; tab = line.find('\t', start)) {
-    fields.emplace_back(line.substr(start, tab - start));
-    start = tab + 1;
+  for (std::size_t at = line.find(separator); at != std::string_view::npos; at = line.find(separator, start)) {
+    fields.emplace_back(line.substr(start, at - start));
+    start = at + 1;
   }
   fields.emplace_back(line.substr(start));
   return fields;
 }
-
-}  // namespace
 
 bool RowHasText(const grid::Grid& list, int row, int firstCol) {
   for (int col = firstCol; col < list.Cols(); ++col) {
@@ -32,7 +32,7 @@ bool RowHasText(const grid::Grid& list, int row, int firstCol) {
 PasteBlock ParsePasteText(std::string_view text) {
   PasteBlock block;
   for (const std::string& line : files::SplitLines(text)) {
-    std::vector<std::string> fields = SplitFields(line);
+    std::vector<std::string> fields = SplitFields(line, '\t');
     if (block.lines.empty()) block.fields = static_cast<int>(fields.size());
     block.beyondFirstLine += std::max(0, static_cast<int>(fields.size()) - block.fields);
     fields.resize(block.fields);

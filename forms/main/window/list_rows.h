@@ -14,6 +14,9 @@ namespace tarvex::main_window {
 // than blanks.
 bool RowHasText(const grid::Grid& list, int row, int firstCol = 1);
 
+// The fields of one line between its separators (a line without one is one field).
+std::vector<std::string> SplitFields(std::string_view line, char separator);
+
 // TAB-separated text as spreadsheets exchange it. A line ends at CR LF, CR or LF; a last
 // line without an ending counts, an ending at the very end adds no line. The block is as
 // wide as the first line: a longer line's fields beyond that are not taken (they are

@@ -53,6 +53,36 @@ struct MainWindowEdition {
   bool customerCode;
   // The delivery notice (Frame4): history entries and their recall carry it.
   bool deliveryNotice;
+  // --- Entry panel ---
+  // The item lines, from kzText16 on, whose double-click toggles the skip mark.
+  int skipMarkLines;
+  // The block operations carry the address check marks along (a move gives the target
+  // the source's caption, the exchange swaps them, the clears empty them) and 全てｸﾘｱ
+  // empties the marks and the designation labels. Without it they touch no mark, but
+  // for the move, which ends by emptying the source's.
+  bool blockOperationsMoveMarks;
+  // A code waiting in the search box holds the address check off.
+  bool searchBoxHoldsCheck;
+  // How many last characters of the dictionary address the address check looks for.
+  int checkedEnding;
+  // A click on a shown address check mark empties it; without it every click checks again.
+  bool markClickEmpties;
+  // A seven-character postcode is hyphenated when its box loses the focus.
+  bool postcodeFormatting;
+  std::string_view searchNotFound;  // the search by code finding nothing, title "ご案内"
+  // --- Designation and amount ---
+  // A designation answered with "代引" while the amount is 0 asks for the amount.
+  bool amountQuestion;
+  // The amount box keeps the "代引" token of the designation in step.
+  bool amountRule;
+  // The parse of the designation colours the amount box: "代引" or not.
+  bool amountColours;
+  // Label19 opens or empties the designation.
+  bool designationLabel;
+  // --- Online CSV ---
+  // Before its question each CSV button shows the file as it stands in the CSV view.
+  bool csvView;
+
   // The history copy refuses a single cell, and the history delete marks the rows it
   // asks about.
   bool historyMarksRanges;

@@ -260,6 +260,9 @@ class OKURISagawa : public forms::Form, public services::MainWindowServices {
   forms::Slot<grid::GridControl> VSFlexGrid8{this, "VSFlexGrid8"};
   forms::Slot<grid::GridControl> VSFlexGrid9{this, "VSFlexGrid9"};
   forms::Slot<grid::GridControl> VSFlexGrid10{this, "VSFlexGrid10"};
+  // quilmar's view of the online CSV file, shown over the shipment list while a CSV
+  // button asks its question.
+  forms::Slot<grid::GridControl> VSFlexGrid11{this, "VSFlexGrid11"};
 
   // 1 once the Close button has saved; the unload asks its question only while it is 0.
   int ClosedByButton = 0;
@@ -336,6 +339,8 @@ class OKURISagawa : public forms::Form, public services::MainWindowServices {
   std::string OnlineCsvLine(bool appending);
   // "新規CSV出力" (false) and "追加CSV出力" (true): asks, then writes 送りＣＳＶ.csv.
   void WriteOnlineCsv(bool appending);
+  // The CSV view filled with the file's lines, one field a cell, and shown.
+  void ShowCsvView(const std::filesystem::path& path);
   void BindEntryToolHandlers();
   // --- end of entry panel tools ---
   // --- Rows: exchange with the entry panel, add, insert, delete, paste and copy ----------

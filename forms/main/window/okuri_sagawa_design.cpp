@@ -416,6 +416,9 @@ void OKURISagawa::Design() {
   place(*VSFlexGrid1, 60, 7360, listWidth, listHeight);
   place(*VSFlexGrid9, 60, 7360, listWidth, listHeight);
   VSFlexGrid9->SetVisible(false);
+  place(*VSFlexGrid11, 60, 7360, listWidth, listHeight);
+  VSFlexGrid11->SetEditable(false);
+  VSFlexGrid11->SetVisible(false);
 
   // --- Top strip ----------------------------------------------------------------------
   PlaceButtons(place, *edition_,

@@ -23,7 +23,6 @@ using desktop::Buttons;
 constexpr int kEnter = 13;
 
 constexpr char kNotFound[] = "  (該当なし)";
-constexpr char kSearchFailed[] = "該当が見つかりません(又はキャンセルされました)";
 constexpr char kCashOnDelivery[] = "代引";
 constexpr char kBlankDesignation[] = "白紙";
 constexpr char kAmountPrompt[] = "代引金額(コレクト)を入力して下さい";
@@ -35,6 +34,9 @@ constexpr forms::Color kWholeColor = forms::Rgb(220, 255, 220);
 constexpr forms::Color kBothColor = forms::Rgb(180, 255, 180);
 constexpr forms::Color kOneColor = forms::Rgb(255, 255, 180);
 constexpr forms::Color kNeitherColor = forms::Rgb(255, 150, 150);
+// The amount box under a designation with and without "代引".
+constexpr forms::Color kCashOnDeliveryAmount = forms::Rgb(230, 240, 250);
+constexpr forms::Color kNoCashOnDeliveryAmount = forms::Rgb(255, 100, 100);
 
 bool IsBlank(std::string text) {
   return text::NullTrim(text).empty();
@@ -87,7 +89,7 @@ void OKURISagawa::BindEntryHandlers() {
     b.postcode.Change = [this, block] {
       if (!checkHeld_) RunAddressCheck(block);
     };
-    b.postcode.LostFocus = [this, block] { FormatPostcode(block); };
+    if (edition_->postcodeFormatting) b.postcode.LostFocus = [this, block] { FormatPostcode(block); };
     b.search.KeyUp = [this, block](int& keyCode, int) { SearchByCode(block, keyCode); };
     b.mark.Click = [this, block] { CheckMark_Click(block); };
     b.button.Click = [this, block] { AddressSearch(block); };
@@ -100,8 +102,9 @@ void OKURISagawa::BindEntryHandlers() {
   kzText24->KeyUp = [openWhenSet](int&, int) { openWhenSet(); };
   kzTovel2->Click = openWhenSet;
   kzTovel2->KeyUp = [openWhenSet](int&, int) { openWhenSet(); };
-  kzTovel1->Change = [this] { ApplyAmountRule(); };
+  if (edition_->amountRule) kzTovel1->Change = [this] { ApplyAmountRule(); };
 
+  if (!edition_->designationLabel) return;
   // A left click raises MouseUp and Click: the Click alone opens the dialog.
   Label19->Click = [this] {
     if (DesignationEmpty()) OpenDesignationDialog();
@@ -123,7 +126,7 @@ void OKURISagawa::BindEntryHandlers() {
 void OKURISagawa::RunAddressCheck(Block block) {
   AddressControls c = AddressBlock(block);
   // While a code waits in the search box, the postcode box checks nothing.
-  if (!IsBlank(c.search.Text())) return;
+  if (edition_->searchBoxHoldsCheck && !IsBlank(c.search.Text())) return;
   const std::string code = c.postcode.Text();
   if (text::CharCount(code) != 8 || text::CharCount(text::NullTrimmed(code)) != 8) return;
 
@@ -151,7 +154,7 @@ void OKURISagawa::RunAddressCheck(Block block) {
   if (prefectureEnd == 0) return;
 
   const std::string first = text::Mid(address, prefectureEnd, 1);
-  const std::string last = text::Right(address, 2);
+  const std::string last = text::Right(address, edition_->checkedEnding);
   const bool firstFound = Contains(typed, first);
   const bool lastFound = Contains(typed, last);
   if (Contains(typed, address)) {
@@ -171,7 +174,7 @@ void OKURISagawa::RunAddressCheck(Block block) {
 
 void OKURISagawa::CheckMark_Click(Block block) {
   forms::Label& mark = AddressBlock(block).mark;
-  if (IsBlank(mark.Caption())) {
+  if (!edition_->markClickEmpties || IsBlank(mark.Caption())) {
     RunAddressCheck(block);
   } else {
     mark.SetCaption("");
@@ -205,7 +208,7 @@ void OKURISagawa::SearchByCode(Block block, int keyCode) {
   if (!address.empty() && address != postcode::kCancelled) {
     c.lines[0]->SetFocus();
   } else {
-    desktop::MsgBox(kSearchFailed, Buttons::Ok, "ご案内");
+    desktop::MsgBox(edition_->searchNotFound, Buttons::Ok, "ご案内");
   }
   c.postcode.SetText(code);
   c.search.SetText("");
@@ -252,6 +255,10 @@ void OKURISagawa::ShowDesignation() {
   Label15->SetCaption(designation.service);
   Label18->SetCaption(designation.handling);
   if (designation.packageCount) kzTovel2->SetValue(*designation.packageCount);
+  if (edition_->amountColours) {
+    kzTovel1->SetBoxBackColor(Contains(kzText24->Text(), kCashOnDelivery) ? kCashOnDeliveryAmount
+                                                                          : kNoCashOnDeliveryAmount);
+  }
 }
 
 void OKURISagawa::OpenDesignationDialog() {
@@ -267,7 +274,8 @@ void OKURISagawa::OpenDesignationDialog() {
     kzText24->SetText("");
   } else if (!IsBlank(answer) && !answer.starts_with("=") && answer != handed) {
     kzText24->SetText("=" + answer);
-    if (text::TextValue(kzTovel1->Text()) == 0 && Contains(answer, kCashOnDelivery)) {
+    if (edition_->amountQuestion && text::TextValue(kzTovel1->Text()) == 0 &&
+        Contains(answer, kCashOnDelivery)) {
       const std::string amount = desktop::InputBox(kAmountPrompt, kAmountTitle, "");
       kzTovel1->SetText(forms::NumberText(text::TextValue(amount)));
     }

@@ -1,14 +1,19 @@
 // "新規CSV出力" and "追加CSV出力": the shipment of the entry panel as one line of the
 // tagged CSV that Sagawa's online shipping service takes, in 送りＣＳＶ.csv.
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
+#include "forms/main/window/list_rows.h"
 #include "forms/main/window/okuri_sagawa.h"
 #include "platform/desktop/desktop.h"
 #include "platform/files/atomic_file.h"
+#include "platform/files/line_file.h"
 #include "platform/files/paths.h"
 #include "platform/text/cp932.h"
 #include "platform/text/trim.h"
@@ -105,10 +110,12 @@ void OKURISagawa::WriteOnlineCsv(bool appending) {
   const std::string question = appending ? "ＣＳＶに追記処理しますか" : "ＣＳＶで新規に処理しますか";
   const std::string title =
       appending ? "ご案内 現在の内容を表示しています" : "ご案内　現在の内容を表示しています";
-  if (desktop::MsgBox(question + "\r\r保存名 = " + shownName, Buttons::YesNoCancel, title) != Answer::Yes)
-    return;
-
   const std::filesystem::path path = files::ResolvePath(ProgramFolder + kCsvFile);
+  if (edition_->csvView) ShowCsvView(path);
+  const Answer answer = desktop::MsgBox(question + "\r\r保存名 = " + shownName, Buttons::YesNoCancel, title);
+  if (edition_->csvView) VSFlexGrid11->SetVisible(false);
+  if (answer != Answer::Yes) return;
+
   std::string bytes;
   std::string error;
   std::error_code missing;
@@ -121,6 +128,31 @@ void OKURISagawa::WriteOnlineCsv(bool appending) {
   // The whole file is replaced at once, so a failure leaves the previous one intact.
   ok = ok && files::WriteFileAtomic(path, bytes + text::EncodeCp932(OnlineCsvLine(appending)), &error);
   if (!ok) desktop::MsgBox(std::string(kNotWritten) + "\r\r" + shownName, Buttons::Ok, "ご案内");
+}
+
+// One row per line of the file and one column per comma-separated field; a missing or
+// unreadable file shows an empty view.
+void OKURISagawa::ShowCsvView(const std::filesystem::path& path) {
+  std::vector<std::vector<std::string>> lines;
+  std::size_t fields = 1;
+  if (const std::optional<std::string> bytes = files::ReadFile(path)) {
+    for (const std::string& line : files::SplitLines(text::DecodeCp932(*bytes))) {
+      lines.push_back(SplitFields(line, ','));
+      fields = std::max(fields, lines.back().size());
+    }
+  }
+  grid::GridControl& view = *VSFlexGrid11;
+  view.SetFixedRows(0);
+  view.SetFixedCols(0);
+  view.SetRows(static_cast<int>(lines.size()));
+  view.SetCols(static_cast<int>(fields));
+  for (std::size_t row = 0; row < lines.size(); ++row) {
+    for (std::size_t col = 0; col < fields; ++col) {
+      view.SetTextMatrix(static_cast<int>(row), static_cast<int>(col),
+                         col < lines[row].size() ? lines[row][col] : std::string());
+    }
+  }
+  view.SetVisible(true);
 }
 
 }  // namespace tarvex::main_window

@@ -42,7 +42,8 @@ TEST_F(MainWindowTest, OnlyTheBatchAndBufferControlsStartHidden) {
   }
   EXPECT_EQ(hidden,
             (std::set<std::string>{"Command53", "Command56", "VSFlexGrid3", "VSFlexGrid4", "VSFlexGrid5",
-                                   "VSFlexGrid6", "VSFlexGrid8", "VSFlexGrid9", "VSFlexGrid10"}));
+                                   "VSFlexGrid6", "VSFlexGrid8", "VSFlexGrid9", "VSFlexGrid10",
+                                   "VSFlexGrid11"}));
 }
 
 TEST_F(MainWindowTest, OffsetBoxesAreSetUpAlike) {

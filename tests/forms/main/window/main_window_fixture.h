@@ -117,6 +117,18 @@ class MainWindowTest : public ::testing::Test {
     Program::Mailbox() = {};
   }
 
+  // Runs `script` of `scripts` on this test's data folder as `edition` would; its checks
+  // must all hold.
+  play::Outcome PlayAs(Edition edition, const fs::path& scripts, const std::string& script) {
+    play::Options options;
+    options.edition = edition;
+    options.data = folder_;
+    options.out = folder_.parent_path() / (folder_.filename().string() + "_out");
+    play::Outcome outcome = PlayScriptWith(options, scripts, script);
+    fs::remove_all(options.out);
+    return outcome;
+  }
+
   fs::path PathOf(const std::string& name) const { return folder_ / name; }
 
   void Write(const std::string& name, const std::string& bytes) const {

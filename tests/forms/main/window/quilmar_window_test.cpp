@@ -17,15 +17,7 @@ const fs::path kScripts = fs::path(TARVEX_TEST_DATA) / "scenarios" / "quilmar";
 
 class QuilmarWindowTest : public MainWindowTest {
  protected:
-  play::Outcome Play(const std::string& script, Edition edition) {
-    play::Options options;
-    options.edition = edition;
-    options.data = folder_;
-    options.out = folder_.parent_path() / (folder_.filename().string() + "_out");
-    play::Outcome outcome = PlayScriptWith(options, kScripts, script);
-    fs::remove_all(options.out);
-    return outcome;
-  }
+  play::Outcome Play(const std::string& script, Edition edition) { return PlayAs(edition, kScripts, script); }
 
   // Three shipments, the first with a kana reading; two batch rows; settings of tarvex with
   // records that quilmar does not keep.
@@ -57,6 +49,7 @@ TEST_F(QuilmarWindowTest, ControlsShownPerEdition) {
       {"kzNumber30", true, true},  {"Command8", true, true},    {"Command52", true, true},
       {"Command19", true, true},   {"Command23", true, true},   {"Command20", true, true},
       {"VSFlexGrid1", true, true}, {"VSFlexGrid2", true, true}, {"kzText22", true, true},
+      {"VSFlexGrid11", false, false},
   };
   for (const Edition edition : {Edition::Tarvex, Edition::Quilmar}) {
     Program::SetEdition(edition);
@@ -88,8 +81,9 @@ TEST_F(QuilmarWindowTest, QuilmarHidesExactlyWhatItLacks) {
                         "Label27",    "Label31",    "Label32",    "Label38",      "Label39",     "Label40",
                         "kzNumber31", "kzNumber32", "kzNumber33", "kzNumber34",   "kzNumber35",  "kzNumber36",
                         "kzNumber37", "kzNumber38", "kzNumber39", "kzNumber40",   "VSFlexGrid3", "VSFlexGrid4",
-                        "VSFlexGrid5", "VSFlexGrid6", "VSFlexGrid8", "VSFlexGrid9", "VSFlexGrid10"}));
+                        "VSFlexGrid5", "VSFlexGrid6", "VSFlexGrid8", "VSFlexGrid9", "VSFlexGrid10", "VSFlexGrid11"}));
   EXPECT_FALSE(main.Label10->Click);
+  EXPECT_FALSE(main.Label19->Click || main.Label19->DblClick || main.Label19->MouseUp);
 }
 
 TEST_F(QuilmarWindowTest, WindowTextsAndMissingControls) {

@@ -8,6 +8,7 @@
 #include "forms/carriers/sagawa/okurijs.h"
 #include "forms/carriers/tags/parcel_tags.h"
 #include "forms/carriers/yamato/okuri_yamato2.h"
+#include "forms/carriers/yupack/ok_yuupak.h"
 #include "forms/designation/designation_forms.h"
 #include "forms/main/window/okuri_sagawa.h"
 #include "forms/postcode/register_postcode_forms.h"
@@ -31,6 +32,8 @@ void RegisterForms(forms::FormRegistry& forms) {
   if (Program::Edition() != Edition::Quilmar) forms.Register<carriers::ok_fukuyama>("ok_fukuyama");
   carriers::RegisterRegionalWaybills(forms);
   carriers::RegisterParcelTags(forms);
+  forms.Register<carriers::OKyuupak1>("OKyuupak1");
+  forms.Register<carriers::OKyuupak2>("OKyuupak2");
 }
 
 void StartProgram(forms::FormRegistry& forms) {

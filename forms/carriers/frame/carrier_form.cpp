@@ -70,6 +70,9 @@ void CarrierForm::Design() {
   for (const ControlPlace* place : places) {
     forms::Control* control = FindControl(place->control);
     if (control == nullptr) continue;
+    if (!place->container.empty()) {
+      if (auto* frame = dynamic_cast<forms::Frame*>(FindControl(place->container))) control->SetContainer(frame);
+    }
     control->Move(place->left, place->top, place->width, place->height);
     if (!place->caption.empty()) {
       if (auto* captioned = dynamic_cast<forms::CaptionedControl*>(control))
@@ -206,8 +209,9 @@ void CarrierForm::BuildPage() {
   printer.SetFontSize(spec_.baseSize);
   printer.SetZoom(Program::Edition() == Edition::Quilmar && spec_.earlierZoom > 0 ? spec_.earlierZoom : spec_.zoom);
 
-  const double offsetX = mainwindow::Offset(spec_.offsetXBox);
-  const double offsetY = mainwindow::Offset(spec_.offsetYBox);
+  const bool earlierBoxes = Program::Edition() == Edition::Quilmar && !spec_.earlierOffsetXBox.empty();
+  const double offsetX = mainwindow::Offset(earlierBoxes ? spec_.earlierOffsetXBox : spec_.offsetXBox);
+  const double offsetY = mainwindow::Offset(earlierBoxes ? spec_.earlierOffsetYBox : spec_.offsetYBox);
   if (PassMode != 1) DrawStockPicture(printer, offsetX, offsetY);
 
   if (const forms::Form* main = mainwindow::Form()) {

@@ -19,7 +19,8 @@ enum class CarrierFamily { BatchWaybill, SingleWaybill, Tag };
 enum class BaseBold { Unchanged, On, Off };
 
 // A control's place on the form, in twips, and its tab index; a caption where the row
-// gives one (the unit beside the copies box). The control with the lowest tab index that
+// gives one (the unit beside the copies box); the frame that holds it where it has one
+// (the place is then inside the frame). The control with the lowest tab index that
 // can take the focus gets it when the form is shown.
 struct ControlPlace {
   std::string_view control;
@@ -29,6 +30,7 @@ struct ControlPlace {
   int height = 0;
   int tabIndex = 0;
   std::string_view caption = {};
+  std::string_view container = {};
 };
 
 // When a stock picture is the one to draw. The first picture of the row whose condition
@@ -109,6 +111,9 @@ struct CarrierFormSpec {
   // The main window's offset boxes of the form, millimetres (+ right, + down).
   std::string_view offsetXBox;
   std::string_view offsetYBox;
+  // The earlier edition's offset boxes, where they differ (its main window lacks some).
+  std::string_view earlierOffsetXBox = {};
+  std::string_view earlierOffsetYBox = {};
   // The stock, twips: the page the PDF device writes.
   double stockWidth = 0;
   double stockHeight = 0;

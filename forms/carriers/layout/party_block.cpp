@@ -5,6 +5,7 @@
 #include "platform/text/cp932.h"
 #include "platform/text/trim.h"
 #include "platform/text/utf8.h"
+#include "platform/text/width.h"
 
 namespace tarvex::carriers {
 
@@ -43,7 +44,8 @@ void PrintAddress(CarrierPage& page, const PartyBlock& block) {
       (block.thirdLine == ThirdLine::kBelowSecond || block.thirdLine == ThirdLine::kAppended) && !line3.empty();
   std::size_t count2 = text::CharCount(line2);
   std::string text2 = Shown(page, block, block.fields.address[1]);
-  double column2 = column;
+  const double lowerColumn = block.lowerColumn > 0 ? block.lowerColumn : column;
+  double column2 = lowerColumn;
   double line2Line = block.line2Line;
   if (thirdWithSecond) {
     if (block.thirdLine == ThirdLine::kAppended) {
@@ -63,7 +65,7 @@ void PrintAddress(CarrierPage& page, const PartyBlock& block) {
   if (block.thirdLine == ThirdLine::kAppended || block.thirdLine == ThirdLine::kWithNames) return;
   if (block.thirdLine == ThirdLine::kBelowSecond && line3.empty()) return;
   if (block.line3Size > 0) page.printer.SetFontSize(block.line3Size);
-  PrintAt(page, column, block.line3Line, Shown(page, block, block.fields.address[2]));
+  PrintAt(page, lowerColumn, block.line3Line, Shown(page, block, block.fields.address[2]));
 }
 
 // Names under address line 3 (ThirdLine::kWithNames).
@@ -124,7 +126,8 @@ void PrintPartyBlock(CarrierPage& page, const PartyBlock& block) {
     PrintCharacterBoxes(page, {block.postcodeColumns, kPostcodeCharacters, block.postcodeLine}, postcode);
   }
   SetFont(page, {}, block.phoneSize);
-  PrintAt(page, block.phoneColumn, block.phoneLine, Shown(page, block, block.fields.phone));
+  const std::string phone = Shown(page, block, block.fields.phone);
+  PrintAt(page, block.phoneColumn, block.phoneLine, block.narrowPhone ? text::Narrow(phone) : phone);
   PrintAddress(page, block);
   PrintNames(page, block);
 }

@@ -61,6 +61,8 @@ struct PartyBlock {
   // The phone and the address lines as the boxes hold them, or cleaned (NUL to blank,
   // trailing blanks gone). The tests on them always look at the cleaned text.
   bool asTyped = false;
+  // The phone narrowed to half-width characters (digits, letters, signs, katakana).
+  bool narrowPhone = false;
 
   // Address. The face and size are set first; a joined address shorter than joinedBelow
   // (counted by joinedMeasure) prints on one line, else the lines print separately.
@@ -87,6 +89,9 @@ struct PartyBlock {
   double pairSize = 0;  // kBelowSecond: set before line 2 when line 3 follows it (above 0)
   double line3Line;  // kOwnLine and kBelowSecond
   double line3Size;  // set before line 3 when above 0
+  // Address lines 2 and 3 start at this column where it is above 0, else at addressColumn
+  // (the joined address and line 1 always there).
+  double lowerColumn = 0;
 
   // Names. Name line 1 empty: line 2 alone, sized by oneLineFit and aligned by bytes.
   FitTable oneLineFit;

@@ -31,21 +31,33 @@ std::string WithCode(std::string_view message, std::string_view code) {
   return text;
 }
 
+// A row's mark, or one of its answers' marks, in the row's face.
+void DrawMark(CarrierPage& page, const MarkRow& row, const AnswerMark& mark) {
+  SetFont(page, row.face, mark.size);
+  if (row.plain) {
+    PrintAt(page, mark.column, mark.line, mark.mark);
+  } else {
+    PrintMark(page, mark.column, mark.line, mark.mark);
+  }
+}
+
 void Act(CarrierPage& page, const MarkRow& row, std::string_view code, std::string_view designation,
          std::string_view messageTitle) {
   const bool collect = Contains(designation, "代引");
   if ((row.unlessCollect && collect) || (row.onlyCollect && !collect)) return;
+  if (!row.question.empty()) {
+    const desktop::Answer answer =
+        desktop::MsgBox(row.question, desktop::Buttons::YesNoCancel, messageTitle, row.questionDefault);
+    if (answer != desktop::Answer::Yes && answer != desktop::Answer::No) return;
+    DrawMark(page, row, answer == desktop::Answer::Yes ? row.onYes : row.onNo);
+    return;
+  }
   if (!row.message.empty()) {
     if (row.dialogPassOnly && page.printer.Pass() != 0) return;
     desktop::MsgBox(WithCode(row.message, code), desktop::Buttons::Ok, messageTitle);
     return;
   }
-  SetFont(page, row.face, row.size);
-  if (row.plain) {
-    PrintAt(page, row.column, row.line, row.mark);
-  } else {
-    PrintMark(page, row.column, row.line, row.mark);
-  }
+  DrawMark(page, row, {row.mark, row.column, row.line, row.size});
 }
 
 }  // namespace
@@ -121,7 +133,7 @@ void PrintCodeMarks(CarrierPage& page, const CodeMarks& marks, std::string_view 
 void PrintLetterMarks(CarrierPage& page, std::span<const MarkRow> rows, std::string_view designation,
                       std::string_view messageTitle) {
   for (const MarkRow& row : rows) {
-    if (Contains(designation, row.codes)) Act(page, row, row.codes, designation, messageTitle);
+    if (row.codes.empty() || Contains(designation, row.codes)) Act(page, row, row.codes, designation, messageTitle);
   }
 }
 

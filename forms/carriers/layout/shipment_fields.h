@@ -62,6 +62,15 @@ struct DeliveryDate {
 };
 void PrintDeliveryDate(CarrierPage& page, const DeliveryDate& date, std::string_view designation);
 
+// What one answer to a question row prints: its mark at its place, in its size (0: the
+// size in effect).
+struct AnswerMark {
+  std::string_view mark;
+  Coordinate column = 0;
+  Coordinate line = 0;
+  double size = 0;
+};
+
 // A carrier mark the designation calls for. `codes` are blank-separated codes (or a
 // handling letter); a row with a message shows it (OK only, "{code}" standing for the
 // code) instead of drawing a mark.
@@ -78,6 +87,12 @@ struct MarkRow {
   bool plain = false;
   std::string_view message = {};
   bool dialogPassOnly = false;  // the message shows only while the printer dialog pass builds
+  // A question row asks `question` instead (Yes, No and Cancel, `questionDefault` the
+  // default button) at every build and prints the mark of the answer; Cancel, nothing.
+  std::string_view question = {};
+  int questionDefault = 1;
+  AnswerMark onYes = {};
+  AnswerMark onNo = {};
 };
 
 // A token followed by a code of `digits` characters, looked up in a code table of the
@@ -99,7 +114,8 @@ void PrintCodeMarks(CarrierPage& page, const CodeMarks& marks, std::string_view 
 std::string DesignationCode(const CarrierPage& page, std::string_view designation, std::string_view token,
                             std::size_t digits, std::string_view table, int column = 0);
 
-// Handling letters: each row whose letter the designation holds acts.
+// Handling letters: each row whose letter the designation holds acts; a row without a
+// letter acts on every build.
 void PrintLetterMarks(CarrierPage& page, std::span<const MarkRow> rows, std::string_view designation,
                       std::string_view messageTitle);
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "control/host/kz_tovel.h"
@@ -89,9 +90,17 @@ class MainStandIn : public forms::Form, public services::MainWindowServices {
   forms::Slot<forms::KzNumber> kzNumber28{this, "kzNumber28"};
   forms::Slot<forms::KzNumber> kzNumber39{this, "kzNumber39"};
   forms::Slot<forms::KzNumber> kzNumber40{this, "kzNumber40"};
+  forms::Slot<forms::KzNumber> kzNumber29{this, "kzNumber29"};
+  forms::Slot<forms::KzNumber> kzNumber30{this, "kzNumber30"};
+  forms::Slot<forms::KzNumber> kzNumber31{this, "kzNumber31"};
+  forms::Slot<forms::KzNumber> kzNumber32{this, "kzNumber32"};
   forms::Slot<forms::KzNumber> kzNumber33{this, "kzNumber33"};
   forms::Slot<forms::KzNumber> kzNumber34{this, "kzNumber34"};
   forms::Slot<forms::CheckBox> Check5{this, "Check5"};
+  // The delivery-notice choice: 必要, 不用, 無.
+  forms::Slot<forms::OptionButton> Option1{this, "Option1"};
+  forms::Slot<forms::OptionButton> Option2{this, "Option2"};
+  forms::Slot<forms::OptionButton> Option3{this, "Option3"};
   forms::Slot<forms::CommandButton> Command55{this, "Command55"};
   forms::Slot<grid::GridControl> VSFlexGrid9{this, "VSFlexGrid9"};
 
@@ -266,6 +275,26 @@ class CarrierFrameTest : public ::testing::Test {
     return dialogs;
   }
   void ForgetTranscript() { desktop_.GetTranscript().Clear(); }
+
+  // The stock picture of the page a form built last; nullptr without one.
+  static const print::PictureItem* Picture(const CarrierForm& form) {
+    const print::Document* built = form.VSPrinter1->Built();
+    if (built == nullptr) return nullptr;
+    for (const auto& item : built->pages.at(0).items) {
+      if (const auto* picture = std::get_if<print::PictureItem>(&item)) return picture;
+    }
+    return nullptr;
+  }
+  static void ExpectPicture(const CarrierForm& form, const std::string& file, double left, double top,
+                            double right, double bottom) {
+    const print::PictureItem* picture = Picture(form);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->file, file);
+    EXPECT_NEAR(picture->left, left, 1e-9);
+    EXPECT_NEAR(picture->top, top, 1e-9);
+    EXPECT_NEAR(picture->right, right, 1e-9);
+    EXPECT_NEAR(picture->bottom, bottom, 1e-9);
+  }
 
   // A batch-list row: recipient names, amount, copies and designation; blue when asked.
   int AddBatchRow(const std::string& name1, const std::string& amount = "", const std::string& copies = "",

@@ -41,26 +41,6 @@ class CarrierRowsTest : public CarrierFrameTest {
     forms::ShowModal(Program::Forms().Get(name));
     return dynamic_cast<CarrierForm&>(*Program::Forms().Get(name));
   }
-
-  static const print::PictureItem* Picture(const CarrierForm& form) {
-    const print::Document* built = form.VSPrinter1->Built();
-    if (built == nullptr) return nullptr;
-    for (const auto& item : built->pages.at(0).items) {
-      if (const auto* picture = std::get_if<print::PictureItem>(&item)) return picture;
-    }
-    return nullptr;
-  }
-
-  static void ExpectPicture(const CarrierForm& form, const std::string& file, double left, double top,
-                            double right, double bottom) {
-    const print::PictureItem* picture = Picture(form);
-    ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->file, file);
-    EXPECT_DOUBLE_EQ(picture->left, left);
-    EXPECT_DOUBLE_EQ(picture->top, top);
-    EXPECT_DOUBLE_EQ(picture->right, right);
-    EXPECT_DOUBLE_EQ(picture->bottom, bottom);
-  }
 };
 
 TEST_F(CarrierRowsTest, Yamato) {

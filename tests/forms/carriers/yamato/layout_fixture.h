@@ -55,6 +55,10 @@ class FakeMainWindow : public forms::Form {
   forms::Slot<forms::CheckBox> Check2{this, "Check2"};
   forms::Slot<forms::CheckBox> Check3{this, "Check3"};
   forms::Slot<forms::CheckBox> Check4{this, "Check4"};
+  // The delivery-notice choice: 必要, 不用, 無.
+  forms::Slot<forms::OptionButton> Option1{this, "Option1"};
+  forms::Slot<forms::OptionButton> Option2{this, "Option2"};
+  forms::Slot<forms::OptionButton> Option3{this, "Option3"};
   forms::Slot<forms::Label> Label9{this, "Label9"};
   forms::Slot<forms::Label> Label10{this, "Label10"};
   forms::Slot<forms::Label> Label39{this, "Label39"};

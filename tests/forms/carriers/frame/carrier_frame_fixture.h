@@ -227,6 +227,15 @@ class TestCarrier : public CarrierForm {
 
 using test_support::ReadBytes;
 
+// The stock picture of a page; nullptr without a page or a picture.
+inline const print::PictureItem* Picture(const print::Document* document) {
+  if (document == nullptr) return nullptr;
+  for (const auto& item : document->pages.at(0).items) {
+    if (const auto* picture = std::get_if<print::PictureItem>(&item)) return picture;
+  }
+  return nullptr;
+}
+
 class CarrierFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -276,18 +285,10 @@ class CarrierFrameTest : public ::testing::Test {
   }
   void ForgetTranscript() { desktop_.GetTranscript().Clear(); }
 
-  // The stock picture of the page a form built last; nullptr without one.
-  static const print::PictureItem* Picture(const CarrierForm& form) {
-    const print::Document* built = form.VSPrinter1->Built();
-    if (built == nullptr) return nullptr;
-    for (const auto& item : built->pages.at(0).items) {
-      if (const auto* picture = std::get_if<print::PictureItem>(&item)) return picture;
-    }
-    return nullptr;
-  }
+  // The stock picture of a form's page built last, its file and its rectangle.
   static void ExpectPicture(const CarrierForm& form, const std::string& file, double left, double top,
                             double right, double bottom) {
-    const print::PictureItem* picture = Picture(form);
+    const print::PictureItem* picture = Picture(form.VSPrinter1->Built());
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->file, file);
     EXPECT_NEAR(picture->left, left, 1e-9);

@@ -17,14 +17,6 @@ const print::TextItem* FirstText(const print::Document* document) {
   return nullptr;
 }
 
-const print::PictureItem* Picture(const print::Document* document) {
-  if (document == nullptr) return nullptr;
-  for (const auto& item : document->pages.at(0).items) {
-    if (const auto* picture = std::get_if<print::PictureItem>(&item)) return picture;
-  }
-  return nullptr;
-}
-
 int CountBoxes(const std::vector<std::string>& boxes, const std::string& text) {
   return static_cast<int>(std::count_if(boxes.begin(), boxes.end(), [&](const std::string& box) {
     return box.find(" | " + text + " | ") != std::string::npos;

@@ -339,7 +339,7 @@ TEST_F(CarrierRowsTest, Pelican) {
   EXPECT_EQ(main().entries[0].label, "日通");
   f.PassMode = 1;
   f.BuildPage();
-  EXPECT_EQ(Picture(f), nullptr);  // the print pass draws no picture
+  EXPECT_EQ(Picture(f.VSPrinter1->Built()), nullptr);  // the print pass draws no picture
   f.prend_Click();
 
   // The JP Express form remembers the printer chosen on the Pelican form.

@@ -556,7 +556,7 @@ TEST_F(CarrierRowsTest, PostalTransfer) {
   EXPECT_TRUE(main().entries.empty());
   f.PassMode = 1;
   f.BuildPage();
-  EXPECT_EQ(Picture(f), nullptr);
+  EXPECT_EQ(Picture(f.VSPrinter1->Built()), nullptr);
 }
 
 // quilmar: zoom 90, offsets as twips, its fixed picture folder, no batch controls.

@@ -10,6 +10,7 @@
 #include "forms/carriers/yamato/okuri_yamato2.h"
 #include "forms/carriers/yupack/ok_yuupak.h"
 #include "forms/designation/designation_forms.h"
+#include "forms/import/csvtxt.h"
 #include "forms/main/window/okuri_sagawa.h"
 #include "forms/postcode/register_postcode_forms.h"
 #include "forms/settings/settings_forms.h"
@@ -34,6 +35,8 @@ void RegisterForms(forms::FormRegistry& forms) {
   carriers::RegisterParcelTags(forms);
   forms.Register<carriers::OKyuupak1>("OKyuupak1");
   forms.Register<carriers::OKyuupak2>("OKyuupak2");
+  // The earlier edition has no import window either: it has no batch list.
+  if (Program::Edition() != Edition::Quilmar) forms.Register<import::csvtxt>("csvtxt");
 }
 
 void StartProgram(forms::FormRegistry& forms) {

@@ -64,6 +64,11 @@ class FixedRowsHeader : public QHeaderView {
       painter->setPen(index.data(Qt::ForegroundRole).value<QColor>());
       painter->drawText(cell.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter,
                         index.data(Qt::DisplayRole).toString());
+      // The direction of the caption sort beside its caption.
+      if (col == grid_.SortCol() && row == grid_.FixedRows() - 1) {
+        painter->drawText(cell.adjusted(3, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter,
+                          grid_.SortAscending() ? QStringLiteral("▲") : QStringLiteral("▼"));
+      }
       top += height;
     }
   }

@@ -443,6 +443,32 @@ std::size_t Grid::StoredCells() const {
   return cells;
 }
 
+namespace {
+
+// A cell text that is a number and nothing else: blanks around, an optional sign,
+// digits with at most one point.
+bool IsNumberText(std::string_view text) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  std::size_t digits = 0;
+  bool point = false;
+  for (; i < n; ++i) {
+    if (text[i] >= '0' && text[i] <= '9') {
+      ++digits;
+    } else if (text[i] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  while (i < n && text[i] == ' ') ++i;
+  return digits > 0 && i == n;
+}
+
+}  // namespace
+
 bool Grid::Sort(SortOrder order) {
   if (col_ < 0) return false;
   const int firstKey = std::min(col_, colSel_);
@@ -451,27 +477,32 @@ bool Grid::Sort(SortOrder order) {
   if (rows_.size() <= first + 1) return true;
   StopEditing();
 
+  const bool generic = order == SortOrder::GenericAscending || order == SortOrder::GenericDescending;
   const bool numeric = order == SortOrder::NumericAscending || order == SortOrder::NumericDescending;
-  const bool descending = order == SortOrder::NumericDescending || order == SortOrder::StringDescending;
+  const bool descending = order == SortOrder::NumericDescending || order == SortOrder::StringDescending ||
+                          order == SortOrder::GenericDescending;
   const std::size_t keyCount = static_cast<std::size_t>(lastKey - firstKey + 1);
   const std::size_t count = rows_.size() - first;
-  // The keys are read once per row; the sort then compares them.
-  std::vector<double> values(numeric ? count * keyCount : 0);
-  if (numeric) {
+  // The keys are read once per row; the sort then compares them. A generic key that is
+  // no number is marked NaN and compared by its text.
+  std::vector<double> values(numeric || generic ? count * keyCount : 0);
+  if (numeric || generic) {
     for (std::size_t i = 0; i < count; ++i) {
       for (std::size_t k = 0; k < keyCount; ++k) {
-        values[i * keyCount + k] =
-            text::TextValue(CellAt(static_cast<int>(first + i), firstKey + static_cast<int>(k)).text);
+        const std::string& text = CellAt(static_cast<int>(first + i), firstKey + static_cast<int>(k)).text;
+        values[i * keyCount + k] = generic && !IsNumberText(text) ? std::nan("") : text::TextValue(text);
       }
     }
   }
   auto compare = [&](std::size_t a, std::size_t b) {
     for (std::size_t k = 0; k < keyCount; ++k) {
       int sign;
-      if (numeric) {
-        const double x = values[a * keyCount + k];
-        const double y = values[b * keyCount + k];
+      const double x = numeric || generic ? values[a * keyCount + k] : 0;
+      const double y = numeric || generic ? values[b * keyCount + k] : 0;
+      if ((numeric || generic) && !std::isnan(x) && !std::isnan(y)) {
         sign = x < y ? -1 : (y < x ? 1 : 0);
+      } else if (generic && std::isnan(x) != std::isnan(y)) {
+        sign = std::isnan(x) ? 1 : -1;  // numbers before texts
       } else {
         const int key = firstKey + static_cast<int>(k);
         sign = CellAt(static_cast<int>(first + a), key)
@@ -491,6 +522,48 @@ bool Grid::Sort(SortOrder order) {
   std::move(sorted.begin(), sorted.end(), rows_.begin() + static_cast<std::ptrdiff_t>(first));
   NotifyLayout();
   return true;
+}
+
+bool Grid::MoveCol(int from, int to) {
+  if (from < 0 || from >= Cols() || to < 0 || to >= Cols()) return false;
+  if (from == to) return true;
+  StopEditing();
+  // Moves the element at `from` to `to` within one vector.
+  auto shift = [from, to](auto& items) {
+    auto begin = items.begin();
+    if (from < to) {
+      std::rotate(begin + from, begin + from + 1, begin + to + 1);
+    } else {
+      std::rotate(begin + to, begin + from, begin + from + 1);
+    }
+  };
+  shift(cols_);
+  // A row storing neither column has the same look at both: nothing moves in it.
+  const int last = std::max(from, to);
+  for (RowData& row : rows_) {
+    if (row.cells.size() <= static_cast<std::size_t>(std::min(from, to))) continue;
+    StoredCell(row, last);
+    shift(row.cells);
+    DropTrailingCells(row);
+  }
+  // Current cell, selection and sort follow their columns.
+  auto follow = [from, to](int col) {
+    if (col == from) return to;
+    if (from < to && col > from && col <= to) return col - 1;
+    if (to < from && col >= to && col < from) return col + 1;
+    return col;
+  };
+  col_ = follow(col_);
+  colSel_ = follow(colSel_);
+  if (sortCol_ >= 0) sortCol_ = follow(sortCol_);
+  NotifyLayout();
+  NotifySelection();
+  return true;
+}
+
+void Grid::SetExplorerBar(ExplorerBar bar) {
+  explorerBar_ = bar;
+  NotifyLayout();
 }
 
 // --- Clip text and clipboard -----------------------------------------------------

@@ -134,6 +134,21 @@ class Grid {
   // Col to ColSel, the leftmost first. Whole rows move, with their colours and
   // heights; the current cell keeps its position.
   bool Sort(SortOrder order);
+  // Moves column `from` to the place `to`, the columns between closing up; widths,
+  // cells and their colours go with it, and the current cell stays on its column.
+  bool MoveCol(int from, int to);
+
+  // --- Caption gestures ----------------------------------------------------------------
+  // With sorting on, the operator's click on a caption (a fixed row over a data column)
+  // sorts the data rows by that column: ascending first, descending when the same
+  // column is clicked again, the direction shown beside the caption. With moving on, a
+  // caption dragged onto another data column moves its column there. Either gesture
+  // raises MouseDown, MouseUp and Click as any click, and selects no column.
+  ExplorerBar GetExplorerBar() const { return explorerBar_; }
+  void SetExplorerBar(ExplorerBar bar);
+  // The column the last caption click sorted by, -1 for none; its direction.
+  int SortCol() const { return sortCol_; }
+  bool SortAscending() const { return sortAscending_; }
 
   // --- Clip text and clipboard -------------------------------------------------
   // The selected cells: TAB between the cells of a row, CR between rows.
@@ -233,7 +248,7 @@ class Grid {
     int width = kDefaultColWidth;
     bool hidden = false;
   };
-  enum class DragMode { None, Cells, Rows, Cols };
+  enum class DragMode { None, Cells, Rows, Cols, Caption };
 
   const CellData& CellAt(int row, int col) const;
   static CellData& StoredCell(RowData& row, int col);
@@ -245,6 +260,7 @@ class Grid {
   const CellData* TopLeft(const CellRange& range) const;
   double CellPoints(const CellData& cell) const;
   void ClampCursor();
+  void CaptionGesture(int row, int col);
   void StopEditing();
 
   void NotifyCells(const CellRange& range) const;
@@ -274,8 +290,13 @@ class Grid {
   std::vector<GridObserver*> observers_;
   std::function<void(std::string_view)> clipboardWriter_;
 
+  ExplorerBar explorerBar_ = ExplorerBar::None;
+  int sortCol_ = -1;
+  bool sortAscending_ = true;
+
   // The operator's gesture in progress.
   DragMode dragMode_ = DragMode::None;
+  int captionCol_ = -1;  // where a caption gesture began
   bool afterDoubleClick_ = false;
   // Expires with the grid, so that a gesture stops when a handler destroyed it.
   std::shared_ptr<char> alive_ = std::make_shared<char>();

@@ -126,7 +126,8 @@ forms::Result GridControl::OperatorEdit(int row, int col, std::string_view text)
 std::vector<std::string> GridControl::PropertyNames() const {
   std::vector<std::string> names = forms::Control::PropertyNames();
   for (const char* name : {"Rows", "Cols", "FixedRows", "FixedCols", "Row", "Col", "RowSel", "ColSel",
-                           "MouseRow", "MouseCol", "Text", "Clip", "Redraw", "Editable"}) {
+                           "MouseRow", "MouseCol", "Text", "Clip", "Redraw", "Editable", "ExplorerBar",
+                           "SortCol", "SortAscending"}) {
     names.emplace_back(name);
   }
   return names;
@@ -147,6 +148,9 @@ std::optional<std::string> GridControl::Property(std::string_view name) const {
   if (name == "Clip") return Clip();
   if (name == "Redraw") return forms::BoolText(Redraw());
   if (name == "Editable") return forms::BoolText(Editable());
+  if (name == "ExplorerBar") return std::to_string(static_cast<int>(GetExplorerBar()));
+  if (name == "SortCol") return std::to_string(SortCol());
+  if (name == "SortAscending") return forms::BoolText(SortAscending());
   if (name == "BackColor") return std::to_string(BackColor());
   if (name == "FontSize") return forms::NumberText(FontSize());
   if (std::optional<IndexedName> indexed = ParseIndexed(name)) {
@@ -183,6 +187,11 @@ forms::Result GridControl::SetProperty(std::string_view name, std::string_view v
   if (name == "RowSel") return Checked(number && SetRowSel(n), name, value);
   if (name == "ColSel") return Checked(number && SetColSel(n), name, value);
   if (name == "Text") return Checked(SetTextMatrix(Row(), Col(), value), name, value);
+  if (name == "ExplorerBar") {
+    if (!number || n < 0 || n > static_cast<int>(ExplorerBar::SortAndMove)) return Refused(name, value);
+    SetExplorerBar(static_cast<ExplorerBar>(n));
+    return forms::Result::Ok();
+  }
   if (name == "Clip") {
     SetClip(value);
     return forms::Result::Ok();

@@ -51,7 +51,8 @@ class GridControl : public forms::Control, public Grid {
   forms::Result OperatorEdit(int row, int col, std::string_view text);
 
   // Besides the control's own: Rows Cols FixedRows FixedCols Row Col RowSel ColSel
-  // MouseRow MouseCol Text (the current cell) Clip Redraw Editable, and by cell, row or
+  // MouseRow MouseCol Text (the current cell) Clip Redraw Editable ExplorerBar (0 to 3)
+  // SortCol SortAscending, and by cell, row or
   // column: TextMatrix(r,c) CellBackColor(r,c) CellFontBold(r,c) RowHeight(r)
   // RowHidden(r) ColWidth(c) ColHidden(c).
   std::vector<std::string> PropertyNames() const override;

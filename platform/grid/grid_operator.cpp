@@ -29,6 +29,11 @@ void Grid::PressMouse(int row, int col, int button, int shift) {
             Middle(CellTop(row), RowHeight(row), inside));
   if (alive.expired() || button != kLeftButton || !IsCell(row, col)) return;
 
+  if (explorerBar_ != ExplorerBar::None && row < fixedRows_ && col >= fixedCols_) {
+    dragMode_ = DragMode::Caption;  // sorts or moves at the release
+    captionCol_ = col;
+    return;
+  }
   const int oldRow = row_;
   const int oldCol = col_;
   if (row >= fixedRows_ && col >= fixedCols_) {
@@ -64,7 +69,8 @@ void Grid::DragMouse(int row, int col) {
       colSel_ = dataCol;
       break;
     case DragMode::None:
-      break;
+    case DragMode::Caption:
+      return;
   }
   NotifySelection();
 }
@@ -72,6 +78,7 @@ void Grid::DragMouse(int row, int col) {
 void Grid::ReleaseMouse(int row, int col, int button, int shift) {
   const std::weak_ptr<char> alive = alive_;
   if (button == kLeftButton) DragMouse(row, col);
+  if (button == kLeftButton && dragMode_ == DragMode::Caption) CaptionGesture(row, col);
   dragMode_ = DragMode::None;
   mouseRow_ = row;
   mouseCol_ = col;
@@ -82,6 +89,29 @@ void Grid::ReleaseMouse(int row, int col, int button, int shift) {
   const bool click = button == kLeftButton && !afterDoubleClick_;
   afterDoubleClick_ = false;
   if (click) Click();
+}
+
+// A caption released over its own column sorts by it; over another data column, the
+// column moves there.
+void Grid::CaptionGesture(int row, int col) {
+  const int from = captionCol_;
+  captionCol_ = -1;
+  if (!IsCell(row, col) || !IsCell(0, from) || col < fixedCols_) return;
+  const bool sorts = explorerBar_ == ExplorerBar::Sort || explorerBar_ == ExplorerBar::SortAndMove;
+  const bool moves = explorerBar_ == ExplorerBar::Move || explorerBar_ == ExplorerBar::SortAndMove;
+  if (col == from) {
+    if (!sorts) return;
+    sortAscending_ = sortCol_ != from || !sortAscending_;
+    sortCol_ = from;
+    const int keepCol = col_;
+    const int keepColSel = colSel_;
+    col_ = colSel_ = from;
+    Sort(sortAscending_ ? SortOrder::GenericAscending : SortOrder::GenericDescending);
+    col_ = keepCol;
+    colSel_ = keepColSel;
+  } else if (moves) {
+    MoveCol(from, col);
+  }
 }
 
 void Grid::DoubleClickMouse(int row, int col) {

@@ -37,7 +37,19 @@ struct CellRange {
   bool operator==(const CellRange&) const = default;
 };
 
-enum class SortOrder { NumericAscending, NumericDescending, StringAscending, StringDescending };
+// Generic: numbers by their value before texts, texts by their bytes.
+enum class SortOrder {
+  NumericAscending,
+  NumericDescending,
+  StringAscending,
+  StringDescending,
+  GenericAscending,
+  GenericDescending
+};
+
+// What the operator's caption gestures do: a click on a caption of the fixed rows sorts
+// the data rows by that column, a caption dragged onto another column moves the column.
+enum class ExplorerBar { None = 0, Sort = 1, Move = 2, SortAndMove = 3 };
 
 // The width rule of automatic sizing, the same for every desktop because the
 // program's behaviour depends on widths: 90 twips plus 10 twips per point of font

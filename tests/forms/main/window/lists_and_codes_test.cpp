@@ -71,7 +71,8 @@ TEST_F(MainWindowTest, ImportQuestionOpensTheImportWindow) {
   OKURISagawa& main = Start();  // no batch list file: the batch list is empty
   desktop_.QueueAnswer(Answer::Yes, "csv､txt処理を開きますか");
   ASSERT_TRUE(forms::input::Tick(*main.Check5));
-  EXPECT_THAT(Records("note"), ElementsAre("form not built: csvtxt"));
+  EXPECT_THAT(Records("note"), IsEmpty());
+  EXPECT_TRUE(Program::Forms().Get("csvtxt")->IsModal());
   EXPECT_EQ(main.VSFlexGrid9->Rows(), 1);
   EXPECT_EQ(main.VSFlexGrid9->Row(), 0);
 }

@@ -1,0 +1,148 @@
+// セット: the work grid's rows written into the main window's batch list through the
+// column map, and the offer to do so when the window closes.
+#include <string>
+
+#include "forms/import/csvtxt.h"
+#include "forms/import/transfer_rules.h"
+#include "platform/desktop/desktop.h"
+#include "platform/forms/form_registry.h"
+#include "platform/program/program.h"
+#include "platform/text/trim.h"
+#include "platform/text/width.h"
+
+namespace tarvex::import {
+
+namespace {
+
+using desktop::Answer;
+using desktop::Buttons;
+
+constexpr char kConfirm[] = "一括一覧にセットを実行してよろしいですか";
+constexpr char kConfirmTitle[] = "確認";
+constexpr char kSkipHeader[] = "１行目を除いて、２行目からセットを実行してよろしいですか";
+constexpr char kSkipHeaderTitle[] = "ご案内　項目の不要確認";
+constexpr char kOfferTransfer[] = "データをセットしますか";
+constexpr char kOfferTitle[] = "ご確認";
+constexpr int kDesignationColumn = 30;
+
+// The main window's batch list; nullptr while there is none.
+grid::GridControl* BatchList() {
+  forms::FormRegistry& registry = Program::Forms();
+  if (!registry.HasMain() || !registry.Main().IsLoaded()) return nullptr;
+  return dynamic_cast<grid::GridControl*>(registry.Main().FindControl("VSFlexGrid9"));
+}
+
+bool RowHasHeaderWord(const grid::Grid& grid, int row) {
+  for (int col = 1; col < grid.Cols(); ++col) {
+    if (IsHeaderWord(grid.TextMatrix(row, col))) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void csvtxt::Form_Unload(bool& /*cancel*/) {
+  const grid::GridControl* batch = BatchList();
+  if (VSFlexGrid1->Rows() > 2 && batch != nullptr && batch->Rows() < 3 &&
+      desktop::MsgBox(kOfferTransfer, Buttons::YesNo, kOfferTitle, 2) == Answer::Yes) {
+    closing_ = true;
+    Command2_Click();
+    closing_ = false;
+  }
+}
+
+void csvtxt::Command2_Click() {
+  grid::GridControl* batchList = BatchList();
+  if (batchList == nullptr) return;
+  grid::GridControl& batch = *batchList;
+  grid::GridControl& work = *VSFlexGrid1;
+  const std::array<int, kFieldBoxCount + 1> columns = MappedColumns();
+  int mappedSum = 0;
+  for (int k = 1; k <= kFieldBoxCount; ++k) {
+    if (k != kCopiesBox && k != kNoticeBox) mappedSum += columns[static_cast<std::size_t>(k)];
+  }
+  if (mappedSum == 0) return;
+
+  // The operator confirms while only the row numbers and the mapped columns show.
+  work.SetColHiddenAll(true);
+  work.SetColHidden(0, false);
+  for (int k = 1; k <= kFieldBoxCount; ++k) {
+    if (columns[static_cast<std::size_t>(k)] > 0) work.SetColHidden(columns[static_cast<std::size_t>(k)], false);
+  }
+  const Answer answer = desktop::MsgBox(kConfirm, Buttons::OkCancel, kConfirmTitle);
+  work.SetColHiddenAll(false);
+  if (answer != Answer::Ok) return;
+
+  int target = 0;
+  if (Check1->Value() == 1) {
+    batch.SetRows(batch.Rows() + 1);
+    target = batch.Rows() - 1;
+  } else {
+    batch.SetRows(1);
+  }
+
+  const grid::CellRange selection = work.NormalizedSelection();
+  int first = std::max(selection.row1, 1);
+  int last = std::max(selection.row2, 1);
+  if (first == last) {
+    first = 1;
+    last = work.Rows() - 1;
+    if (last >= 2 && RowHasHeaderWord(work, 1) &&
+        desktop::MsgBox(kSkipHeader, Buttons::YesNo, kSkipHeaderTitle) == Answer::Yes) {
+      first = 2;
+    }
+  }
+
+  const bool oneCopy = Check3->Value() == 1;
+  if (last >= first) batch.SetRows(std::max(batch.Rows(), target + (last - first + 1) + 1));
+  for (int row = first; row <= last; ++row) {
+    ++target;
+    for (const FieldBox& field : kFieldBoxes) {
+      const int col = columns[static_cast<std::size_t>(field.box)];
+      if (col <= 0 && field.rule != FieldRule::Copies) continue;
+      const std::string cell = col > 0 ? work.TextMatrix(row, col) : std::string();
+      std::string written;
+      switch (field.rule) {
+        case FieldRule::Trimmed:
+          written = text::NullTrimmed(cell);
+          break;
+        case FieldRule::Narrowed:
+          written = text::NullTrimmed(text::Narrow(cell));
+          break;
+        case FieldRule::Postcode:
+          written = PostcodeText(cell);
+          break;
+        case FieldRule::Copies:
+          written = CopiesText(cell, col > 0, oneCopy);
+          break;
+        case FieldRule::Amount: {
+          const std::string cleaned = CleanAmountCell(cell);
+          work.SetTextMatrix(row, col, cleaned);
+          written = AmountText(cleaned);
+          break;
+        }
+        case FieldRule::Date: {
+          const std::string narrowed = text::Narrow(cell);
+          work.SetTextMatrix(row, col, narrowed);
+          written = DateToken(narrowed);
+          break;
+        }
+        case FieldRule::TimeSlot: {
+          const std::string narrowed = text::Narrow(cell);
+          work.SetTextMatrix(row, col, narrowed);
+          written = batch.TextMatrix(target, kDesignationColumn) + TimeSlotToken(narrowed);
+          break;
+        }
+      }
+      // The new rows are empty: an empty text need not be written.
+      if (!written.empty() || !batch.TextMatrix(target, field.batchColumn).empty())
+        batch.SetTextMatrix(target, field.batchColumn, written);
+    }
+  }
+
+  Command9_Click();
+  batch.AutoSize(0, 0);
+  if (last == work.Rows() - 1 && (first == 1 || first == 2) && !closing_) Unload();
+}
+
+}  // namespace tarvex::import

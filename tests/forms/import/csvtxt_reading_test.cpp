@@ -1,0 +1,166 @@
+// The import window's opening, closing and file reading: the dialog, the encodings, the
+// blank-row question, the "?" marks and what leaves the grid as it was.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/text/cp932.h"
+#include "tests/forms/import/csvtxt_fixture.h"
+
+namespace tarvex::import::testing {
+namespace {
+
+using desktop::Answer;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr forms::Color kRowMark = forms::Rgb(255, 200, 200);
+constexpr forms::Color kCellMark = forms::Rgb(255, 100, 100);
+
+TEST_F(ImportWindowTest, OpensBesideTheMainWindowWithAnEmptyGrid) {
+  csvtxt& w = Open();
+  EXPECT_EQ(w.Left(), 3000);
+  EXPECT_EQ(w.Top(), 4000);
+  EXPECT_TRUE(w.Option2->Value());
+  EXPECT_EQ(work().Rows(), 2);
+  EXPECT_EQ(work().Cols(), 501);
+  EXPECT_EQ(work().TextMatrix(0, 0), "列");
+  EXPECT_EQ(work().TextMatrix(0, 500), "500");
+  // No map file: every box names no column.
+  for (int k = 1; k <= kFieldBoxCount; ++k) EXPECT_EQ(w.Box(k).Text(), "0") << k;
+  EXPECT_THAT(Boxes(), IsEmpty());
+}
+
+TEST_F(ImportWindowTest, TheDialogOpensInTheDataFolderWithNoProposedName) {
+  Open();
+  ASSERT_TRUE(forms::input::Click(*Window().Command1));  // cancelled
+  const auto& records = desktop_.GetTranscript().Records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_THAT(records[0].fields,
+              ElementsAre("open", "読込ファイルの読込",
+                          "読込ファイル ＣＳＶ(*.csv)|*.csv|テキスト(*.txt)|*.txt|すべてのファイル (*.*)|*.*|",
+                          files::ProgramFolder(), "CANCEL", "default"));
+  EXPECT_EQ(work().Rows(), 2);
+}
+
+TEST_F(ImportWindowTest, OneShipmentFileInEveryEncodingGivesTheSameCells) {
+  const std::string text =
+      "山田太郎,\"東京都千代田区丸の内1-9-1, ビル5F\",０３－３２１１－０００１\r\n"
+      "ﾔﾏﾀﾞ商店,〒530-0001,～－\r\n";
+  Write("sjis.csv", text::EncodeCp932(text));
+  Write("utf8.csv", text);
+  Write("mark.CSV", "\xEF\xBB\xBF" + text);
+  Open();
+  const std::vector<std::vector<std::string>> expected = {
+      {"山田太郎", "東京都千代田区丸の内1-9-1  ビル5F", "０３－３２１１－０００１"},
+      {"ﾔﾏﾀﾞ商店", "〒530-0001", "～－"}};
+  for (const char* file : {"sjis.csv", "utf8.csv", "mark.CSV"}) {
+    Read(file);
+    EXPECT_EQ(Cells(work()), expected) << file;
+    EXPECT_EQ(work().TextMatrix(2, 0), "2") << file;
+  }
+  EXPECT_THAT(Boxes(), IsEmpty());
+}
+
+TEST_F(ImportWindowTest, OnlyTxtAndCsvNamesAreRead) {
+  for (const char* name : {"a.Txt", "b.tsv", "c.csv.bak"}) Write(name, "x,y\r\n");
+  Open();
+  Read("b.tsv");
+  Read("c.csv.bak");
+  EXPECT_EQ(work().Rows(), 2);
+  EXPECT_EQ(work().TextMatrix(1, 1), "");
+  Read("a.Txt");
+  EXPECT_EQ(Cells(work()), (std::vector<std::vector<std::string>>{{"x", "y"}}));
+}
+
+TEST_F(ImportWindowTest, AFileThatCannotBeReadLeavesTheGridAsItWas) {
+  Write("first.csv", "a,b\r\nc,d\r\n");
+  Write("empty.csv", "");
+  fs::create_directory(folder_ / "folder.csv");
+  Open();
+  Read("first.csv");
+  Read("empty.csv");  // silently nothing
+  Read("missing.csv");
+  Read("folder.csv");
+  EXPECT_EQ(Cells(work()), (std::vector<std::vector<std::string>>{{"a", "b"}, {"c", "d"}}));
+  const std::string box = "ご案内 | 読込できませんでした\r\r";
+  EXPECT_THAT(Boxes(), ElementsAre(box + (folder_ / "missing.csv").string() + " | ok | ok | ok",
+                                   box + (folder_ / "folder.csv").string() + " | ok | ok | ok"));
+}
+
+TEST_F(ImportWindowTest, BlankRowsAreOfferedForDeletion) {
+  // Comma mode stops at the empty line; the blank row it left is deleted on Yes.
+  Write("gap.csv", "a,b\r\n , \r\nc,d\r\n\r\ne,f\r\n");
+  Open();
+  ASSERT_TRUE(forms::input::Choose(*Window().Option1));
+  desktop_.QueueAnswer(Answer::Yes, "空白行が有ります");
+  Read("gap.csv");
+  EXPECT_EQ(Cells(work()), (std::vector<std::vector<std::string>>{{"a", "b"}, {"c", "d"}}));
+  EXPECT_EQ(work().TextMatrix(2, 0), "2");
+  // Automatic mode reads on; No keeps the blank rows.
+  ASSERT_TRUE(forms::input::Choose(*Window().Option2));
+  desktop_.QueueAnswer(Answer::No, "空白行が有ります");
+  Read("gap.csv");
+  EXPECT_EQ(Cells(work()),
+            (std::vector<std::vector<std::string>>{{"a", "b"}, {}, {"c", "d"}, {}, {"e", "f"}}));
+  EXPECT_EQ(work().TextMatrix(5, 0), "5");
+  EXPECT_THAT(Boxes(), ElementsAre("ご案内 | 空白行が有ります、空白行を削除しますか | yes-no | yes | yes",
+                                   "ご案内 | 空白行が有ります、空白行を削除しますか | yes-no | yes | no"));
+}
+
+TEST_F(ImportWindowTest, RowsHoldingAQuestionMarkAreMarkedAndShownAlone) {
+  // Row 2 holds a byte that does not decode, row 3 a literal "?".
+  Write("marks.csv", "a,b\r\nc,\x85\x40\r\nwhy?,e\r\nf,g\r\n");
+  Open();
+  std::vector<bool> hiddenDuringWarning;
+  desktop_.onBox = [&](const desktop::MessageBoxRequest&) {
+    for (int row = 0; row < work().Rows(); ++row) hiddenDuringWarning.push_back(work().RowHidden(row));
+  };
+  Read("marks.csv");
+  EXPECT_THAT(hiddenDuringWarning, ElementsAre(true, true, false, false, true));
+  for (int row = 0; row < work().Rows(); ++row) EXPECT_FALSE(work().RowHidden(row)) << row;
+  EXPECT_EQ(work().TextMatrix(2, 2), "?@");
+  struct Cell {
+    int row, col;
+    forms::Color color;
+  };
+  for (const Cell& cell : {Cell{2, 0, kRowMark}, Cell{2, 1, kRowMark}, Cell{2, 2, kCellMark}, Cell{2, 500, kRowMark},
+                           Cell{3, 1, kCellMark}, Cell{3, 2, kRowMark}, Cell{1, 1, grid::kPlainColor},
+                           Cell{4, 0, grid::kPlainColor}}) {
+    EXPECT_EQ(work().CellBackColor({cell.row, cell.col, cell.row, cell.col}), cell.color)
+        << cell.row << "," << cell.col;
+  }
+  EXPECT_THAT(Boxes(), ElementsAre("重要なご案内 | 印字不可能なデータが存在している可能性が有ります、(?)赤色行をご確認下さい | "
+                                   "ok | ok | ok"));
+  // A second, shorter file replaces the rows and their marks.
+  Write("plain.csv", "x\r\n");
+  Read("plain.csv");
+  EXPECT_EQ(work().Rows(), 2);
+  EXPECT_EQ(work().CellBackColor({1, 0, 1, 500}), grid::kPlainColor);
+}
+
+TEST_F(ImportWindowTest, ClosingOffersTheTransferOnlyForTwoRowsIntoAnAlmostEmptyBatchList) {
+  Write("two.csv", "a\r\nb\r\n");
+  Write("one.csv", "a\r\n");
+  Open();
+  Read("one.csv");
+  ASSERT_TRUE(forms::input::Click(*Window().Command3));
+  EXPECT_FALSE(Window().IsLoaded());
+  EXPECT_THAT(Boxes(), IsEmpty());
+
+  Open();
+  Read("two.csv");
+  desktop_.QueueAnswer(Answer::No, "データをセットしますか");
+  ASSERT_TRUE(forms::input::CloseBox(Window()));
+  EXPECT_FALSE(Window().IsLoaded());
+  EXPECT_EQ(batch().Rows(), 1);
+  EXPECT_THAT(Boxes(), ElementsAre("ご確認 | データをセットしますか | yes-no | no | no"));
+
+  batch().SetRows(3);
+  Open();
+  Read("two.csv");
+  ASSERT_TRUE(forms::input::Click(*Window().Command3));
+  EXPECT_EQ(Boxes().size(), 1u);
+}
+
+}  // namespace
+}  // namespace tarvex::import::testing

@@ -95,8 +95,6 @@ class csvtxt : public forms::Form {
   // Puts the read rows into the emptied grid and asks about its blank rows.
   void FillWorkGrid(std::vector<ReadRow> rows);
   void MarkSuspectRows();
-  // Removes these data rows (ascending) of the work grid in one pass.
-  void RemoveWorkRows(const std::vector<int>& rows);
   void NumberRows();
   // The column each field box names, 0 for none.
   std::array<int, kFieldBoxCount + 1> MappedColumns() const;

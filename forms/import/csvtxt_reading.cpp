@@ -79,7 +79,7 @@ void csvtxt::FillWorkGrid(std::vector<ReadRow> rows) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
       if (rows[i].blank) blank.push_back(static_cast<int>(i) + 1);
     }
-    RemoveWorkRows(blank);
+    grid.RemoveRows(blank);
   }
   grid.SetTextMatrix(0, 0, "列");
   NumberRows();

@@ -134,24 +134,14 @@ void csvtxt::Command8_Click() {
     return;
   }
   const int current = grid.Row();
-  std::vector<int> rows;
-  for (int row = first; row <= last; ++row) rows.push_back(row);
   grid.SetRedraw(false);
-  RemoveWorkRows(rows);
+  grid.RemoveRows(first, count);
   grid.SetRow(std::min(current, grid.Rows() - 1));
   grid.SetCol(grid.Col());
   grid.SetRedraw(true);
   if (grid.Rows() < 3) grid.SetRows(2);
   if (grid.Row() == 0) grid.SetRow(1);
   NumberRows();
-}
-
-void csvtxt::RemoveWorkRows(const std::vector<int>& rows) {
-  grid::GridControl& grid = *VSFlexGrid1;
-  const bool redraw = grid.Redraw();
-  grid.SetRedraw(false);
-  for (auto it = rows.rbegin(); it != rows.rend(); ++it) grid.RemoveRow(*it);
-  grid.SetRedraw(redraw);
 }
 
 void csvtxt::Check2_Click() {

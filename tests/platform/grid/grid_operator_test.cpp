@@ -104,5 +104,71 @@ TEST_F(GridEventsTest, TypingNeedsAnOpenEditorOrAnEditableGrid) {
   EXPECT_FALSE(grid_->TypeText("header"));
 }
 
+// Rows of the 6 x 5 grid: column 1 a name, column 2 an amount, column 3 a mark.
+class CaptionGestureTest : public GridEventsTest {
+ protected:
+  void SetUp() override {
+    GridEventsTest::SetUp();
+    const char* rows[][3] = {{"b", "10", "x"}, {"a", "9", ""}, {"c", "100", ""}, {"10", "abc", ""}, {"", "2", ""}};
+    for (int row = 1; row <= 5; ++row) {
+      grid_->SetTextMatrix(row, 0, std::to_string(row));
+      for (int col = 1; col <= 3; ++col) grid_->SetTextMatrix(row, col, rows[row - 1][col - 1]);
+    }
+    grid_->SetTextMatrix(0, 2, "amount");
+    grid_->SetCellBackColor({1, 3, 1, 3}, Rgb(255, 0, 0));
+    grid_->SetColWidth(3, 500);
+  }
+  std::vector<std::string> Column(int col) const {
+    std::vector<std::string> texts;
+    for (int row = 1; row < grid_->Rows(); ++row) texts.push_back(grid_->TextMatrix(row, col));
+    return texts;
+  }
+};
+
+TEST_F(CaptionGestureTest, ACaptionClickSortsNumbersBeforeTextsThenTheOtherWayRound) {
+  grid_->SetExplorerBar(ExplorerBar::SortAndMove);
+  grid_->ClickCell(0, 2);
+  EXPECT_EQ(Column(2), (std::vector<std::string>{"2", "9", "10", "100", "abc"}));
+  EXPECT_EQ(Column(0), (std::vector<std::string>{"5", "2", "1", "3", "4"}));
+  EXPECT_EQ(grid_->SortCol(), 2);
+  EXPECT_TRUE(grid_->SortAscending());
+  // The current cell did not move and no column was selected.
+  EXPECT_EQ(log_, (std::vector<std::string>{"down1 1,1", "up1 1,1", "click 1,1"}));
+  EXPECT_EQ(grid_->ColSel(), 1);
+  grid_->ClickCell(0, 2);
+  EXPECT_EQ(Column(2), (std::vector<std::string>{"abc", "100", "10", "9", "2"}));
+  EXPECT_FALSE(grid_->SortAscending());
+  // Another column starts ascending again; texts by their bytes, the empty one first.
+  grid_->ClickCell(0, 1);
+  EXPECT_EQ(Column(1), (std::vector<std::string>{"10", "", "a", "b", "c"}));
+  EXPECT_TRUE(grid_->SortAscending());
+}
+
+TEST_F(CaptionGestureTest, ACaptionDraggedOntoAnotherColumnMovesTheColumn) {
+  grid_->SetExplorerBar(ExplorerBar::Move);
+  grid_->ClickCell(0, 2);  // moving only: a click sorts nothing
+  EXPECT_EQ(Column(2), (std::vector<std::string>{"10", "9", "100", "abc", "2"}));
+  grid_->Select(1, 3, 1, 3);
+  grid_->DragSelect(0, 3, 0, 1);
+  EXPECT_EQ(Column(1), (std::vector<std::string>{"x", "", "", "", ""}));
+  EXPECT_EQ(Column(2), (std::vector<std::string>{"b", "a", "c", "10", ""}));
+  EXPECT_EQ(grid_->TextMatrix(0, 3), "amount");
+  EXPECT_EQ(grid_->CellBackColor({1, 1, 1, 1}), Rgb(255, 0, 0));
+  EXPECT_EQ(grid_->ColWidth(1), 500);
+  EXPECT_EQ(grid_->Col(), 1);  // the current cell went with its column
+  // And back to the right end.
+  grid_->DragSelect(0, 1, 0, 4);
+  EXPECT_EQ(Column(4), (std::vector<std::string>{"x", "", "", "", ""}));
+  EXPECT_EQ(grid_->CellBackColor({1, 4, 1, 4}), Rgb(255, 0, 0));
+  EXPECT_EQ(grid_->CellBackColor({1, 3, 1, 3}), kPlainColor);
+}
+
+TEST_F(CaptionGestureTest, WithoutTheGesturesACaptionSelectsItsColumn) {
+  grid_->ClickCell(0, 2);
+  EXPECT_EQ(grid_->NormalizedSelection(), (CellRange{1, 2, 5, 2}));
+  EXPECT_EQ(Column(2), (std::vector<std::string>{"10", "9", "100", "abc", "2"}));
+  EXPECT_EQ(grid_->SortCol(), -1);
+}
+
 }  // namespace
 }  // namespace tarvex::grid

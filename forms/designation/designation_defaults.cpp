@@ -42,11 +42,7 @@ bool StoreDesignationDefaults(const std::filesystem::path& path, const Designati
     record.key = std::to_string(defaults.*field);
     if (!record.Write(*file, n++, error)) return false;
   }
-  if (!file->Sync()) {
-    if (error != nullptr) *error = "cannot flush " + path.string();
-    return false;
-  }
-  return true;
+  return file->Save(error);
 }
 
 std::optional<DesignationDefaults> RecallDesignationDefaults(const std::filesystem::path& path) {

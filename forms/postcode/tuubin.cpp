@@ -104,6 +104,7 @@ bool TUUbin::LoadFileList() {
       files::KeyedPairRecord record{std::nullopt, defaults[i].name, defaults[i].description};
       if (!record.Write(*file, i + 1)) return false;
     }
+    if (!file->Save()) return false;
   }
   grid::GridControl& list = *VSFlexGrid2;
   for (int row = 1; row <= kFileListRecords && row < list.Rows(); ++row) {
@@ -134,7 +135,7 @@ void TUUbin::SaveFileList() {
     files::KeyedPairRecord record{list.TextMatrix(row, 0), list.TextMatrix(row, 1), list.TextMatrix(row, 2)};
     saved = record.Write(*file, static_cast<std::uint64_t>(row), &error);
   }
-  if (saved) saved = file->Sync();
+  if (saved) saved = file->Save(&error);
   if (!saved)
     MsgBox("ファイル一覧を保存できません\r\r" + files::ShownPath(ubinFolder_ + std::string(kFileListFile)));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -7,14 +8,30 @@
 
 namespace tarvex::files {
 
-// Reads a whole file; nullopt when it cannot be read (`error` says why).
+// Reads a whole file, opened for reading only (a read-only file reads as any other);
+// nullopt when it cannot be read (`error` says why).
 std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error = nullptr);
+
+// How far a rewrite makes sure of its bytes.
+enum class Durability {
+  kRecord,  // flushed to disk with fsync, and the folder too: the program's records
+  kOutput,  // written and closed only: output that can be made again (printed documents)
+};
 
 // Replaces a file so that a crash or a full disk never leaves it half written:
 // the bytes go to a temporary file in the same folder, which is flushed with
 // fsync and renamed over the old file, and the folder is fsynced. The old file
 // is never deleted first. False, with `error` set, when any step failed; the
 // old file is then untouched and no temporary file is left behind.
-bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
+//
+// A file that is read-only is not replaced (EACCES). A link is followed, so the
+// file it leads to is replaced; but a file in the data folder is never written
+// where a link leads outside the data folder (EACCES).
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr,
+                     Durability durability = Durability::kRecord);
+
+// Removes the temporary files that WriteFileAtomic leaves when the process is killed
+// between writing and renaming, in `folder` and below. The number removed.
+std::size_t RemoveLeftTemporaries(const std::filesystem::path& folder);
 
 }  // namespace tarvex::files

@@ -163,6 +163,11 @@ const fs::path& DataFolder() {
   return *dataFolder;
 }
 
+std::optional<fs::path> CurrentDataFolder() {
+  std::lock_guard lock(dataMutex);
+  return dataFolder;
+}
+
 void ResetDataFolder() {
   std::lock_guard lock(dataMutex);
   dataFolder.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,8 @@ namespace tarvex::files {
 // (~/.local/share/<program name>). Created when missing.
 void SetDataFolder(const std::filesystem::path& folder);
 const std::filesystem::path& DataFolder();
+// The data folder when one is set or worked out already; nothing (and no folder made) else.
+std::optional<std::filesystem::path> CurrentDataFolder();
 // Forget a folder set earlier (tests); the next DataFolder() works it out anew.
 void ResetDataFolder();
 

@@ -1,28 +1,30 @@
 #include "platform/files/record_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <limits>
 #include <optional>
+#include <system_error>
 
+#include "platform/files/atomic_file.h"
 #include "platform/files/file_error.h"
 
 namespace tarvex::files {
 
 namespace {
 
+// Records held in memory: far beyond any file of the program, and a guard against a
+// record number that would ask for an absurd file.
+constexpr std::uint64_t kLargestFile = std::uint64_t{1} << 31;
+
 // The byte offset of record n, or nullopt when n is 0 or the record would lie
-// beyond the largest offset a file can have.
-std::optional<off_t> RecordOffset(std::uint64_t n, std::size_t length) {
-  constexpr std::uint64_t kMaxOffset = static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
-  if (n == 0 || length > kMaxOffset) return std::nullopt;
-  if (n - 1 > (kMaxOffset - length) / length) return std::nullopt;
-  return static_cast<off_t>((n - 1) * length);
+// beyond the largest file.
+std::optional<std::uint64_t> RecordOffset(std::uint64_t n, std::size_t length) {
+  if (n == 0 || length > kLargestFile) return std::nullopt;
+  if (n - 1 > (kLargestFile - length) / length) return std::nullopt;
+  return (n - 1) * length;
 }
 
 }  // namespace
@@ -33,72 +35,59 @@ std::unique_ptr<RecordFile> RecordFile::Open(const std::filesystem::path& path, 
     SetError(error, path, EINVAL);
     return nullptr;
   }
-  int fd;
-  do {
-    fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    SetError(error, path, errno);
-    return nullptr;
+  std::string bytes;
+  std::error_code ec;
+  if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found ||
+      (ec && ec != std::errc::no_such_file_or_directory)) {
+    std::optional<std::string> read = ReadFile(path, error);
+    if (!read) return nullptr;
+    bytes = std::move(*read);
+  } else {
+    // A missing file comes into being empty, as opening it always made it.
+    int fd;
+    do {
+      fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0 && errno != EEXIST) {
+      SetError(error, path, errno);
+      return nullptr;
+    }
+    if (fd >= 0) close(fd);
   }
-  return std::unique_ptr<RecordFile>(new RecordFile(fd, recordLength));
-}
-
-RecordFile::~RecordFile() {
-  close(fd_);
-}
-
-std::uint64_t RecordFile::Length() const {
-  struct stat info;
-  if (fstat(fd_, &info) != 0 || info.st_size < 0) return 0;
-  return static_cast<std::uint64_t>(info.st_size);
+  return std::unique_ptr<RecordFile>(new RecordFile(path, recordLength, std::move(bytes)));
 }
 
 std::uint64_t RecordFile::RecordCount() const {
-  std::uint64_t length = Length();
+  const std::uint64_t length = Length();
   return length / recordLength_ + (length % recordLength_ != 0 ? 1 : 0);
 }
 
 std::string RecordFile::Get(std::uint64_t n) const {
   std::string record(recordLength_, '\0');
-  std::optional<off_t> offset = RecordOffset(n, recordLength_);
-  if (!offset) return record;
-  std::size_t done = 0;
-  while (done < recordLength_) {
-    ssize_t got = pread(fd_, record.data() + done, recordLength_ - done, *offset + static_cast<off_t>(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;  // The end of the file, or a fault: the rest reads as NULs.
-    done += static_cast<std::size_t>(got);
-  }
-  std::fill(record.begin() + static_cast<std::ptrdiff_t>(done), record.end(), '\0');
+  std::optional<std::uint64_t> offset = RecordOffset(n, recordLength_);
+  if (!offset || *offset >= bytes_.size()) return record;
+  const std::size_t at = static_cast<std::size_t>(*offset);
+  record.replace(0, std::min(recordLength_, bytes_.size() - at), bytes_, at, recordLength_);
+  record.resize(recordLength_, '\0');
   return record;
 }
 
 bool RecordFile::Put(std::uint64_t n, std::string_view bytes, std::string* error) {
-  std::optional<off_t> offset = RecordOffset(n, recordLength_);
+  std::optional<std::uint64_t> offset = RecordOffset(n, recordLength_);
   if (!offset) {
     if (error != nullptr) *error = "record " + std::to_string(n) + " is out of range";
     return false;
   }
+  const std::size_t at = static_cast<std::size_t>(*offset);
+  if (bytes_.size() < at + recordLength_) bytes_.resize(at + recordLength_, '\0');
   std::string record(bytes.substr(0, recordLength_));
   record.resize(recordLength_, '\0');
-  std::size_t done = 0;
-  while (done < recordLength_) {
-    ssize_t written =
-        pwrite(fd_, record.data() + done, recordLength_ - done, *offset + static_cast<off_t>(done));
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      if (error != nullptr)
-        *error = "record " + std::to_string(n) + ": " + std::strerror(written < 0 ? errno : EIO);
-      return false;
-    }
-    done += static_cast<std::size_t>(written);
-  }
+  bytes_.replace(at, recordLength_, record);
   return true;
 }
 
-bool RecordFile::Sync() {
-  return fsync(fd_) == 0;
+bool RecordFile::Save(std::string* error) {
+  return WriteFileAtomic(path_, bytes_, error);
 }
 
 }  // namespace tarvex::files

@@ -6,42 +6,46 @@
 #include <string>
 #include <string_view>
 
-// Random-access files of fixed-length records, numbered from 1, record n at
-// byte (n - 1) * length. Updated in place and never shortened, as the original
-// does.
+// Files of fixed-length records, numbered from 1, record n at byte
+// (n - 1) * length, never shortened, as the original keeps them. The file is read
+// whole when opened (for reading only, so a read-only copy reads as any other);
+// records put are held until Save, which rewrites the whole file atomically with
+// every record the save did not touch as it was. A kill or a full disk therefore
+// leaves the old file or the new one, never a mixture.
 namespace tarvex::files {
 
 class RecordFile {
  public:
-  // Opens the file for reading and writing, creating it empty when missing.
-  // Null when it cannot be opened (`error` says why).
+  // Reads the file; a missing file is created empty.
+  // Null when it exists but cannot be read (`error` says why).
   static std::unique_ptr<RecordFile> Open(const std::filesystem::path& path, std::size_t recordLength,
                                           std::string* error = nullptr);
-  ~RecordFile();
-  RecordFile(const RecordFile&) = delete;
-  RecordFile& operator=(const RecordFile&) = delete;
 
   std::size_t RecordLength() const { return recordLength_; }
-  // Length of the file in bytes.
-  std::uint64_t Length() const;
-  // Number of records the file holds, a partial last record counting as one.
+  // Length in bytes, with the records put so far.
+  std::uint64_t Length() const { return bytes_.size(); }
+  // Number of records, a partial last record counting as one.
   std::uint64_t RecordCount() const;
 
   // Record n: exactly RecordLength() bytes; what lies beyond the end of the
   // file reads as NUL bytes. n below 1 gives NUL bytes.
   std::string Get(std::uint64_t n) const;
 
-  // Writes record n: the bytes cut or NUL-padded to RecordLength(). Writing
-  // past the end lengthens the file; a gap reads as NUL bytes.
+  // Sets record n for the next Save: the bytes cut or NUL-padded to RecordLength().
+  // Past the end the file grows; a gap reads as NUL bytes. False for a record number
+  // out of range.
   bool Put(std::uint64_t n, std::string_view bytes, std::string* error = nullptr);
 
-  // Flushes to disk.
-  bool Sync();
+  // Rewrites the file whole and atomically (WriteFileAtomic). False, the file on
+  // disk untouched, when it cannot be written (a read-only file included).
+  bool Save(std::string* error = nullptr);
 
  private:
-  RecordFile(int fd, std::size_t recordLength) : fd_(fd), recordLength_(recordLength) {}
-  int fd_;
+  RecordFile(std::filesystem::path path, std::size_t recordLength, std::string bytes)
+      : path_(std::move(path)), recordLength_(recordLength), bytes_(std::move(bytes)) {}
+  std::filesystem::path path_;
   std::size_t recordLength_;
+  std::string bytes_;
 };
 
 }  // namespace tarvex::files

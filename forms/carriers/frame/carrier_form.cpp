@@ -197,7 +197,11 @@ void CarrierForm::BuildPage() {
     desktop::Current().Beep();
     return;
   }
-  RememberPrinter(spec_.printerFile, printer);
+  if (!RememberPrinter(spec_.printerFile, printer) && !printerFileTold_) {
+    // Told once; the print goes on without it.
+    printerFileTold_ = true;
+    desktop::MsgBox("保存できませんでした\r\r" + PrinterFilePath(spec_.printerFile).string());
+  }
 
   printer.SetPhysicalPage(true);
   printer.SetPaperSize(spec_.stockWidth, spec_.stockHeight);

@@ -108,6 +108,7 @@ class CarrierForm : public forms::Form {
   const CarrierFormSpec& spec_;
   bool batch_ = false;
   bool stepping_ = false;
+  bool printerFileTold_ = false;  // the printer-name file could not be written, and the operator knows
 };
 
 }  // namespace tarvex::carriers

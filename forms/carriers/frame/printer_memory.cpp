@@ -24,7 +24,10 @@ PrinterRecall RecallPrinter(std::string_view fileName, print::PrintControl& prin
 
 bool RememberPrinter(std::string_view fileName, const print::PrintControl& printer) {
   auto file = files::RecordFile::Open(PrinterFilePath(fileName), files::Text200Record::kLength);
-  return file && files::Text200Record::Write(*file, 1, printer.Device());
+  if (!file) return false;
+  // Every page build remembers the printer: a file that already names it is left alone.
+  if (file->Get(1) == files::Text200Record::Encode(printer.Device())) return true;
+  return files::Text200Record::Write(*file, 1, printer.Device()) && file->Save();
 }
 
 }  // namespace tarvex::carriers

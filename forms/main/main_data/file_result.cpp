@@ -2,7 +2,9 @@
 
 #include <system_error>
 
+#include "platform/files/aside.h"
 #include "platform/files/atomic_file.h"
+#include "platform/text/cp932.h"
 
 namespace tarvex::main_data {
 
@@ -10,29 +12,48 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path WithSuffix(const fs::path& path, const char* suffix) {
-  fs::path result = path;
-  result += suffix;
-  return result;
-}
-
-// Puts an unreadable file aside as <name>.bak: a copy when the bytes can still be
-// copied, else the file itself renamed, so that nothing written later lands on it.
-bool KeepAsBackup(const fs::path& path, const fs::path& backup, std::string& error) {
-  std::error_code ec;
-  if (fs::exists(fs::symlink_status(backup, ec))) {
-    fs::rename(backup, WithSuffix(path, ".bak.1"), ec);
-    if (ec) {
-      error += "; " + backup.string() + ": " + ec.message();
+// Well-formed UTF-8: shortest forms only, no surrogates, nothing past U+10FFFF.
+bool IsUtf8(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    std::size_t more;
+    unsigned char low = 0x80, high = 0xBF;
+    if (b < 0x80) {
+      more = 0;
+    } else if (b >= 0xC2 && b <= 0xDF) {
+      more = 1;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      more = 2;
+      if (b == 0xE0) low = 0xA0;
+      if (b == 0xED) high = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      more = 3;
+      if (b == 0xF0) low = 0x90;
+      if (b == 0xF4) high = 0x8F;
+    } else {
       return false;
     }
+    if (bytes.size() - i - 1 < more) return false;
+    for (std::size_t k = 1; k <= more; ++k) {
+      const auto c = static_cast<unsigned char>(bytes[i + k]);
+      if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF)) return false;
+    }
+    i += more + 1;
   }
-  if (fs::copy_file(path, backup, fs::copy_options::overwrite_existing, ec)) return true;
-  fs::remove(backup, ec);  // a partial copy
-  fs::rename(path, backup, ec);
-  if (!ec) return true;
-  error += "; " + backup.string() + ": " + ec.message();
-  return false;
+  return true;
+}
+
+// What a list or history file must be to be read: code page 932 text. Bytes that do
+// not decode, NUL bytes, or UTF-8 with text beyond ASCII (a file an editor converted)
+// would come back as other text and be written over by it at the next save.
+bool IsCp932Text(std::string_view bytes) {
+  if (bytes.find('\0') != std::string_view::npos) return false;
+  bool ascii = true;
+  for (char c : bytes) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) return true;
+  if (text::DecodeCp932(bytes).find("\xEF\xBF\xBD") != std::string::npos) return false;
+  return !IsUtf8(bytes);
 }
 
 }  // namespace
@@ -45,18 +66,20 @@ LoadResult ReadForLoad(const fs::path& path, std::string& bytes) {
     return result;
   }
   std::optional<std::string> read = files::ReadFile(path, &result.error);
-  if (read) {
+  if (read && IsCp932Text(*read)) {
     bytes = std::move(*read);
     result.status = LoadStatus::kLoaded;
     result.error.clear();
     return result;
   }
-  fs::path backup = WithSuffix(path, ".bak");
-  if (KeepAsBackup(path, backup, result.error)) {
+  if (read) result.error = path.string() + ": not code page 932 text";
+  std::string asideError;
+  if (std::optional<fs::path> aside = files::KeepAside(path, &asideError)) {
     result.status = LoadStatus::kKeptAsBackup;
-    result.backup = backup;
+    result.backup = *aside;
   } else {
     result.status = LoadStatus::kUnreadable;
+    result.error += "; " + asideError;
   }
   return result;
 }

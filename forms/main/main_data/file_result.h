@@ -11,13 +11,14 @@ namespace tarvex::main_data {
 enum class LoadStatus {
   kLoaded,        // the file was read to its end (undecodable bytes are no error)
   kMissing,       // no file: what it would fill keeps its start state
-  kKeptAsBackup,  // the file exists but could not be read; it was kept as <name>.bak
-  kUnreadable,    // the file could not be read, nor kept as <name>.bak
+  kKeptAsBackup,  // the file exists but could not be read or is not code page 932 text;
+                  // it was put aside as <name>.bak (or .bak.1, .bak.2 ...)
+  kUnreadable,    // the file could not be read, nor put aside
 };
 
 struct LoadResult {
   LoadStatus status = LoadStatus::kMissing;
-  std::filesystem::path backup;  // the <name>.bak made (kKeptAsBackup)
+  std::filesystem::path backup;  // the copy made (kKeptAsBackup)
   std::string error;             // why the file could not be read (kKeptAsBackup, kUnreadable)
 };
 
@@ -27,10 +28,11 @@ struct SaveResult {
   std::string error;    // "<path>: <reason>" when ok is false
 };
 
-// Reads a whole file for a loader. A file that exists but cannot be read is
-// copied to <name>.bak (an existing <name>.bak first renamed to <name>.bak.1)
-// or, when even the copy fails, renamed to it, so that the next save cannot
-// write over it. `bytes` is filled only on kLoaded.
+// Reads a whole list or history file for a loader. A file that exists but cannot be
+// read, or whose bytes are not code page 932 text (bytes that do not decode, NUL
+// bytes, or UTF-8 with text beyond ASCII, as an editor converts a file), is put aside
+// with files::KeepAside before the next save could write over it. `bytes` is filled
+// only on kLoaded.
 LoadResult ReadForLoad(const std::filesystem::path& path, std::string& bytes);
 
 }  // namespace tarvex::main_data

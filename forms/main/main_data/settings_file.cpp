@@ -157,9 +157,11 @@ SaveResult WriteMainSettings(const std::filesystem::path& path, const MainSettin
     writer.Put(kCompanyName, settings.companyName);
     writer.Put(kYamatoCustomer, settings.yamatoCustomerCode);
   }
-  if (!file->Sync() && result.ok) {
+  // The records written in one rewrite: a failure leaves the old settings whole.
+  std::string error;
+  if (!file->Save(&error) && result.ok) {
     result.ok = false;
-    result.error = path.string() + ": the settings could not be flushed to disk";
+    result.error = error;
   }
   return result;
 }

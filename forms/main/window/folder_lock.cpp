@@ -33,6 +33,17 @@ FolderLock::Outcome FolderLock::Take(const std::filesystem::path& path, std::uni
   return Outcome::kTaken;
 }
 
+bool FolderLock::WriteRecord(std::string_view record) {
+  std::size_t done = 0;
+  while (done < record.size()) {
+    const ssize_t written = ::pwrite(fd_, record.data() + done, record.size() - done, static_cast<off_t>(done));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    done += static_cast<std::size_t>(written);
+  }
+  return ::fsync(fd_) == 0;
+}
+
 FolderLock::~FolderLock() {
   ::close(fd_);
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace tarvex::main_window {
 
@@ -14,13 +15,17 @@ class FolderLock {
   enum class Outcome {
     kTaken,        // this program holds the folder now
     kBusy,         // another program holds it
-    kUnavailable,  // the lock file cannot be opened or locked: the program goes on without
+    kUnavailable,  // the lock file cannot be opened or locked: the program does not run
   };
 
   // Opens the lock file (created when missing, its content untouched) and locks it.
   // `lock` receives the lock when taken; `error` says why when unavailable.
   static Outcome Take(const std::filesystem::path& path, std::unique_ptr<FolderLock>& lock,
                       std::string* error = nullptr);
+
+  // Writes the lock file's first record in place, through the locked file, so that the
+  // lock holds on the same file until it is released.
+  bool WriteRecord(std::string_view record);
 
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;

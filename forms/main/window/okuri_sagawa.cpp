@@ -8,6 +8,7 @@
 #include "forms/main/main_data/settings_file.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/today.h"
+#include "platform/files/atomic_file.h"
 #include "platform/files/paths.h"
 #include "platform/files/record_file.h"
 #include "platform/files/text_record.h"
@@ -31,6 +32,7 @@ constexpr char kCloseQuestion[] =
     "※(右上の)印字履歴は保存されます";
 constexpr char kNotSaved[] = "保存できませんでした";
 constexpr char kFolderInUse[] = "このデータフォルダは使用中です";
+constexpr char kFolderNotLocked[] = "このデータフォルダをロックできませんでした";
 constexpr char kSeinoQuestion[] = "手書荷札ですか　　「いいえ」は連続荷札";
 constexpr char kSeinoTitle[] = "用紙の確認";
 
@@ -155,28 +157,41 @@ void OKURISagawa::Form_Load() {
   TemporaryEntryPath = files::ResolvePath(ProgramFolder + kTemporaryEntryFile);
   LockPath = files::ResolvePath(ProgramFolder + kLockFile);
 
-  // One program per data folder: a second one would overwrite the first one's lists.
-  if (FolderLock::Take(LockPath, lock_) == FolderLock::Outcome::kBusy) {
-    desktop::MsgBox(kFolderInUse, Buttons::Ok, kGuideTitle);
+  // One program per data folder: a second one would overwrite the first one's lists. A
+  // folder that cannot be locked is not worked on unlocked either.
+  const FolderLock::Outcome locked = FolderLock::Take(LockPath, lock_);
+  if (locked != FolderLock::Outcome::kTaken) {
+    desktop::MsgBox(locked == FolderLock::Outcome::kBusy ? std::string(kFolderInUse)
+                                                         : std::string(kFolderNotLocked) + "\r\r" + LockPath.string(),
+                    Buttons::Ok, kGuideTitle);
     refused_ = true;
     Unload();
     return;
   }
+  // What a kill left half saved in the folder is of no use now that the folder is ours.
+  files::RemoveLeftTemporaries(files::DataFolder());
 
   const Edition edition = edition_->edition;
   main_data::SetUpShipmentList(*VSFlexGrid1, edition);
   main_data::SetUpBatchList(*VSFlexGrid9);
   ReadMainSettings();
-  main_data::LoadShipmentList(*VSFlexGrid1, ShipmentListPath, edition);
+  ToldIfPutAside(main_data::LoadShipmentList(*VSFlexGrid1, ShipmentListPath, edition), ShipmentListPath);
   // An edition without the batch list never reads, writes or creates its file.
-  if (edition_->batchList) main_data::LoadBatchList(*VSFlexGrid9, BatchListPath);
+  if (edition_->batchList) ToldIfPutAside(main_data::LoadBatchList(*VSFlexGrid9, BatchListPath), BatchListPath);
   main_data::LoadCodeTables(*VSFlexGrid4, *VSFlexGrid5, *VSFlexGrid6);
 
   ShowDesignation();
 
   kzText27->SetText("");
   kzDate1->SetDate(Program::Today());
-  main_data::LoadPrintHistory(*VSFlexGrid7, PrintHistoryPath, edition);
+  ToldIfPutAside(main_data::LoadPrintHistory(*VSFlexGrid7, PrintHistoryPath, edition), PrintHistoryPath);
+}
+
+void OKURISagawa::ToldIfPutAside(const main_data::LoadResult& result, const std::filesystem::path& path) {
+  if (result.status != main_data::LoadStatus::kKeptAsBackup) return;
+  desktop::MsgBox(path.filename().string() + " を読めませんでした。元のファイルを " +
+                      result.backup.filename().string() + " に残しました",
+                  Buttons::Ok, kGuideTitle);
 }
 
 void OKURISagawa::ReadMainSettings() {
@@ -255,10 +270,8 @@ void OKURISagawa::Command1_Click() {
 }
 
 void OKURISagawa::WriteLockRecord() {
-  std::string error;
-  std::unique_ptr<files::RecordFile> file =
-      files::RecordFile::Open(LockPath, files::Text20Record::kLength, &error);
-  if (!file || !files::Text20Record::Write(*file, 1, std::string(20, ' '), &error))
+  // Through the lock itself: the file stays the one that is locked until the end.
+  if (!lock_ || !lock_->WriteRecord(files::Text20Record::Encode(std::string(20, ' '))))
     SaveFailed(LockPath, false);
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "control/host/kz_tovel.h"
+#include "forms/main/main_data/file_result.h"
 #include "forms/main/window/folder_lock.h"
 #include "forms/main/window/main_window_edition.h"
 #include "forms/services/main_window_services.h"
@@ -416,6 +417,8 @@ class OKURISagawa : public forms::Form, public services::MainWindowServices {
  private:
   void BindHandlers();
   void ReadMainSettings();
+  // Tells the operator of a file the start put aside, naming the copy.
+  void ToldIfPutAside(const main_data::LoadResult& result, const std::filesystem::path& path);
   // False when the operator chose to keep the window open.
   bool WriteMainSettings();
   bool SaveFailed(const std::filesystem::path& path, bool offerCancel);

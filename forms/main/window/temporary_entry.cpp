@@ -49,7 +49,7 @@ void OKURISagawa::SaveTemporaryEntry() {
   bool written = file != nullptr;
   for (int n = 1; written && n <= kSavedRecords; ++n)
     written = Text200Record::Write(*file, n, records[n - 1], &error);
-  if (written && !file->Sync()) written = files::SetError(&error, TemporaryEntryPath, errno);
+  if (written) written = file->Save(&error);
   file.reset();
   if (!written) {
     desktop::MsgBox(std::string(kNotSaved) + "\r\r" + error, desktop::Buttons::Ok, "ご案内");

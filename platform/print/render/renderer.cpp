@@ -1,5 +1,7 @@
 #include "platform/print/render/renderer.h"
 
+#include "platform/files/atomic_file.h"
+
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -17,6 +19,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "platform/files/atomic_file.h"
 #include "platform/print/render/font_map.h"
 #include "platform/print/render/pdf_split.h"
 
@@ -235,27 +238,8 @@ bool Renderer::WritePng(const Document& document, std::size_t page, double dpi,
 }
 
 bool WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
-  std::filesystem::path temporary = path;
-  temporary += ".part";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) {
-      SetError(error, "cannot write " + path.string());
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return false;
-    }
-  }
-  std::error_code renamed;
-  std::filesystem::rename(temporary, path, renamed);
-  if (renamed) {
-    SetError(error, "cannot write " + path.string() + ": " + renamed.message());
-    std::filesystem::remove(temporary, renamed);
-    return false;
-  }
-  return true;
+  // Printed documents can be made again: written and closed is enough, no flush to disk.
+  return files::WriteFileAtomic(path, bytes, error, files::Durability::kOutput);
 }
 
 Renderer& ThreadRenderer() {

@@ -113,6 +113,7 @@ TEST_F(TUUbinTest, AFileListOnDiskIsReadTrimmed) {
   {
     auto file = files::RecordFile::Open(Ubin("ubindd.vkr"), files::KeyedPairRecord::kLength);
     files::KeyedPairRecord{"k", "  mine.csv ", " 自前版データ"}.Write(*file, 1);
+    file->Save();
   }
   TUUbin& form = Open();
   EXPECT_EQ(form.VSFlexGrid2->TextMatrix(1, 0), "k");

@@ -98,6 +98,41 @@ TEST_F(AtomicFileTest, TheOldFileSurvivesAWriteThatRunsOutOfRoom) {
   EXPECT_EQ(Names(data_), std::vector<std::string>{"lines.txt"});
 }
 
+// A data folder copied from elsewhere may hold links: what lies outside it is never
+// written through them, whether the link is the file or a folder on its way. Outside the
+// data folder (a file the operator chose) a link is followed as before.
+TEST_F(AtomicFileTest, NothingInTheDataFolderIsWrittenThroughALinkLeadingOutOfIt) {
+  const fs::path outside = root_ / "outside";
+  MakeFile(outside / "passwd", "theirs");
+  fs::create_symlink(outside / "passwd", data_ / "okri.vkr");
+  fs::create_symlink(outside, data_ / "dvwinv5");
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomic(data_ / "okri.vkr", "ours", &error));
+  EXPECT_NE(error.find("okri.vkr"), std::string::npos) << error;
+  EXPECT_FALSE(WriteFileAtomic(data_ / "dvwinv5" / "passwd", "ours"));
+  EXPECT_FALSE(WriteFileAtomic(data_ / "dvwinv5" / "new.csv", "ours"));
+  EXPECT_EQ(Contents(outside / "passwd"), "theirs");
+  EXPECT_EQ(Names(outside), std::vector<std::string>{"passwd"});
+  EXPECT_TRUE(fs::is_symlink(data_ / "okri.vkr"));
+
+  fs::create_symlink(outside / "passwd", root_ / "chosen.csv");
+  EXPECT_TRUE(WriteFileAtomic(root_ / "chosen.csv", "chosen"));
+  EXPECT_EQ(Contents(outside / "passwd"), "chosen");
+}
+
+// A read-only file (as copies from Windows media arrive) reads, and is not replaced.
+TEST_F(AtomicFileTest, AReadOnlyFileIsReadButNotReplaced) {
+  const fs::path file = data_ / "TOOKRIDD.vkr";
+  MakeFile(file, "list");
+  fs::permissions(file, fs::perms(0444));
+  EXPECT_EQ(ReadFile(file), "list");
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomic(file, "new", &error));
+  EXPECT_NE(error.find("TOOKRIDD.vkr"), std::string::npos) << error;
+  EXPECT_EQ(Contents(file), "list");
+  EXPECT_EQ(Names(data_), std::vector<std::string>{"TOOKRIDD.vkr"});
+}
+
 TEST_F(AtomicFileTest, ReadingAMissingFileSaysWhy) {
   std::string error;
   EXPECT_EQ(ReadFile(data_ / "missing.txt", &error), std::nullopt);

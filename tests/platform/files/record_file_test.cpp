@@ -20,18 +20,32 @@ class RecordFileTest : public FilesTest {
   }
 };
 
-TEST_F(RecordFileTest, OpensOrCreates) {
+// A missing file is created empty; a read-only
+// file reads as any other and refuses the save, untouched.
+TEST_F(RecordFileTest, OpensForReadingOnly) {
   auto created = OpenRecords("new.dat", 20);
   ASSERT_NE(created, nullptr);
   EXPECT_TRUE(fs::exists(data_ / "new.dat"));
   EXPECT_EQ(created->Length(), 0u);
   EXPECT_EQ(created->RecordCount(), 0u);
 
-  MakeFile(data_ / "plain");
+  MakeFile(data_ / "okriichi.vkr", std::string(20, 'r'));
+  fs::permissions(data_ / "okriichi.vkr", fs::perms(0444));
+  auto readOnly = OpenRecords("okriichi.vkr", 20);
+  ASSERT_NE(readOnly, nullptr);
+  EXPECT_EQ(readOnly->Get(1), std::string(20, 'r'));
+  ASSERT_TRUE(readOnly->Put(1, "w"));
   std::string error;
+  EXPECT_FALSE(readOnly->Save(&error));
+  EXPECT_NE(error.find("okriichi.vkr"), std::string::npos) << error;
+  EXPECT_EQ(Contents(data_ / "okriichi.vkr"), std::string(20, 'r'));
+
+  MakeFile(data_ / "plain");
   EXPECT_EQ(RecordFile::Open(data_ / "plain" / "x.dat", 20, &error), nullptr);
   EXPECT_NE(error.find("x.dat"), std::string::npos) << error;
   EXPECT_EQ(RecordFile::Open(data_ / "zero.dat", 0, &error), nullptr);
+  fs::create_directory(data_ / "folder.dat");
+  EXPECT_EQ(RecordFile::Open(data_ / "folder.dat", 20, &error), nullptr);
 }
 
 TEST_F(RecordFileTest, ReadsBeyondTheEndAsNuls) {
@@ -60,7 +74,8 @@ TEST_F(RecordFileTest, PutLengthensButNeverShortens) {
   EXPECT_EQ(file->Get(2), std::string(20, 'L'));
   EXPECT_EQ(file->Get(3), std::string(20, '\0'));
   EXPECT_EQ(file->Length(), 4080u);
-  EXPECT_TRUE(file->Sync());
+  EXPECT_TRUE(file->Save());
+  EXPECT_EQ(fs::file_size(data_ / "lock.dat"), 4080u);
 
   EXPECT_FALSE(file->Put(0, "x", &error));
   EXPECT_FALSE(error.empty());
@@ -73,6 +88,7 @@ TEST_F(RecordFileTest, TheRestOfALongerFileIsKept) {
   auto file = OpenRecords("long.dat", 20);
   ASSERT_NE(file, nullptr);
   ASSERT_TRUE(file->Put(1, "a"));
+  ASSERT_TRUE(file->Save());
   EXPECT_EQ(Contents(data_ / "long.dat"), "a" + std::string(19, '\0') + std::string(80, 'z'));
 }
 
@@ -82,6 +98,7 @@ TEST_F(RecordFileTest, TextRecordsRoundTripJapaneseText) {
     ASSERT_NE(file, nullptr);
     ASSERT_TRUE(Text20Record::Write(*file, 1, "ヤマト運輸"));
     ASSERT_TRUE(Text20Record::Write(*file, 2, "①Ⅰ～－\\"));
+    ASSERT_TRUE(file->Save());
   }
   EXPECT_EQ(Contents(data_ / "names.dat"),
             "\x83\x84\x83\x7D\x83\x67\x89\x5E\x97\x41          "

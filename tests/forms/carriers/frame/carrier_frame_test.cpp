@@ -133,6 +133,22 @@ TEST_F(CarrierFrameTest, PrinterNameFileShortFileIsNeitherReadNorReported) {
   EXPECT_EQ(ReadBytes(folder_ / "vkrtest.vkr"), Record("PrinterA"));
 }
 
+// A printer-name file that cannot be written (read-only, as copied from Windows media) is
+// reported once; the pages and the print go on.
+TEST_F(CarrierFrameTest, PrinterNameFileThatCannotBeWrittenIsReportedOnce) {
+  std::ofstream(folder_ / "vkrtest.vkr") << std::string(100, 'x');
+  fs::permissions(folder_ / "vkrtest.vkr", fs::perms(0444));
+  TestCarrier& f = Open();
+  f.prp_Click();
+  f.prp_Click();
+  EXPECT_EQ(printerA_->printed.size(), 2u);
+  const std::string message = "保存できませんでした\r\r" + (folder_ / "vkrtest.vkr").string();
+  EXPECT_EQ(CountBoxes(Boxes(), message), 1);
+  const std::vector<std::string> boxes = Boxes();
+  EXPECT_NE(std::find(boxes.begin(), boxes.end(), "tarvex | " + message + " | ok | ok | ok"), boxes.end());
+  EXPECT_EQ(ReadBytes(folder_ / "vkrtest.vkr"), std::string(100, 'x'));
+}
+
 TEST_F(CarrierFrameTest, PrinterNameFileSelectsTheRememberedPrinterAndKeepsTheChosenOne) {
   std::ofstream(folder_ / "vkrtest.vkr") << Record("PrinterB");
   TestCarrier& f = Open();

@@ -15,7 +15,7 @@ namespace {
 
 using FileResultTest = MainDataTest;
 
-TEST_F(FileResultTest, BakKeepsTheUnreadableFileAndTheOlderBakMovesToBakOne) {
+TEST_F(FileResultTest, TheUnreadableFileGoesToTheFirstFreeBakAndOlderCopiesStay) {
   const auto path = dir_ / "list.vkr";
   std::filesystem::create_directory(path);
   MakeFile(dir_ / "list.vkr.bak", "older");
@@ -24,8 +24,10 @@ TEST_F(FileResultTest, BakKeepsTheUnreadableFileAndTheOlderBakMovesToBakOne) {
   LoadResult result = ReadForLoad(path, bytes);
   EXPECT_EQ(result.status, LoadStatus::kKeptAsBackup);
   EXPECT_EQ(bytes, "untouched");
-  EXPECT_EQ(Contents(dir_ / "list.vkr.bak.1"), "older");
-  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "list.vkr.bak"));
+  EXPECT_EQ(result.backup, dir_ / "list.vkr.bak.2");
+  EXPECT_EQ(Contents(dir_ / "list.vkr.bak"), "older");
+  EXPECT_EQ(Contents(dir_ / "list.vkr.bak.1"), "oldest");
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "list.vkr.bak.2"));
   EXPECT_FALSE(std::filesystem::exists(path));
 
   EXPECT_EQ(ReadForLoad(dir_ / "gone" / "x", bytes).status, LoadStatus::kMissing);
@@ -33,6 +35,39 @@ TEST_F(FileResultTest, BakKeepsTheUnreadableFileAndTheOlderBakMovesToBakOne) {
   result = ReadForLoad("/proc/self/mem", bytes);
   EXPECT_EQ(result.status, LoadStatus::kUnreadable);
   EXPECT_NE(result.error.find("/proc/self/mem"), std::string::npos);
+}
+
+// Only code page 932 text is read; anything else is put aside untouched before a save
+// could write its mojibake over it.
+TEST_F(FileResultTest, WhatIsNotCodePage932TextIsPutAsideUntouched) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool read;
+  };
+  const Case cases[] = {
+      {"ASCII", "a\tb \r\n", true},
+      {"code page 932", "\x83\x84\x83\x7D\x83\x67\t\xB1\xB2 \r\n", true},
+      {"a byte that does not decode", "ok\x85\x40\r\n", false},
+      {"a NUL byte", std::string("a\0b\r\n", 5), false},
+      {"UTF-8 from an editor", "ヤマト運輸\t \r\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto path = dir_ / "okridatast.vkr";
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    MakeFile(path, c.bytes);
+    std::string bytes;
+    const LoadResult result = ReadForLoad(path, bytes);
+    EXPECT_EQ(result.status, c.read ? LoadStatus::kLoaded : LoadStatus::kKeptAsBackup);
+    EXPECT_EQ(bytes, c.read ? c.bytes : "");
+    EXPECT_EQ(Contents(path), c.bytes);
+    EXPECT_EQ(std::filesystem::exists(dir_ / "okridatast.vkr.bak"), !c.read);
+    if (!c.read) {
+      EXPECT_EQ(Contents(dir_ / "okridatast.vkr.bak"), c.bytes);
+    }
+  }
 }
 
 TEST_F(FileResultTest, FailedSavesSayWhichFile) {

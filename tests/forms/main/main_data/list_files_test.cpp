@@ -230,15 +230,15 @@ TEST_F(ListFilesTest, UnreadableListIsKeptAsBakBeforeItIsWrittenOver) {
   SetUpShipmentList(list);
   LoadResult result = LoadShipmentList(list, path);
   EXPECT_EQ(result.status, LoadStatus::kKeptAsBackup);
-  EXPECT_EQ(result.backup, dir_ / "TOOKRIDD.vkr.bak");
+  EXPECT_EQ(result.backup, dir_ / "TOOKRIDD.vkr.bak.1");
   EXPECT_FALSE(result.error.empty());
   EXPECT_EQ(list.Rows(), 10);
-  EXPECT_EQ(Contents(dir_ / "TOOKRIDD.vkr.bak.1"), "older backup");
-  EXPECT_EQ(Contents(dir_ / "TOOKRIDD.vkr.bak" / "inside"), "kept");
+  EXPECT_EQ(Contents(dir_ / "TOOKRIDD.vkr.bak"), "older backup");
+  EXPECT_EQ(Contents(dir_ / "TOOKRIDD.vkr.bak.1" / "inside"), "kept");
 
   ASSERT_TRUE(SaveShipmentList(list, path).ok);
   EXPECT_EQ(Contents(path).size(), 9 * BlankLine().size());
-  EXPECT_EQ(Contents(dir_ / "TOOKRIDD.vkr.bak" / "inside"), "kept");
+  EXPECT_EQ(Contents(dir_ / "TOOKRIDD.vkr.bak.1" / "inside"), "kept");
 }
 
 TEST_F(ListFilesTest, ReadableListMakesNoBak) {

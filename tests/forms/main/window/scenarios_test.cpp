@@ -57,6 +57,27 @@ TEST_F(ScenarioTest, UnreadableListFileIsKeptAsBackup) {
   EXPECT_EQ(Read("TOOKRIDD.vkr"), nine);
 }
 
+TEST_F(ScenarioTest, AListThatIsNotCodePage932TextIsCopiedAsideWithoutOverwritingOlderCopies) {
+  const std::string utf8 = "ヤマト運輸\t \r\n";
+  Write("TOOKRIDD.vkr", utf8);
+  Write("TOOKRIDD.vkr.bak", "first");
+  Write("TOOKRIDD.vkr.bak.1", "second");
+  Play("utf8_list.play");
+  EXPECT_EQ(Read("TOOKRIDD.vkr.bak"), "first");
+  EXPECT_EQ(Read("TOOKRIDD.vkr.bak.1"), "second");
+  EXPECT_EQ(Read("TOOKRIDD.vkr.bak.2"), utf8);
+}
+
+TEST_F(ScenarioTest, AFolderThatCannotBeLockedIsNotWorkedOn) {
+  fs::remove(PathOf("okuril.lan"));
+  fs::create_symlink(folder_ / "missing" / "okuril.lan", PathOf("okuril.lan"));
+  const auto before = Snapshot();
+  const play::Outcome outcome = Play("lock_unavailable.play");
+  EXPECT_THAT(outcome.transcript, HasSubstr("\tご案内\tこのデータフォルダをロックできませんでした\\r\\r" +
+                                            PathOf("okuril.lan").string() + "\tok\tok\tok\tdefault\n"));
+  EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_F(ScenarioTest, SecondProgramIsRefused) {
   const auto before = Snapshot();
   const int fd = ::open(PathOf("okuril.lan").c_str(), O_RDWR | O_CREAT, 0644);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The one place where tests make the file layer's writes fail. Every file the
+// program writes goes through the file layer, and each of its steps that can fail
+// on a full or broken disk passes through here first, so a test can make the Nth
+// write, flush or rename fail as a full disk would, or end the process there as a
+// kill would.
+namespace tarvex::files {
+
+enum class FaultPoint { kWrite, kSync, kRename };
+
+struct Fault {
+  FaultPoint point = FaultPoint::kWrite;
+  int nth = 1;           // the nth time the point is reached after the fault was set
+  int error = 0;         // the errno the step fails with (ENOSPC, EIO); 0: the process is killed there
+};
+
+// Sets the one fault (replacing any earlier one); it fires once.
+void InjectFault(const Fault& fault);
+void ClearFault();
+// "write:3:ENOSPC", "sync:1:EIO", "rename:2:kill"; nullopt for any other text.
+std::optional<Fault> ParseFault(std::string_view text);
+
+// For the file layer: called before each step; false, with errno set, when the step
+// is to fail. A fault that kills does not return.
+bool PassFaultPoint(FaultPoint point);
+
+}  // namespace tarvex::files

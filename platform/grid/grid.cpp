@@ -45,12 +45,13 @@ bool Grid::SetCols(int cols) {
   cols_.resize(after);
   for (RowData& row : rows_) {
     if (after < before) {
-      if (row.cells.size() > after) row.cells.resize(after);
+      if (row.texts.size() > after) row.texts.resize(after);
+      if (row.looks.size() > after) row.looks.resize(after);
       DropTrailingCells(row);
-    } else if (row.rest != CellData{}) {
+    } else if (row.rest != CellLook{}) {
       // The new columns come plain: the row's painted end is stored up to the old width.
-      row.cells.resize(before, row.rest);
-      row.rest = CellData{};
+      row.looks.resize(before, row.rest);
+      row.rest = CellLook{};
     }
   }
   fixedCols_ = std::min(fixedCols_, cols);
@@ -97,44 +98,55 @@ bool Grid::IsCell(int row, int col) const {
   return row >= 0 && row < Rows() && col >= 0 && col < Cols();
 }
 
-// A cell of the grid, stored or not.
-const Grid::CellData& Grid::CellAt(int row, int col) const {
+// A cell's text and look, stored or not.
+const std::string& Grid::TextAt(int row, int col) const {
+  static const std::string kEmpty;
   const RowData& data = rows_[static_cast<std::size_t>(row)];
   const std::size_t c = static_cast<std::size_t>(col);
-  return c < data.cells.size() ? data.cells[c] : data.rest;
+  return c < data.texts.size() ? data.texts[c] : kEmpty;
 }
 
-// The cell stored, with the cells before it that were not.
-Grid::CellData& Grid::StoredCell(RowData& row, int col) {
+const Grid::CellLook& Grid::LookAt(int row, int col) const {
+  const RowData& data = rows_[static_cast<std::size_t>(row)];
   const std::size_t c = static_cast<std::size_t>(col);
-  if (c >= row.cells.size()) row.cells.resize(c + 1, row.rest);
-  return row.cells[c];
+  return c < data.looks.size() ? data.looks[c] : data.rest;
+}
+
+// Stores a row's texts or looks up to `count`, the new ones as `value`. The storage
+// grows geometrically, never beyond the grid's width.
+template <class T>
+void Grid::Grow(std::vector<T>& cells, std::size_t count, const T& value) const {
+  if (count <= cells.size()) return;
+  if (count > cells.capacity()) cells.reserve(std::min(std::max(count, 2 * cells.capacity()), cols_.size()));
+  cells.resize(count, value);
 }
 
 void Grid::DropTrailingCells(RowData& row) {
-  while (!row.cells.empty() && row.cells.back() == row.rest) row.cells.pop_back();
+  while (!row.texts.empty() && row.texts.back().empty()) row.texts.pop_back();
+  while (!row.looks.empty() && row.looks.back() == row.rest) row.looks.pop_back();
 }
 
-void Grid::StoreText(int row, int col, std::string_view text) {
-  RowData& data = rows_[static_cast<std::size_t>(row)];
+void Grid::StoreText(RowData& row, int col, std::string_view text) const {
+  const std::size_t c = static_cast<std::size_t>(col);
   if (text.empty()) {
-    if (static_cast<std::size_t>(col) >= data.cells.size()) return;
-    data.cells[static_cast<std::size_t>(col)].text.clear();
-    DropTrailingCells(data);
+    if (c >= row.texts.size()) return;
+    row.texts[c].clear();
+    DropTrailingCells(row);
   } else {
-    StoredCell(data, col).text.assign(text);
+    Grow(row.texts, c + 1, std::string());
+    row.texts[c].assign(text);
   }
 }
 
 const std::string& Grid::TextMatrix(int row, int col) const {
   static const std::string kEmpty;
   if (!IsCell(row, col)) return kEmpty;
-  return CellAt(row, col).text;
+  return TextAt(row, col);
 }
 
 bool Grid::SetTextMatrix(int row, int col, std::string_view text) {
   if (!IsCell(row, col)) return false;
-  StoreText(row, col, text);
+  StoreText(rows_[static_cast<std::size_t>(row)], col, text);
   if (!observers_.empty()) NotifyCells({row, col, row, col});
   return true;
 }
@@ -145,7 +157,7 @@ bool Grid::InRange(const CellRange& range) const {
 }
 
 template <class F>
-bool Grid::ForEachCell(const CellRange& range, F&& apply) {
+bool Grid::ForEachLook(const CellRange& range, F&& apply) {
   if (!InRange(range)) return false;
   const CellRange r = range.Normalized();
   const std::size_t first = static_cast<std::size_t>(r.col1);
@@ -153,23 +165,23 @@ bool Grid::ForEachCell(const CellRange& range, F&& apply) {
   const bool toRightEnd = end == cols_.size();
   for (int row = r.row1; row <= r.row2; ++row) {
     RowData& data = rows_[static_cast<std::size_t>(row)];
-    // The cells of the range that are not stored all read as `rest`: they change as
-    // it would. When the range runs to the last column and the changed cell holds no
-    // text, the row's rest takes the change and nothing more is stored.
-    const std::size_t stored = data.cells.size();
+    // The looks of the range that are not stored all read as `rest`: they change as it
+    // would. When the range runs to the last column, the row's rest takes the change
+    // and nothing more is stored.
+    const std::size_t stored = data.looks.size();
     std::size_t applyEnd = std::min(end, stored);
     if (end > stored) {
-      CellData changed = data.rest;
+      CellLook changed = data.rest;
       apply(changed);
-      if (toRightEnd && changed.text.empty()) {
-        if (first > stored) data.cells.resize(first, data.rest);
-        data.rest = std::move(changed);
+      if (toRightEnd) {
+        Grow(data.looks, first, data.rest);
+        data.rest = changed;
       } else if (changed != data.rest) {
-        data.cells.resize(end, data.rest);
+        Grow(data.looks, end, data.rest);
         applyEnd = end;
       }
     }
-    for (std::size_t col = first; col < applyEnd; ++col) apply(data.cells[col]);
+    for (std::size_t col = first; col < applyEnd; ++col) apply(data.looks[col]);
     DropTrailingCells(data);
   }
   NotifyCells(r);
@@ -177,7 +189,15 @@ bool Grid::ForEachCell(const CellRange& range, F&& apply) {
 }
 
 bool Grid::SetCellText(const CellRange& range, std::string_view text) {
-  return ForEachCell(range, [&](CellData& cell) { cell.text.assign(text); });
+  if (!InRange(range)) return false;
+  const CellRange r = range.Normalized();
+  for (int row = r.row1; row <= r.row2; ++row) {
+    RowData& data = rows_[static_cast<std::size_t>(row)];
+    // Right to left, so that a text grows the row's storage once.
+    for (int col = r.col2; col >= r.col1; --col) StoreText(data, col, text);
+  }
+  NotifyCells(r);
+  return true;
 }
 
 // --- Current cell and selection ----------------------------------------------------
@@ -232,48 +252,48 @@ void Grid::SetBackColorFixed(Color color) {
   NotifyLayout();
 }
 
-const Grid::CellData* Grid::TopLeft(const CellRange& range) const {
+const Grid::CellLook* Grid::TopLeft(const CellRange& range) const {
   if (!InRange(range)) return nullptr;
   const CellRange r = range.Normalized();
-  return &CellAt(r.row1, r.col1);
+  return &LookAt(r.row1, r.col1);
 }
 
 bool Grid::SetCellBackColor(const CellRange& range, Color color) {
-  return ForEachCell(range, [&](CellData& cell) { cell.backColor = color; });
+  return ForEachLook(range, [&](CellLook& look) { look.backColor = color; });
 }
 
 Color Grid::CellBackColor(const CellRange& range) const {
-  const CellData* cell = TopLeft(range);
+  const CellLook* cell = TopLeft(range);
   return cell == nullptr ? kPlainColor : cell->backColor;
 }
 
 Color Grid::ShownBackColor(int row, int col) const {
   if (!IsCell(row, col)) return backColor_;
-  const Color own = CellAt(row, col).backColor;
+  const Color own = LookAt(row, col).backColor;
   if (own != kPlainColor) return own;
   return row < fixedRows_ || col < fixedCols_ ? backColorFixed_ : backColor_;
 }
 
 bool Grid::SetCellFontBold(const CellRange& range, bool bold) {
-  return ForEachCell(range, [&](CellData& cell) { cell.bold = bold; });
+  return ForEachLook(range, [&](CellLook& look) { look.bold = bold; });
 }
 
 bool Grid::CellFontBold(const CellRange& range) const {
-  const CellData* cell = TopLeft(range);
+  const CellLook* cell = TopLeft(range);
   return cell != nullptr && cell->bold;
 }
 
 bool Grid::SetCellFontSize(const CellRange& range, double points) {
   if (!(points > 0)) return false;
-  return ForEachCell(range, [&](CellData& cell) { cell.fontSize = static_cast<float>(points); });
+  return ForEachLook(range, [&](CellLook& look) { look.fontSize = static_cast<float>(points); });
 }
 
-double Grid::CellPoints(const CellData& cell) const {
-  return cell.fontSize > 0 ? cell.fontSize : fontSize_;
+double Grid::CellPoints(const CellLook& look) const {
+  return look.fontSize > 0 ? look.fontSize : fontSize_;
 }
 
 double Grid::CellFontSize(const CellRange& range) const {
-  const CellData* cell = TopLeft(range);
+  const CellLook* cell = TopLeft(range);
   return cell == nullptr ? fontSize_ : CellPoints(*cell);
 }
 
@@ -357,11 +377,12 @@ bool Grid::AutoSize(int col1, int col2) {
   std::vector<double> widest(static_cast<std::size_t>(col2 - col1 + 1), kMinAutoWidth);
   std::size_t fewestStored = cols_.size();
   for (const RowData& row : rows_) {
-    fewestStored = std::min(fewestStored, row.cells.size());
-    const std::size_t end = std::min(row.cells.size(), static_cast<std::size_t>(col2) + 1);
+    fewestStored = std::min(fewestStored, row.texts.size());
+    const std::size_t end = std::min(row.texts.size(), static_cast<std::size_t>(col2) + 1);
     for (std::size_t col = static_cast<std::size_t>(col1); col < end; ++col) {
       double& width = widest[col - static_cast<std::size_t>(col1)];
-      width = std::max(width, AutoSizeTextWidth(row.cells[col].text, CellPoints(row.cells[col])));
+      const CellLook& look = col < row.looks.size() ? row.looks[col] : row.rest;
+      width = std::max(width, AutoSizeTextWidth(row.texts[col], CellPoints(look)));
     }
   }
   for (int col = col1; col <= col2; ++col) {
@@ -439,7 +460,7 @@ bool Grid::RemoveRows(std::span<const int> rows) {
 
 std::size_t Grid::StoredCells() const {
   std::size_t cells = 0;
-  for (const RowData& row : rows_) cells += row.cells.size();
+  for (const RowData& row : rows_) cells += row.texts.size() + row.looks.size();
   return cells;
 }
 
@@ -489,7 +510,7 @@ bool Grid::Sort(SortOrder order) {
   if (numeric || generic) {
     for (std::size_t i = 0; i < count; ++i) {
       for (std::size_t k = 0; k < keyCount; ++k) {
-        const std::string& text = CellAt(static_cast<int>(first + i), firstKey + static_cast<int>(k)).text;
+        const std::string& text = TextAt(static_cast<int>(first + i), firstKey + static_cast<int>(k));
         values[i * keyCount + k] = generic && !IsNumberText(text) ? std::nan("") : text::TextValue(text);
       }
     }
@@ -505,8 +526,7 @@ bool Grid::Sort(SortOrder order) {
         sign = std::isnan(x) ? 1 : -1;  // numbers before texts
       } else {
         const int key = firstKey + static_cast<int>(k);
-        sign = CellAt(static_cast<int>(first + a), key)
-                   .text.compare(CellAt(static_cast<int>(first + b), key).text);
+        sign = TextAt(static_cast<int>(first + a), key).compare(TextAt(static_cast<int>(first + b), key));
       }
       if (sign != 0) return descending ? sign > 0 : sign < 0;
     }
@@ -538,12 +558,18 @@ bool Grid::MoveCol(int from, int to) {
     }
   };
   shift(cols_);
-  // A row storing neither column has the same look at both: nothing moves in it.
-  const int last = std::max(from, to);
+  // A row storing neither column has the same text or look at both: nothing moves in it.
+  const std::size_t first = static_cast<std::size_t>(std::min(from, to));
+  const std::size_t last = static_cast<std::size_t>(std::max(from, to));
   for (RowData& row : rows_) {
-    if (row.cells.size() <= static_cast<std::size_t>(std::min(from, to))) continue;
-    StoredCell(row, last);
-    shift(row.cells);
+    if (row.texts.size() > first) {
+      Grow(row.texts, last + 1, std::string());
+      shift(row.texts);
+    }
+    if (row.looks.size() > first) {
+      Grow(row.looks, last + 1, row.rest);
+      shift(row.looks);
+    }
     DropTrailingCells(row);
   }
   // Current cell, selection and sort follow their columns.
@@ -573,7 +599,7 @@ std::string Grid::Clip() const {
   const CellRange r = NormalizedSelection();
   std::size_t size = 0;
   for (int row = r.row1; row <= r.row2; ++row) {
-    for (int col = r.col1; col <= r.col2; ++col) size += CellAt(row, col).text.size() + 1;
+    for (int col = r.col1; col <= r.col2; ++col) size += TextAt(row, col).size() + 1;
   }
   std::string clip;
   clip.reserve(size);
@@ -581,7 +607,7 @@ std::string Grid::Clip() const {
     if (row > r.row1) clip += '\r';
     for (int col = r.col1; col <= r.col2; ++col) {
       if (col > r.col1) clip += '\t';
-      clip += CellAt(row, col).text;
+      clip += TextAt(row, col);
     }
   }
   return clip;
@@ -603,7 +629,7 @@ void Grid::SetClip(std::string_view text) {
     }
     for (int col = r.col1; col <= r.col2; ++col) {
       const std::size_t tab = line.find('\t');
-      StoreText(row, col, line.substr(0, tab));
+      StoreText(rows_[static_cast<std::size_t>(row)], col, line.substr(0, tab));
       line = tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
     }
   }

@@ -128,7 +128,9 @@ class Grid {
   // The rows named, in any order and named more than once or not, with one layout
   // notice; false, with nothing removed, when one of them is not a row.
   bool RemoveRows(std::span<const int> rows);
-  // The cells the grid keeps in memory; those after a row's last stored cell are not.
+  // The cell texts and cell looks the grid keeps in memory: a row keeps its texts up to
+  // its last one that is not empty, and its looks up to its last one that differs
+  // from the rest of the row.
   std::size_t StoredCells() const;
   // Stable sort of the data rows (FixedRows to the last) on the key columns from
   // Col to ColSel, the leftmost first. Whole rows move, with their colours and
@@ -227,20 +229,22 @@ class Grid {
   bool TypeText(std::string_view text);
 
  private:
-  struct CellData {
-    std::string text;
+  // A cell's look: colour, size and weight.
+  struct CellLook {
     Color backColor = kPlainColor;
     float fontSize = 0;  // 0: the grid's
     bool bold = false;
-    bool operator==(const CellData&) const = default;
+    bool operator==(const CellLook&) const = default;
   };
-  // A row stores its cells only up to the last one that differs from `rest`; every
-  // cell after them reads as `rest`: no text, and the look last given to the row's
-  // right end (plain until a range reaching the last column is painted). So memory
-  // follows the cells holding text, and a painted band costs one cell per row.
+  // A row stores its texts only up to its last text that is not empty, and its looks
+  // only up to the last one that differs from `rest`; every cell after them reads as
+  // "" and as `rest`, the look last given to the row's right end (plain until a range
+  // reaching the last column is painted). So memory follows the cells holding text,
+  // and a painted band costs one look per row.
   struct RowData {
-    std::vector<CellData> cells;
-    CellData rest;  // its text is always empty
+    std::vector<std::string> texts;
+    std::vector<CellLook> looks;
+    CellLook rest;
     int height = kDefaultRowHeight;
     bool hidden = false;
   };
@@ -250,15 +254,17 @@ class Grid {
   };
   enum class DragMode { None, Cells, Rows, Cols, Caption };
 
-  const CellData& CellAt(int row, int col) const;
-  static CellData& StoredCell(RowData& row, int col);
+  const std::string& TextAt(int row, int col) const;
+  const CellLook& LookAt(int row, int col) const;
+  template <class T>
+  void Grow(std::vector<T>& cells, std::size_t count, const T& value) const;
   static void DropTrailingCells(RowData& row);
-  void StoreText(int row, int col, std::string_view text);
+  void StoreText(RowData& row, int col, std::string_view text) const;
   bool InRange(const CellRange& range) const;
   template <class F>
-  bool ForEachCell(const CellRange& range, F&& apply);
-  const CellData* TopLeft(const CellRange& range) const;
-  double CellPoints(const CellData& cell) const;
+  bool ForEachLook(const CellRange& range, F&& apply);
+  const CellLook* TopLeft(const CellRange& range) const;
+  double CellPoints(const CellLook& look) const;
   void ClampCursor();
   void CaptionGesture(int row, int col);
   void StopEditing();

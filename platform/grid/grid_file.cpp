@@ -16,10 +16,10 @@ std::string Grid::SaveGridBytes() const {
   std::string field;
   for (const RowData& row : rows_) {
     line.clear();
-    for (const CellData& cell : row.cells) {
+    for (const std::string& text : row.texts) {
       // A TAB, CR or LF inside a cell would split the line, and the file would no
       // longer load; it is kept as a blank.
-      field.assign(cell.text);
+      field.assign(text);
       std::replace_if(
           field.begin(), field.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
       const std::string trimmed = text::NullTrim(field);
@@ -27,7 +27,7 @@ std::string Grid::SaveGridBytes() const {
       line += '\t';
     }
     // The cells not stored hold no text.
-    for (std::size_t col = row.cells.size(); col < cols_.size(); ++col) line += " \t";
+    for (std::size_t col = row.texts.size(); col < cols_.size(); ++col) line += " \t";
     line += ' ';
     bytes += text::EncodeCp932(line);
     bytes += "\r\n";
@@ -58,7 +58,7 @@ bool Grid::LoadGridBytes(std::string_view bytes) {
       const std::size_t tab = decoded.find('\t', pos);
       std::string field = decoded.substr(pos, tab - pos);
       std::string trimmed = text::NullTrim(field);
-      if (!trimmed.empty()) StoredCell(row, static_cast<int>(col)).text = std::move(trimmed);
+      StoreText(row, static_cast<int>(col), trimmed);
       pos = tab + 1;
     }
   }

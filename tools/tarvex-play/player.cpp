@@ -417,7 +417,7 @@ void Runner::Printed(const print::PrintedDocument& printed) {
 
 void Runner::InstallDevices() {
   print::RemoveAllDevices();
-  print::devices::PdfDeviceOptions pdf{out_};
+  print::devices::PdfDeviceOptions pdf{out_, true};
   // The machine's printers join the program's devices with the print layer's own support.
   pdf_ = options_.printers == Printers::Pdf ? print::devices::InstallHeadlessDevices(pdf)
                                             : print::devices::InstallProgramDevices(pdf);

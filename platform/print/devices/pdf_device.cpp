@@ -3,7 +3,6 @@
 #include <malloc.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <system_error>
 #include <utility>
 
@@ -47,7 +46,15 @@ std::string FileNamePart(std::string_view name) {
 
 }  // namespace
 
-PdfDevice::PdfDevice(PdfDeviceOptions options) : folder_(std::move(options.folder)) {
+std::string DocumentNumber(int n) {
+  std::string digits = std::to_string(n);
+  if (digits.size() < 4) return std::string(4 - digits.size(), '0') + digits;
+  if (digits.size() == 4) return digits;
+  return std::string(1, static_cast<char>('A' + (digits.size() - 5))) + digits;
+}
+
+PdfDevice::PdfDevice(PdfDeviceOptions options)
+    : folder_(std::move(options.folder)), displayLists_(options.displayLists) {
   KeepLargeBuffers();
   render::EnsureApplication();
 }
@@ -74,19 +81,17 @@ bool PdfDevice::Print(const Document& document) {
     lastError_ = Folder().string() + ": cannot be written";
     return false;
   }
-  char number[16];
-  std::snprintf(number, sizeof number, "%04d", counter_ + 1);
-  std::string base = number;
+  std::string base = DocumentNumber(counter_ + 1);
   std::string name = FileNamePart(document.name);
   if (!name.empty()) base += " " + name;
   const std::filesystem::path folder = Folder();
   const std::filesystem::path pdf = folder / (base + ".pdf");
-  const std::filesystem::path json = folder / (base + ".json");
+  const std::filesystem::path json = displayLists_ ? folder / (base + ".json") : std::filesystem::path();
   if (!render::ThreadRenderer().WritePdf(document, pdf, &lastError_)) {
     failed_ = pdf;
     return false;
   }
-  if (!render::WriteFileReplacing(json, ToJson(document), &lastError_)) {
+  if (displayLists_ && !render::WriteFileReplacing(json, ToJson(document), &lastError_)) {
     // Half a document is none: the PDF goes too.
     std::error_code ignored;
     std::filesystem::remove(pdf, ignored);

@@ -13,12 +13,18 @@ inline constexpr char kPdfDeviceName[] = "PDFファイル";
 
 struct PdfDeviceOptions {
   std::filesystem::path folder;  // the output folder (--out); empty: DATA/printed
+  bool displayLists = false;     // the display list as JSON beside each PDF (tests, the player)
 };
 
+// The number of the n-th document of a run in its file names: "0001" to "9999", then a
+// letter for each digit beyond four ("A10000" to "A99999", "B100000" ...), so that the
+// names sort in print order.
+std::string DocumentNumber(int n);
+
 // Writes every document it is sent into the output folder as "NNNN <document name>.pdf",
-// with its display list as "NNNN <document name>.json" beside it; NNNN counts from
-// 0001 within the run, one number per document written. The page is the document's
-// stock size, origin top-left, no margins.
+// and, when asked, its display list as "NNNN <document name>.json" beside it; NNNN is
+// DocumentNumber, counting from 1 within the run, one number per document written. The
+// page is the document's stock size, origin top-left, no margins.
 //
 // The print command answers once both files are written and closed, so a document
 // that did not reach the disk is never reported as printed; a failed document leaves
@@ -43,6 +49,7 @@ class PdfDevice : public Device {
  private:
   std::string name_ = kPdfDeviceName;
   std::filesystem::path folder_;
+  bool displayLists_;
   int counter_ = 0;
   std::filesystem::path failed_;
   std::string lastError_;

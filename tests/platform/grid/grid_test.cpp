@@ -384,7 +384,7 @@ TEST(GridStorage, ReadsAsIfEveryCellWereStored) {
 
 // A 501-column work grid and a 51-column list painted in bands as the main window
 // paints them: the empty cells after a row's text cost nothing, a band to the last
-// column costs nothing, and the columns after the text read empty and plain.
+// column costs one look per row, and the columns after the text read empty and plain.
 TEST(GridStorage, EmptyCellsAfterTheTextAreNotStored) {
   Grid work(1001, 501);
   for (int row = 1; row <= 1000; ++row) {
@@ -399,7 +399,7 @@ TEST(GridStorage, EmptyCellsAfterTheTextAreNotStored) {
   list.SetCellBackColor({1, 0, 1000, 20}, Rgb(1, 1, 1));
   list.SetCellBackColor({1, 21, 1000, 29}, Rgb(2, 2, 2));
   list.SetCellBackColor({1, 30, 1000, 50}, Rgb(3, 3, 3));
-  EXPECT_EQ(list.StoredCells(), 1000u * 30);
+  EXPECT_EQ(list.StoredCells(), 1000u * (6 + 30));  // texts to column 5, looks to column 29
   EXPECT_EQ(list.ShownBackColor(7, 50), Rgb(3, 3, 3));
   EXPECT_EQ(list.ShownBackColor(7, 29), Rgb(2, 2, 2));
   // Emptied again: the row is back to no stored cells.

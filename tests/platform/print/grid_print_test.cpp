@@ -29,7 +29,7 @@ class GridPrintTest : public PrintTest {
  protected:
   void SetUp() override {
     PrintTest::SetUp();
-    pdf_ = devices::InstallHeadlessDevices({root_ / "out"});
+    pdf_ = devices::InstallHeadlessDevices({root_ / "out", true});
     const char* headers[] = {"No", "日付", "氏名", "〒", "住所", "電話", "品名", "指定", "個数"};
     grid_.SetFontSize(8);
     for (int col = 0; col < grid_.Cols(); ++col) {

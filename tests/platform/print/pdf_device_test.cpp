@@ -31,7 +31,7 @@ class PdfDeviceTest : public PrintTest {
 };
 
 TEST_F(PdfDeviceTest, WritesEachPrintedDocumentNumberedWithItsDisplayListBeside) {
-  auto device = InstallHeadlessDevices({root_ / "out"});
+  auto device = InstallHeadlessDevices({root_ / "out", true});
   std::vector<PrintedDocument> seen;
   SetPrintObserver([&](const PrintedDocument& printed) { seen.push_back(printed); });
 
@@ -69,7 +69,7 @@ TEST_F(PdfDeviceTest, WritesEachPrintedDocumentNumberedWithItsDisplayListBeside)
 
 // A batch: every document lands in its own numbered files, whole.
 TEST_F(PdfDeviceTest, ABatchKeepsEachDocumentWithItsNumber) {
-  InstallHeadlessDevices({root_ / "out"});
+  InstallHeadlessDevices({root_ / "out", true});
   PrintControl control;
   constexpr int kDocuments = 40;
   for (int i = 1; i <= kDocuments; ++i) ASSERT_TRUE(PrintOne(control, "行", "第" + std::to_string(i)));
@@ -86,12 +86,29 @@ TEST_F(PdfDeviceTest, ABatchKeepsEachDocumentWithItsNumber) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_ / "out"), {}), 2 * kDocuments);
 }
 
+// The program's default: the data folder's printed folder, the PDF alone.
 TEST_F(PdfDeviceTest, GoesToThePrintedFolderOfTheDataFolderByDefault) {
   InstallHeadlessDevices();
+  std::vector<PrintedDocument> seen;
+  SetPrintObserver([&](const PrintedDocument& printed) { seen.push_back(printed); });
   PrintControl control;
   ASSERT_TRUE(PrintOne(control, "福山運輸", "x"));
   EXPECT_TRUE(std::filesystem::exists(data_ / "printed" / "0001 福山運輸.pdf"));
-  EXPECT_TRUE(std::filesystem::exists(data_ / "printed" / "0001 福山運輸.json"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data_ / "printed"), {}), 1);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_TRUE(seen[0].json.empty());
+}
+
+// Names sort in print order past 9999 documents.
+TEST(DocumentNumberTest, NamesSortInPrintOrder) {
+  const std::pair<int, const char*> cases[] = {{1, "0001"},         {42, "0042"},         {9999, "9999"},
+                                               {10000, "A10000"},   {99999, "A99999"},    {100000, "B100000"},
+                                               {123456, "B123456"}, {1000000, "C1000000"}};
+  for (const auto& [n, expected] : cases) EXPECT_EQ(DocumentNumber(n), expected) << n;
+  for (std::size_t i = 1; i < std::size(cases); ++i) {
+    EXPECT_LT(DocumentNumber(cases[i - 1].first) + " 行", DocumentNumber(cases[i].first) + " 行")
+        << cases[i].first;
+  }
 }
 
 TEST_F(PdfDeviceTest, AnOutputFolderThatCannotBeWrittenRefusesDocuments) {
@@ -112,7 +129,7 @@ TEST_F(PdfDeviceTest, AnOutputFolderThatCannotBeWrittenRefusesDocuments) {
 TEST_F(PdfDeviceTest, ADocumentThatWasNotWrittenIsNotReportedAsPrinted) {
   desktop::ScriptedDesktop operatorDesk;
   desktop::ScopedDesktop installed(operatorDesk);
-  InstallHeadlessDevices({root_ / "out"});
+  InstallHeadlessDevices({root_ / "out", true});
   std::vector<PrintedDocument> seen;
   SetPrintObserver([&](const PrintedDocument& printed) { seen.push_back(printed); });
   const std::filesystem::path taken = root_ / "out" / "0001 佐川急便.pdf";
@@ -122,8 +139,9 @@ TEST_F(PdfDeviceTest, ADocumentThatWasNotWrittenIsNotReportedAsPrinted) {
   EXPECT_FALSE(PrintOne(control, "佐川急便", "一枚目"));
   EXPECT_TRUE(seen.empty());
   EXPECT_FALSE(std::filesystem::exists(root_ / "out" / "0001 佐川急便.json"));
-  EXPECT_EQ(test_support::ShownBoxes(operatorDesk),
-            std::vector<std::string>{"tarvex | 印字できませんでした\r\r" + taken.string() + " | ok | ok | ok"});
+  EXPECT_EQ(
+      test_support::ShownBoxes(operatorDesk),
+      std::vector<std::string>{"tarvex | 印字できませんでした\r\r" + taken.string() + " | ok | ok | ok"});
 
   std::filesystem::remove(taken);
   ASSERT_TRUE(PrintOne(control, "佐川急便", "二枚目"));

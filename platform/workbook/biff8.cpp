@@ -170,23 +170,8 @@ class SstReader {
       if (wide ? !Word(unit) : !Byte(unit)) return false;
       units.push_back(static_cast<char16_t>(unit));
     }
-    text = FromUtf16(units);
+    text = text::Utf16ToUtf8(units);
     return Skip(std::size_t{runs} * 4) && Skip(extended);
-  }
-
-  static std::string FromUtf16(const std::u16string& units) {
-    std::string out;
-    for (std::size_t i = 0; i < units.size(); ++i) {
-      char32_t c = units[i];
-      if (c >= 0xD800 && c < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-        ++i;
-      } else if (c >= 0xD800 && c < 0xE000) {
-        c = 0xFFFD;
-      }
-      text::AppendUtf8(out, c);
-    }
-    return out;
   }
 
   std::string_view stream_;
@@ -195,20 +180,6 @@ class SstReader {
   std::size_t offset_ = 0;
 };
 
-std::u16string ToUtf16(std::string_view utf8) {
-  std::u16string units;
-  for (char32_t c : text::ToUtf32(utf8)) {
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      units.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-      units.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-    } else {
-      units.push_back(static_cast<char16_t>(c));
-    }
-  }
-  return units;
-}
-
 // The table's records as data, for appending strings.
 class SstWriter {
  public:
@@ -216,7 +187,7 @@ class SstWriter {
 
   // Appends a string without formatting; returns where it begins: record and offset.
   std::pair<std::size_t, std::size_t> Append(std::string_view utf8) {
-    const std::u16string units = ToUtf16(utf8);
+    const std::u16string units = text::Utf8ToUtf16(utf8);
     const bool wide = std::any_of(units.begin(), units.end(), [](char16_t u) { return u > 0xFF; });
     // The count and flags stay together with the first character (or alone for "").
     if (Room() < (units.empty() ? 3u : wide ? 5u : 4u)) records_.emplace_back();

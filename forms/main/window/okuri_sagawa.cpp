@@ -87,8 +87,7 @@ void OKURISagawa::BindHandlers() {
 
   Command5->Click = [] { OpenForm("okuri"); };
   Command20->Click = [this] {
-    // quilmar runs the free-layout output here, on this window's own label.
-    if (Program::Edition() == Edition::Quilmar) {
+    if (!WindowEdition().freeLayoutWindow) {
       if (const services::TemplateOutputCommand& output = services::TemplateOutput()) output(*Label1);
       return;
     }

@@ -11,6 +11,8 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho
   poppler-utils cups cups-bsd printer-driver-cups-pdf libcups2-dev
   xvfb xauth
+  libzip-dev libpugixml-dev libgsf-1-dev
+  python3-openpyxl python3-xlwt python3-xlrd python3-olefile libreoffice-calc-nogui
 )
 
 missing=()

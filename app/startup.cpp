@@ -10,6 +10,7 @@
 #include "forms/carriers/yamato/okuri_yamato2.h"
 #include "forms/carriers/yupack/ok_yuupak.h"
 #include "forms/designation/designation_forms.h"
+#include "forms/freelayout/freelayout_forms.h"
 #include "forms/import/csvtxt.h"
 #include "forms/main/window/okuri_sagawa.h"
 #include "forms/postcode/register_postcode_forms.h"
@@ -23,6 +24,7 @@ void RegisterForms(forms::FormRegistry& forms) {
   settings::RegisterSettingsForms(forms);
   designation::RegisterDesignationForms(forms);
   postcode::RegisterPostcodeForms(forms);
+  freelayout::RegisterFreeLayoutForms(forms);
   forms.Register<carriers::OKURIyamato2>("OKURIyamato2");
   forms.Register<carriers::OKurijs>("OKurijs");
   forms.Register<carriers::OKUriperi>("OKUriperi");

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/com/hresult.h"
+#include "platform/text/utf8.h"
 
 // BSTR: UTF-16 text with its byte length in the 4 bytes in front of the first
 // character and a 2-byte terminator after the last. A null BSTR is the empty text.
@@ -23,8 +24,8 @@ std::uint32_t SysStringByteLen(BSTR text);  // bytes, terminator not counted
 // Conversions for the text crossing to and from UTF-8 (our own strings) and code
 // page 932 (the "ANSI" text of the engine and the clipboard). A lone surrogate
 // reads as U+FFFD.
-std::u16string Utf8ToUtf16(std::string_view utf8);
-std::string Utf16ToUtf8(std::u16string_view utf16);
+using text::Utf16ToUtf8;
+using text::Utf8ToUtf16;
 BSTR BstrFromUtf8(std::string_view utf8);
 std::string BstrToUtf8(BSTR text);
 BSTR BstrFromAnsi(std::string_view cp932);

@@ -11,6 +11,10 @@ std::u32string ToUtf32(std::string_view utf8);
 std::string ToUtf8(std::u32string_view text);
 void AppendUtf8(std::string& out, char32_t c);
 
+// UTF-8 <-> UTF-16. A lone surrogate decodes as U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view utf8);
+std::string Utf16ToUtf8(std::u16string_view utf16);
+
 // The character at byte offset `pos`, moving `pos` past it. A malformed byte reads
 // as U+FFFD and moves one byte. `pos` must be before the end.
 char32_t NextChar(std::string_view utf8, std::size_t& pos);

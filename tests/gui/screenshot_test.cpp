@@ -12,6 +12,7 @@
 #include "forms/main/main_data/list_files.h"
 #include "forms/main/window/okuri_sagawa.h"
 #include "gui/preview_view.h"
+#include "platform/forms/static_controls.h"
 #include "platform/grid/grid_control.h"
 #include "platform/print/devices/pdf_device.h"
 #include "platform/print/print_preview_control.h"
@@ -333,6 +334,29 @@ TEST(Screenshots, CarrierFormsOverTheMainWindow) {
                                         [&](FormView& view) { SaveOver(mainView, view, shot.file); }, shot.mouse);
     EXPECT_TRUE(opened);
   }
+}
+
+// The free-layout window over the main window with a template chosen, and the variable
+// list that its 変数 button opens.
+TEST(Screenshots, FreeLayoutAndItsVariableList) {
+  DesktopRun run(StartProgram);
+  run.ShowMain();
+  bool shown = false;
+  WhenModal("jiyuuRi", [&](FormView& output) {
+    WhenModal("helpokuri", [&](FormView& help) {
+      shown = true;
+      QApplication::processEvents();
+      Save(help, "template-variables.png");
+      Click(*help.WidgetOf("Command1"));
+    });
+    Click(*output.WidgetOf("Command21"));
+    forms::Form& form = *Program::Forms().Get("jiyuuRi");
+    dynamic_cast<forms::Label&>(*form.FindControl("Label1")).SetCaption("/home/operator/送り状テンプレート.xlsx");
+    Save(output, "free-layout.png");
+    Click(*output.WidgetOf("Command1"));
+  });
+  Click(run.WidgetOf(run.Main(), "Command20"));
+  EXPECT_TRUE(shown);
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ constexpr MainWindowEdition kTarvexWindow{
     .historyDeleteAllSure = "行目から(反転した)総ての下の行を抹消してよろしいですか",
     .historyDeleteOne = "行目の(反転した３ライン)を削除してよろしいですか",
     .reportInMillimetres = true,
+    .freeLayoutWindow = true,
 };
 
 constexpr MainWindowEdition kQuilmarWindow{
@@ -91,6 +92,7 @@ constexpr MainWindowEdition kQuilmarWindow{
     .historyDeleteAllSure = "行目から総ての下の行を抹消してよろしいですか",
     .historyDeleteOne = "行の１行(３ライン)を削除してよろしいですか",
     .reportInMillimetres = false,
+    .freeLayoutWindow = false,
 };
 
 }  // namespace

@@ -92,6 +92,9 @@ struct MainWindowEdition {
   // The history report fits its font to the width and asks for margins in millimetres,
   // kept in yousiic.vkr; without it, 8 points and twips proposed as 300, kept nowhere.
   bool reportInMillimetres;
+  // 自由ﾚｲｱｳﾄ opens the free-layout window; without it the button runs the output itself,
+  // showing the template's name in Label1.
+  bool freeLayoutWindow;
 };
 
 const MainWindowEdition& MainWindowEditionOf(Edition edition);

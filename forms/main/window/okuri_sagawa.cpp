@@ -6,6 +6,7 @@
 #include "forms/main/main_data/list_files.h"
 #include "forms/main/main_data/print_history.h"
 #include "forms/main/main_data/settings_file.h"
+#include "forms/services/template_output.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/today.h"
 #include "platform/files/atomic_file.h"
@@ -88,6 +89,10 @@ void OKURISagawa::BindHandlers() {
 
   Command5->Click = [] { OpenForm("okuri"); };
   Command20->Click = [this] {
+    if (!WindowEdition().freeLayoutWindow) {
+      if (const services::TemplateOutputCommand& output = services::TemplateOutput()) output(*Label1);
+      return;
+    }
     Command20->SetTag(ProgramFolder);
     OpenForm("jiyuuRi");
   };

@@ -67,7 +67,7 @@ TEST_F(MainWindowTest, CarrierButtonsOpenTheirFormsByName) {
        {},
        "OK_seino"},
       {"新潟", click(&OKURISagawa::Command51), {}, {}, "OKniigata"},
-      {"自由ﾚｲｱｳﾄ", click(&OKURISagawa::Command20), {}, {"form not built: jiyuuRi"}},
+      {"自由ﾚｲｱｳﾄ", click(&OKURISagawa::Command20), {}, {}, "jiyuuRi"},
   };
   OKURISagawa& main = Start();
   for (const Dispatch& dispatch : cases) {
@@ -146,8 +146,23 @@ TEST_F(MainWindowTest, BuiltFormsOpenModallyAndFreeLayoutGetsTheFolder) {
 
   ASSERT_TRUE(forms::input::Click(*main.Command20));
   EXPECT_EQ(main.Command20->Tag(), files::ProgramFolder());
+  forms::Form* freeLayout = Program::Forms().Existing("jiyuuRi");
+  ASSERT_NE(freeLayout, nullptr);
+  EXPECT_TRUE(freeLayout->IsModal());
+  freeLayout->Unload();
   ASSERT_TRUE(forms::input::Click(*main.Command55));
   EXPECT_EQ(main.Command55->Tag(), "1");
+}
+
+// quilmar has no free-layout window: the button asks for an .xls template in the program
+// folder and shows its name in the window's own label.
+TEST_F(MainWindowTest, QuilmarRunsTheFreeLayoutOutputItself) {
+  Program::SetEdition(Edition::Quilmar);
+  OKURISagawa& main = Start();
+  ASSERT_TRUE(forms::input::Click(*main.Command20));
+  EXPECT_EQ(Program::Forms().Existing("jiyuuRi"), nullptr);
+  EXPECT_EQ(main.Label1->Caption(), "*.xls");
+  EXPECT_THAT(Records("file"), ElementsAre("open |  | *.xls | " + files::ProgramFolder() + " | CANCEL | default"));
 }
 
 }  // namespace

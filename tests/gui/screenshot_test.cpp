@@ -3,12 +3,16 @@
 // target passes docs/screenshots); without it the tests only check that the windows draw.
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
 #include <QPainter>
+#include <QTimer>
 #include <QTableView>
 #include <QTest>
 #include <cstdlib>
+#include <fstream>
 
 #include "app/startup.h"
+#include "forms/import/csvtxt.h"
 #include "forms/main/main_data/list_files.h"
 #include "forms/main/window/okuri_sagawa.h"
 #include "gui/preview_view.h"
@@ -16,6 +20,7 @@
 #include "platform/grid/grid_control.h"
 #include "platform/print/devices/pdf_device.h"
 #include "platform/print/print_preview_control.h"
+#include "platform/text/cp932.h"
 #include "tests/gui/carrier_window.h"
 #include "tests/gui/gui_fixture.h"
 
@@ -356,6 +361,56 @@ TEST(Screenshots, FreeLayoutAndItsVariableList) {
     Click(*output.WidgetOf("Command1"));
   });
   Click(run.WidgetOf(run.Main(), "Command20"));
+  EXPECT_TRUE(shown);
+}
+
+// Chooses `path` in the next file dialog as soon as it is up.
+void ChooseInNextFileDialog(const QString& path) {
+  auto* timer = new QTimer(&App());
+  QObject::connect(timer, &QTimer::timeout, [timer, path] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || !dialog->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    dialog->selectFile(path);
+    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+  });
+  timer->start(5);
+}
+
+TEST(Screenshots, ImportWindowWithAFileAndAMap) {
+  DesktopRun run(StartProgram);
+  const std::string rows[] = {
+      "氏名,電話,郵便番号,住所,品名,金額,枚数,指定日,指定時間",
+      "山田太郎,03-3211-0001,1000005,\"東京都千代田区丸の内1-9-1, 丸の内ビル5F\",書籍,1980,2,2010/3/5,14時",
+      "佐藤花子,06-6345-0002,5300001,大阪府大阪市北区梅田3-1,衣類,0,1,,午前中",
+      "鈴木一郎,052-000-0003,4500002,愛知県名古屋市中村区名駅1-1,文房具,,3,3月6日,",
+      "高橋次郎,011-000-0004,0600001,北海道札幌市中央区北一条西2,食品,500,1,2010/3/8,18時",
+  };
+  std::string text;
+  for (const std::string& row : rows) text += row + "\r\n";
+  std::ofstream(run.Data() / "shipments.csv", std::ios::binary) << text::EncodeCp932(text);
+  // The map: recipient name, telephone, postcode and address, goods, amount, copies, date, time.
+  std::ofstream(run.Data() / "in外部.vkr", std::ios::binary)
+      << "0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n5\r\n0\r\n0\r\n0\r\n7\r\n0\r\n1\r\n0\r\n2\r\n3\r\n4\r\n"
+         "0\r\n0\r\n0\r\n0\r\n0\r\n6\r\n8\r\n9\r\n0\r\n";
+  run.ShowMain();
+  auto& main = static_cast<main_window::OKURISagawa&>(run.Main());
+  bool shown = false;
+  AnswerNextBox(desktop::Answer::Yes);  // csv､txt処理を開きますか
+  WhenModal("csvtxt", [&](FormView& view) {
+    auto& window = static_cast<import::csvtxt&>(view.Model());
+    ChooseInNextFileDialog(QString::fromStdString((run.Data() / "shipments.csv").string()));
+    Click(*view.WidgetOf("Command1"));
+    EXPECT_EQ(window.VSFlexGrid1->Rows(), 6);
+    EXPECT_EQ(window.VSFlexGrid1->TextMatrix(0, 4), "4/先住所1");
+    window.VSFlexGrid1->AutoSize(1, 9);
+    Save(view, "import-window.png");
+    shown = true;
+    AnswerNextBox(desktop::Answer::No);  // データをセットしますか
+    Click(*view.WidgetOf("Command3"));
+  });
+  main.Check5->SetValue(1);
   EXPECT_TRUE(shown);
 }
 

@@ -16,8 +16,13 @@ namespace {
 constexpr unsigned kParse = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_ws_pcdata |
                             pugi::parse_declaration | pugi::parse_pi | pugi::parse_comments | pugi::parse_doctype;
 
+// A part is read only when it is well-formed: one root element, which is also what a
+// save of the part writes back.
 bool Load(pugi::xml_document& doc, std::string_view xml) {
-  return doc.load_buffer(xml.data(), xml.size(), kParse);
+  if (!doc.load_buffer(xml.data(), xml.size(), kParse)) return false;
+  int roots = 0;
+  for (const pugi::xml_node& node : doc.children()) roots += node.type() == pugi::node_element ? 1 : 0;
+  return roots == 1;
 }
 
 // An element's name without its namespace prefix.
@@ -208,7 +213,9 @@ std::optional<std::string> FillSheet(std::string_view sheetXml, const std::vecto
     auto value = values.find(*text);
     if (value == values.end()) return;
     while (pugi::xml_node child = cell.first_child()) cell.remove_child(child);
-    cell.remove_attribute("t");
+    while (cell.remove_attribute("t")) {
+      // a damaged part may give a cell its type twice: none may stay
+    }
     if (value->second.empty()) return;
     const std::string prefix(Prefix(cell));
     cell.append_attribute("t") = "inlineStr";

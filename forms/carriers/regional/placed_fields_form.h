@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <span>
+#include <string>
 
 #include "forms/carriers/frame/carrier_form.h"
 #include "forms/carriers/layout/placed_fields.h"
+#include "platform/forms/form_registry.h"
 
 namespace tarvex::carriers {
 
@@ -20,5 +23,12 @@ class PlacedFieldsForm : public CarrierForm {
  private:
   std::span<const PlacedStep> page_;
 };
+
+// Registers the form of `formRow` under its name, its page the table `page`.
+inline void RegisterPlacedFieldsForm(forms::FormRegistry& forms, const CarrierFormSpec& formRow,
+                                     std::span<const PlacedStep> page) {
+  forms.Register(std::string(formRow.formName),
+                 [&formRow, page] { return std::make_unique<PlacedFieldsForm>(formRow, page); });
+}
 
 }  // namespace tarvex::carriers

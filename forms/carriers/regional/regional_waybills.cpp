@@ -1,8 +1,6 @@
 #include "forms/carriers/regional/regional_waybills.h"
 
-#include <memory>
 #include <span>
-#include <string>
 
 #include "forms/carriers/regional/placed_fields_form.h"
 #include "forms/carriers/regional/regional_layout_tables.h"
@@ -95,8 +93,7 @@ const CarrierFormSpec& OKniigataSpec() {
 
 void RegisterRegionalWaybills(forms::FormRegistry& forms) {
   const auto add = [&forms](const CarrierFormSpec& (*row)(), std::span<const PlacedStep> page) {
-    const CarrierFormSpec& spec = row();
-    forms.Register(std::string(spec.formName), [&spec, page] { return std::make_unique<PlacedFieldsForm>(spec, page); });
+    RegisterPlacedFieldsForm(forms, row(), page);
   };
   add(OKcyuuetuSpec, regional::kChuetsu);
   add(OKdaiichiSpec, regional::kDaiichi);

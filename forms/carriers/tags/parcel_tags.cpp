@@ -1,8 +1,6 @@
 #include "forms/carriers/tags/parcel_tags.h"
 
-#include <memory>
 #include <span>
-#include <string>
 
 #include "forms/carriers/regional/placed_fields_form.h"
 #include "forms/carriers/tags/tag_layout_tables.h"
@@ -119,8 +117,7 @@ const CarrierFormSpec& OK_sagawa_RENSpec() {
 
 void RegisterParcelTags(forms::FormRegistry& forms) {
   const auto add = [&forms](const CarrierFormSpec& (*row)(), std::span<const PlacedStep> page) {
-    const CarrierFormSpec& spec = row();
-    forms.Register(std::string(spec.formName), [&spec, page] { return std::make_unique<PlacedFieldsForm>(spec, page); });
+    RegisterPlacedFieldsForm(forms, row(), page);
   };
   add(OK_cyuuetuSpec, tags::kChuetsu);
   add(OK_daiichiSpec, tags::kDaiichi);

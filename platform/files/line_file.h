@@ -11,8 +11,21 @@
 // are raw code page 932 bytes; callers decode.
 namespace tarvex::files {
 
-// Splits bytes into lines. A final line without an ending still counts; an
-// ending at the very end adds no empty line.
+// Calls `each` with every line of `bytes`, in place. A final line without an ending
+// still counts; an ending at the very end adds no empty line.
+template <class Each>
+void ForEachLine(std::string_view bytes, Each&& each) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\r' && bytes[i] != '\n') continue;
+    each(bytes.substr(start, i - start));
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < bytes.size()) each(bytes.substr(start));
+}
+
+// The lines of `bytes` as ForEachLine finds them.
 std::vector<std::string> SplitLines(std::string_view bytes);
 
 // Each line followed by CR LF.

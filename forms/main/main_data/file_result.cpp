@@ -1,9 +1,11 @@
 #include "forms/main/main_data/file_result.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "platform/files/aside.h"
 #include "platform/files/atomic_file.h"
+#include "platform/files/line_file.h"
 #include "platform/text/cp932.h"
 
 namespace tarvex::main_data {
@@ -56,6 +58,29 @@ bool IsCp932Text(std::string_view bytes) {
   return !IsUtf8(bytes);
 }
 
+// What a grid row costs in memory besides its texts (the row, its number, the looks of
+// its colour bands) and what each cell text up to its last field costs at least.
+constexpr std::size_t kRowBytes = 560;
+constexpr std::size_t kCellBytes = 32;
+// The most fields a reader keeps of a line (a list's columns 1 to 50).
+constexpr std::size_t kMaxFields = 50;
+// A list or history may take this much, or this many times its file's size when that is more.
+constexpr std::size_t kGridBudget = 200u << 20;
+constexpr std::size_t kBudgetPerFileByte = 16;
+
+// A file of bare line ends or of one-character fields is a few bytes a row but would
+// be hundreds of bytes a row in the grid: such a file was not written by this program,
+// and loading it could take all the memory there is.
+bool FitsInMemory(std::string_view bytes) {
+  const std::size_t budget = std::max(kGridBudget, bytes.size() * kBudgetPerFileByte);
+  std::size_t cost = 0;
+  files::ForEachLine(bytes, [&cost](std::string_view line) {
+    const auto fields = static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t'));
+    cost += kRowBytes + std::min<std::size_t>(fields, kMaxFields) * kCellBytes;
+  });
+  return cost <= budget;
+}
+
 }  // namespace
 
 LoadResult ReadForLoad(const fs::path& path, std::string& bytes) {
@@ -66,13 +91,15 @@ LoadResult ReadForLoad(const fs::path& path, std::string& bytes) {
     return result;
   }
   std::optional<std::string> read = files::ReadFile(path, &result.error);
-  if (read && IsCp932Text(*read)) {
+  if (read && IsCp932Text(*read) && FitsInMemory(*read)) {
     bytes = std::move(*read);
     result.status = LoadStatus::kLoaded;
     result.error.clear();
     return result;
   }
-  if (read) result.error = path.string() + ": not code page 932 text";
+  if (read) {
+    result.error = path.string() + (IsCp932Text(*read) ? ": too many rows for its size" : ": not code page 932 text");
+  }
   std::string asideError;
   if (std::optional<fs::path> aside = files::KeepAside(path, &asideError)) {
     result.status = LoadStatus::kKeptAsBackup;

@@ -11,7 +11,8 @@ namespace tarvex::main_data {
 enum class LoadStatus {
   kLoaded,        // the file was read to its end (undecodable bytes are no error)
   kMissing,       // no file: what it would fill keeps its start state
-  kKeptAsBackup,  // the file exists but could not be read or is not code page 932 text;
+  kKeptAsBackup,  // the file exists but could not be read, is not code page 932 text or
+                  // holds too many rows for its size;
                   // it was put aside as <name>.bak (or .bak.1, .bak.2 ...)
   kUnreadable,    // the file could not be read, nor put aside
 };
@@ -31,8 +32,10 @@ struct SaveResult {
 // Reads a whole list or history file for a loader. A file that exists but cannot be
 // read, or whose bytes are not code page 932 text (bytes that do not decode, NUL
 // bytes, or UTF-8 with text beyond ASCII, as an editor converts a file), is put aside
-// with files::KeepAside before the next save could write over it. `bytes` is filled
-// only on kLoaded.
+// with files::KeepAside before the next save could write over it. So is a file whose
+// rows would take more memory than 200 MB and 16 times its size: bare line ends or
+// one-character fields, which this program never writes. `bytes` is filled only on
+// kLoaded.
 LoadResult ReadForLoad(const std::filesystem::path& path, std::string& bytes);
 
 }  // namespace tarvex::main_data

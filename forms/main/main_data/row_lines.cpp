@@ -67,14 +67,15 @@ void ParseRowLine(std::string_view line, grid::Grid& grid, int row, int firstCol
 }
 
 void AppendRowLines(grid::Grid& grid, std::string_view bytes, int firstCol, int lastCol, bool numberRows) {
-  const std::vector<std::string> lines = files::SplitLines(bytes);
+  int lines = 0;
+  files::ForEachLine(bytes, [&lines](std::string_view) { ++lines; });
   int row = grid.Rows();
-  grid.SetRows(row + static_cast<int>(lines.size()));
-  for (const std::string& line : lines) {
+  grid.SetRows(row + lines);
+  files::ForEachLine(bytes, [&](std::string_view line) {
     if (numberRows) grid.SetTextMatrix(row, 0, std::to_string(row));
     ParseRowLine(line, grid, row, firstCol, lastCol);
     ++row;
-  }
+  });
 }
 
 }  // namespace tarvex::main_data

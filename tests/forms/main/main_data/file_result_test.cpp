@@ -37,9 +37,16 @@ TEST_F(FileResultTest, TheUnreadableFileGoesToTheFirstFreeBakAndOlderCopiesStay)
   EXPECT_NE(result.error.find("/proc/self/mem"), std::string::npos);
 }
 
+std::string Times(int count, std::string_view line) {
+  std::string bytes;
+  for (int i = 0; i < count; ++i) bytes += line;
+  return bytes;
+}
+
 // Only code page 932 text is read; anything else is put aside untouched before a save
-// could write its mojibake over it.
-TEST_F(FileResultTest, WhatIsNotCodePage932TextIsPutAsideUntouched) {
+// could write its mojibake over it. So is a file of hundreds of thousands of rows of
+// next to nothing, which would take gigabytes in the grid.
+TEST_F(FileResultTest, WhatIsNotCodePage932TextOrTooManyRowsIsPutAsideUntouched) {
   struct Case {
     const char* what;
     std::string bytes;
@@ -51,6 +58,9 @@ TEST_F(FileResultTest, WhatIsNotCodePage932TextIsPutAsideUntouched) {
       {"a byte that does not decode", "ok\x85\x40\r\n", false},
       {"a NUL byte", std::string("a\0b\r\n", 5), false},
       {"UTF-8 from an editor", "ヤマト運輸\t \r\n", false},
+      {"bare line ends", std::string(400'000, '\n'), false},
+      {"rows of two one-character fields", Times(400'000, "a\tb\t\r\n"), false},
+      {"rows of two fields as many as fit", Times(200'000, "a\tb\t\r\n"), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,8 +1,8 @@
 // The carrier waybills end to end: the operator's scripts of this folder type a shipment
 // into the main window, open the carrier form, print two copies on the PDF device and
 // close it. The printed files are then read back: one page per print command, the parties
-// and goods where the display list says, on the stock. The Sagawa form's further scripts
-// cover its cool answer, a cancelled printer dialog, batch printing and quilmar.
+// and goods where the display list says, on the stock. The Sagawa and Yu-Pack forms' further
+// scripts cover their questions, a cancelled printer dialog, batch printing and quilmar.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -93,6 +94,34 @@ std::vector<print::Word> JoinTouchingWords(const std::vector<print::Word>& words
   return joined;
 }
 
+// A text of the dump at its place, in twips.
+struct Placed {
+  std::string text;
+  double x, y;
+};
+
+bool Holds(const std::vector<DumpedText>& texts, const Placed& placed) {
+  return std::any_of(texts.begin(), texts.end(), [&](const DumpedText& text) {
+    return text.text == placed.text && std::abs(text.x * 20 - placed.x) < 0.01 &&
+           std::abs(text.y * 20 - placed.y) < 0.01;
+  });
+}
+
+// The notice circles of the Yu-Pack waybills in twips, the offsets added: 必要, 不用.
+Placed NoticeNeeded(double dx = 0, double dy = 0) { return {" 〇", 6940.8 + dx, 912 + dy}; }
+Placed NoticeNotNeeded(double dx = 0, double dy = 0) { return {" 〇", 7344 + dx, 912 + dy}; }
+
+// The message boxes of a transcript, each as "title|text|default|answer|queued or default".
+std::vector<std::string> BoxesOf(const std::string& transcript) {
+  std::vector<std::string> boxes;
+  for (const std::string& line : Split(transcript, '\n')) {
+    const std::vector<std::string> fields = Split(line, '\t');
+    if (fields.size() == 8 && fields[0] == "box")
+      boxes.push_back(fields[2] + "|" + fields[3] + "|" + fields[5] + "|" + fields[6] + "|" + fields[7]);
+  }
+  return boxes;
+}
+
 struct Carrier {
   const char* script;
   const char* document;
@@ -100,6 +129,10 @@ struct Carrier {
   const char* printerFile;       // in the data folder after the print
   // Texts that the shipment of the script must put on the page, as the page prints them.
   std::vector<std::string> shown;
+  // The marks that the choices of the script put on the page, at their places.
+  std::vector<Placed> placed = {};
+  // Where given, every message box of the run.
+  std::vector<std::string> boxes = {};
 };
 
 // A script run by the player on a fresh data folder, its output in a folder beside it.
@@ -117,12 +150,15 @@ class ScenarioTest : public ::testing::Test {
   }
 
   play::Outcome Play(const std::string& script, Edition edition = Edition::Tarvex) {
+    return PlayText(Contents(kScripts / script), edition);
+  }
+  play::Outcome PlayText(const std::string& text, Edition edition = Edition::Tarvex) {
     play::Options options;
     options.edition = edition;
     options.data = data_;
     options.out = out_;
     options.today = desktop::Date{2010, 3, 5};
-    return play::Play(options, Contents(kScripts / script), kScripts, StartProgram);
+    return play::Play(options, text, kScripts, StartProgram);
   }
 
   // The documents the run printed, as the transcript names them.
@@ -183,6 +219,12 @@ TEST_P(CarrierScenarioTest, TwoCopiesPrintOnePageEachWhereTheDumpSays) {
                             [&](const DumpedText& text) { return Trimmed(text.text) == shown; }))
         << "not in the dump: " << shown;
   }
+  for (const Placed& placed : carrier.placed)
+    EXPECT_TRUE(Holds(texts, placed)) << "not in the dump: \"" << placed.text << "\" at " << placed.x << ", "
+                                      << placed.y << " twips";
+  if (!carrier.boxes.empty()) {
+    EXPECT_THAT(BoxesOf(outcome.transcript), ::testing::ElementsAreArray(carrier.boxes));
+  }
 
   if (!PopplerInstalled()) GTEST_SKIP() << "pdfinfo and pdftotext are not installed";
   for (const fs::path& pdf : pdfs) {
@@ -204,8 +246,10 @@ TEST_P(CarrierScenarioTest, TwoCopiesPrintOnePageEachWhereTheDumpSays) {
       EXPECT_LE(word.yMax, carrier.pageHeight) << word.text;
     }
     // Every text of the dump is a word of the page at its place: the same top, and the same
-    // left edge unless blanks go in front of it.
-    int placed = 0;
+    // left edge unless blanks go in front of it. Texts set close together on one line (the
+    // boxes of a postcode) may come back as one word, which then holds each of them where
+    // it stands. Every word of the page is such a text.
+    std::set<const print::Word*> matched;
     for (const DumpedText& text : texts) {
       const std::string visible = Trimmed(text.text);
       if (visible.empty()) continue;
@@ -213,16 +257,22 @@ TEST_P(CarrierScenarioTest, TwoCopiesPrintOnePageEachWhereTheDumpSays) {
       // A text with blanks inside is one word per part, the first where the text begins.
       const std::vector<std::string> parts = Split(visible, ' ');
       for (std::size_t i = 0; i < parts.size(); ++i) {
-        const bool found = std::any_of(words.begin(), words.end(), [&](const print::Word& word) {
-          const bool left = indented || i > 0 ? word.xMin > text.x - kTolerance
-                                              : std::abs(word.xMin - text.x) < kTolerance;
-          return word.text == parts[i] && left && std::abs(word.yMin - text.y) < kTolerance;
+        const auto found = std::find_if(words.begin(), words.end(), [&](const print::Word& word) {
+          if (std::abs(word.yMin - text.y) >= kTolerance) return false;
+          if (word.text != parts[i]) {
+            return word.text.find(parts[i]) != std::string::npos && word.xMin < text.x + kTolerance &&
+                   text.x < word.xMax;
+          }
+          return indented || i > 0 ? word.xMin > text.x - kTolerance : std::abs(word.xMin - text.x) < kTolerance;
         });
-        EXPECT_TRUE(found) << "\"" << text.text << "\" at " << text.x << ", " << text.y << " pt";
+        if (found == words.end()) {
+          ADD_FAILURE() << "\"" << text.text << "\" at " << text.x << ", " << text.y << " pt";
+        } else {
+          matched.insert(&*found);
+        }
       }
-      placed += static_cast<int>(parts.size());
     }
-    EXPECT_EQ(placed, static_cast<int>(words.size()));
+    EXPECT_EQ(matched.size(), words.size());
   }
 }
 
@@ -271,6 +321,19 @@ const std::vector<std::string> kRegional = With(kRegionalNames, {"03-3211-0001",
 // The tags: the consignee's address and name, the packages.
 const std::vector<std::string> kTagNames = {"東京都千代田区大手町", "佐藤花子", "３"};
 
+// The Yu-Pack waybills: the parties, the goods, the month and day of the date token.
+const std::vector<std::string> kYuPack = With(kParties, {"大阪府大阪市北区梅田", "三丁目１番", "０３", "０６"});
+
+// The main window's question answered, then the "D" question of five builds answered alike.
+std::vector<std::string> YuPackBoxes(const std::string& answer) {
+  std::vector<std::string> boxes = {"ご案内|ゆうパックですか　　「いいえ」は着払ゆうパックになります|cancel|" + answer +
+                                    "|queued"};
+  boxes.insert(boxes.end(), 5,
+               "確認のご案内|「その他」の指定　「はい」はビン類　「いいえ」は逆さま厳禁　になります　選択して下さい|"
+               "cancel|" + answer + "|queued");
+  return boxes;
+}
+
 INSTANTIATE_TEST_SUITE_P(Carriers, CarrierScenarioTest,
                          ::testing::Values(Carrier{"yamato.play", "ヤマト運輸", 576, 324, "vkrkuromepr.vkr",
                                                    With(kParties,
@@ -315,22 +378,23 @@ INSTANTIATE_TEST_SUITE_P(Carriers, CarrierScenarioTest,
                                            Carrier{"postal.play", "郵便振替", 511.2, 324, "vkrperyuubinF.vkr",
                                                    {"見本商事", "530-0001", "大阪府大阪市北区梅田三丁目１番",
                                                     "山田商店", "山田太郎", "06-6345-0002", "P-001", "書籍",
-                                                    "文房具", "衣類", "5", "-"}}),
+                                                    "文房具", "衣類", "5", "-"}},
+                                           // The form's 不用 circle, the 12 o'clock band and
+                                           // the "D" mark of the answer, asked at the opening
+                                           // and at both passes of each copy; with Check1
+                                           // ticked, as the program starts, the marks are circles.
+                                           Carrier{"yupack.play", "ゆうパック", 583.2, 324, "vkrkuromepr.vkr",
+                                                   kYuPack,
+                                                   {NoticeNotNeeded(), {" 〇", 7516.8, 2040}, {" 〇", 9720, 3552}},
+                                                   YuPackBoxes("yes")},
+                                           Carrier{"yupack_collect.play", "ゆうパック(着払)", 590.4, 360,
+                                                   "vkrkuromepr.vkr", kYuPack,
+                                                   {NoticeNotNeeded(), {"●⑫", 7473.6, 1992}, {"●", 9907.2, 3144}},
+                                                   YuPackBoxes("no")}),
                          [](const ::testing::TestParamInfo<Carrier>& param) {
                            const std::string script = param.param.script;
                            return script.substr(0, script.find('.'));
                          });
-
-// The message boxes of a transcript, each as "title|text|default|answer|queued or default".
-std::vector<std::string> BoxesOf(const std::string& transcript) {
-  std::vector<std::string> boxes;
-  for (const std::string& line : Split(transcript, '\n')) {
-    const std::vector<std::string> fields = Split(line, '\t');
-    if (fields.size() == 8 && fields[0] == "box")
-      boxes.push_back(fields[2] + "|" + fields[3] + "|" + fields[5] + "|" + fields[6] + "|" + fields[7]);
-  }
-  return boxes;
-}
 
 TEST_F(ScenarioTest, SagawaCoolAnswerAndACancelledPrinterDialog) {
   const play::Outcome outcome = Play("sagawa_cool.play");
@@ -386,6 +450,69 @@ TEST_F(ScenarioTest, SagawaBatchPrinting) {
           "ご案内  1行目|一号　様を 印字しますか|yes|no|queued",
           "ご案内  2行目|二号　様を 印字しますか|yes|cancel|queued",
           "ご案内|一括印字処理を完了\\r\\r0枚　印字しました|ok|ok|queued"));
+}
+
+// The notice circle that each print of a run shows, in order, the offsets added.
+enum class Circle { Needed, NotNeeded, None };
+void ExpectCircles(const fs::path& out, const std::vector<std::string>& pdfs, const std::vector<Circle>& circles,
+                   double dx = 0, double dy = 0) {
+  ASSERT_EQ(pdfs.size(), circles.size());
+  for (std::size_t i = 0; i < pdfs.size(); ++i) {
+    SCOPED_TRACE(pdfs[i]);
+    const std::vector<DumpedText> texts = TextsOfDump(Contents(out / fs::path(pdfs[i]).replace_extension(".json")));
+    EXPECT_EQ(Holds(texts, NoticeNeeded(dx, dy)), circles[i] == Circle::Needed);
+    EXPECT_EQ(Holds(texts, NoticeNotNeeded(dx, dy)), circles[i] == Circle::NotNeeded);
+  }
+}
+
+// The first printer dialog cancelled on both Yu-Pack forms: the ordinary one closes at once,
+// the freight-collect one when 印字実行 takes the focus.
+TEST_F(ScenarioTest, YuPackCancelledFirstDialog) {
+  const play::Outcome outcome = Play("yupack_cancel.play");
+  EXPECT_EQ(outcome.exitCode, play::kPassed) << outcome.FailureText() << "\n" << outcome.transcript;
+}
+
+// A Yu-Pack batch run: column 32 sets the main window's notice at every load and the form's
+// own options at the row steps only; each printed page circles its row's notice.
+TEST_F(ScenarioTest, YuPackBatchPrinting) {
+  using main_window::testing::ListLine;
+  std::ofstream(data_ / "TOOKRIDD9.vkr", std::ios::binary)
+      << ListLine({{1, "依頼1"}, {21, "一号"}, {32, "必要"}})
+      << ListLine({{1, "依頼2"}, {21, "二号"}, {32, "不要"}, {48, "3"}})
+      << ListLine({{1, "依頼3"}, {21, "三号"}, {32, "不用"}})
+      << ListLine({{1, "依頼4"}, {21, "四号"}})
+      << ListLine({{1, "依頼5"}, {21, "五号"}, {32, "不必要"}});
+  const play::Outcome outcome = Play("yupack_batch.play");
+  ASSERT_EQ(outcome.exitCode, play::kPassed) << outcome.FailureText() << "\n" << outcome.transcript;
+  // Rows 1 to 3: one copy circling 必要, three circling 不用, one without a circle.
+  ExpectCircles(out_, Printed(outcome),
+                {Circle::Needed, Circle::NotNeeded, Circle::NotNeeded, Circle::NotNeeded, Circle::None});
+}
+
+// quilmar's freight-collect waybill asks for the notice at every build and places by
+// kzNumber29 and kzNumber30 in twips; it has no notice frame and no batch buttons.
+TEST_F(ScenarioTest, YuPackInTheEarlierEdition) {
+  const play::Outcome outcome = Play("yupack_quilmar.play", Edition::Quilmar);
+  ASSERT_EQ(outcome.exitCode, play::kPassed) << outcome.FailureText() << "\n" << outcome.transcript;
+  const std::vector<std::string> boxes = BoxesOf(outcome.transcript);
+  EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(),
+                          [](const std::string& box) {
+                            return box.starts_with(
+                                "確認のご案内|「お届け通知」　「はい」は必要、「いいえ」は不要、「キャンセル」は未記入で"
+                                "処理します|yes|");
+                          }),
+            7);
+  // Yes, No and Cancel at the print passes.
+  ExpectCircles(out_, Printed(outcome), {Circle::Needed, Circle::NotNeeded, Circle::None}, 100, -50);
+
+  for (const char* control : {"Frame4", "Option2", "Command1"}) {
+    SCOPED_TRACE(control);
+    const std::string script = std::string("answer no \"ゆうパックですか\"\nprinter \"PDFファイル\"\n") +
+                               "click OKURISagawa.Command52\nclick OKyuupak2." + control + "\n";
+    const play::Outcome absent = PlayText(script, Edition::Quilmar);
+    EXPECT_EQ(absent.exitCode, play::kScriptError);
+    EXPECT_THAT(absent.FailureText(), ::testing::HasSubstr(std::string("OKyuupak2 has no control ") + control));
+  }
 }
 
 }  // namespace

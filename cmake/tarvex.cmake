@@ -49,7 +49,11 @@ function(tarvex_test name)
     add_dependencies(${name} qelt60)
   endif()
   # A test that hangs fails after five minutes instead of holding up the whole run.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS unit TIMEOUT 300)
+  # Tests name their scratch folders after themselves: each build tree keeps its own, so
+  # two trees running the same tests at once never share one.
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-tmp)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                       PROPERTIES LABELS unit TIMEOUT 300 ENVIRONMENT TEST_TMPDIR=${CMAKE_BINARY_DIR}/test-tmp)
 endfunction()
 
 # tarvex_benchmark(NAME SOURCES... DEPS libs...)

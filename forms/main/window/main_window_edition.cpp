@@ -14,8 +14,9 @@ constexpr std::string_view kQuilmarWithdrawn[] = {
     "Command5",   "Command57",  "Command58",  "Command4",    "Command7",     "Command9",   "Command18",
     "Command21",  "Command33",  "kzNumber31", "kzNumber32",  "kzNumber33",   "kzNumber34", "kzNumber35",
     "kzNumber36", "kzNumber37", "kzNumber38", "kzNumber39",  "kzNumber40"};
-// tarvex shows the online CSV file nowhere.
-constexpr std::string_view kTarvexWithdrawn[] = {"VSFlexGrid11"};
+// tarvex shows the online CSV file nowhere, and its variable list is reached from the
+// free-layout window rather than from the main window's 変数 (Command59).
+constexpr std::string_view kTarvexWithdrawn[] = {"VSFlexGrid11", "Command59"};
 
 constexpr MainWindowEdition kTarvexWindow{
     .edition = Edition::Tarvex,

@@ -96,6 +96,7 @@ void OKURISagawa::BindHandlers() {
     Command20->SetTag(ProgramFolder);
     OpenForm("jiyuuRi");
   };
+  Command59->Click = [] { OpenForm("helpokuri"); };
   Command55->Click = [this] { Command55->SetTag("1"); };
   BindEntryHandlers();
   BindEntryToolHandlers();

@@ -181,6 +181,7 @@ class OKURISagawa : public forms::Form, public services::MainWindowServices {
   forms::Slot<forms::CommandButton> Command56{this, "Command56"};
   forms::Slot<forms::CommandButton> Command57{this, "Command57"};
   forms::Slot<forms::CommandButton> Command58{this, "Command58"};
+  forms::Slot<forms::CommandButton> Command59{this, "Command59"};  // 変数, quilmar's only
 
   // Label9, Label10 and Label39 hold the carrier codes in their Tag; Label11, Label12,
   // Label15 and Label18 show the designation; Label13 and Label14 the address check marks.

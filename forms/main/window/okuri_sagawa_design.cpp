@@ -1,7 +1,8 @@
 // The design of the main window: captions, tooltips, start values and the geometry of
 // every control (twips; client area 16120 x 10890, outer 16240 x 11400).
 //
-//   top strip      Close, settings, printer, free layout, temporary save, CSV, batch mode
+//   top strip      Close, settings, printer, free layout (and its variable list in quilmar),
+//                  temporary save, CSV, batch mode
 //   entry panel    sender frame | block buttons | recipient frame | items frame
 //                  designation, amounts, date and options; postal transfer texts; memo
 //   carriers       one column per carrier button, its offset boxes under it
@@ -426,6 +427,7 @@ void OKURISagawa::Design() {
                 {&*Command5, "設定", nullptr, 700},
                 {&*Command55, "ﾌﾟﾘﾝﾀ再設定", nullptr, 1200},
                 {&*Command20, "自由ﾚｲｱｳﾄ", "Vista/Xp専用", 1100},
+                {&*Command59, "変数", nullptr, 700},
                 {&*Command3, "一時保存", "現状表示の保存が出来ます", 960},
                 {&*Command6, "一時呼出", "保存されている場合、そのﾃﾞｰﾀを呼び出す事が出来ます", 960},
                 {&*Command34, "新規CSV出力", "e飛脚用", 1140},

@@ -28,22 +28,22 @@ TEST_F(MainWindowTest, EveryControlOfTheDictionaryIsThereOfItsKind) {
   for (const forms::Control* control : main.Controls()) ++kinds[control->Kind()];
   const std::pair<const char*, int> expected[] = {{"kzText", 29},       {"kzNumber", 40},    {"kzDate", 1},
                                                   {"CheckBox", 5},      {"OptionButton", 3}, {"Frame", 4},
-                                                  {"CommandButton", 58}};
+                                                  {"CommandButton", 59}};
   for (const auto& [kind, count] : expected) EXPECT_EQ(kinds[kind], count) << kind;
   for (int n = 1; n <= 10; ++n) EXPECT_NE(main.FindControl("VSFlexGrid" + std::to_string(n)), nullptr) << n;
   EXPECT_EQ(main.Caption(), "「カルネド」　送り状・荷札");
 }
 
+// tarvex also hides quilmar's 変数, Command59.
 TEST_F(MainWindowTest, OnlyTheBatchAndBufferControlsStartHidden) {
   OKURISagawa& main = Start();
   std::set<std::string> hidden;
   for (const forms::Control* control : main.Controls()) {
     if (!control->Visible()) hidden.insert(control->Name());
   }
-  EXPECT_EQ(hidden,
-            (std::set<std::string>{"Command53", "Command56", "VSFlexGrid3", "VSFlexGrid4", "VSFlexGrid5",
-                                   "VSFlexGrid6", "VSFlexGrid8", "VSFlexGrid9", "VSFlexGrid10",
-                                   "VSFlexGrid11"}));
+  EXPECT_EQ(hidden, (std::set<std::string>{"Command53", "Command56", "Command59", "VSFlexGrid3",
+                                           "VSFlexGrid4", "VSFlexGrid5", "VSFlexGrid6", "VSFlexGrid8",
+                                           "VSFlexGrid9", "VSFlexGrid10", "VSFlexGrid11"}));
 }
 
 TEST_F(MainWindowTest, OffsetBoxesAreSetUpAlike) {
@@ -76,19 +76,8 @@ TEST_F(MainWindowTest, OffsetBoxesAreSetUpAlike) {
   EXPECT_EQ(main.kzNumber17->ToolTipText(), "(-左)(+右)　約567=1cm　荷札");
 }
 
-TEST_F(MainWindowTest, LayoutFitsTheScreenWithoutOverlaps) {
-  OKURISagawa& main = Start();
-  EXPECT_LE(main.Width(), 19200);
-  EXPECT_LE(main.Height(), 12000);
-  // The places the window's behaviour fixes.
-  EXPECT_EQ(std::vector<int>({main.VSFlexGrid7->Left(), main.VSFlexGrid7->Top(), main.VSFlexGrid7->Width(),
-                              main.VSFlexGrid7->Height()}),
-            std::vector<int>({12105, 480, 3885, 4380}));
-  EXPECT_EQ(main.VSFlexGrid2->Width(), 1805);
-  EXPECT_EQ(main.VSFlexGrid2->Height(), 705);
-  EXPECT_EQ(main.VSFlexGrid1->Width(), main.Width() - 250);
-  EXPECT_EQ(main.VSFlexGrid1->Height(), main.Height() - main.VSFlexGrid1->Top() - 600);
-
+// Overlapping controls of one container, or controls outside it, among those shown.
+std::vector<std::string> LayoutFaults(const OKURISagawa& main) {
   std::vector<std::string> faults;
   const auto& controls = main.Controls();
   for (const forms::Control* control : controls) {
@@ -105,7 +94,35 @@ TEST_F(MainWindowTest, LayoutFitsTheScreenWithoutOverlaps) {
       if (Overlap(box, BoxOf(*other))) faults.push_back(control->Name() + " overlaps " + other->Name());
     }
   }
-  EXPECT_THAT(faults, IsEmpty());
+  return faults;
+}
+
+TEST_F(MainWindowTest, LayoutFitsTheScreenWithoutOverlaps) {
+  OKURISagawa& main = Start();
+  EXPECT_LE(main.Width(), 19200);
+  EXPECT_LE(main.Height(), 12000);
+  // The places the window's behaviour fixes.
+  EXPECT_EQ(std::vector<int>({main.VSFlexGrid7->Left(), main.VSFlexGrid7->Top(), main.VSFlexGrid7->Width(),
+                              main.VSFlexGrid7->Height()}),
+            std::vector<int>({12105, 480, 3885, 4380}));
+  EXPECT_EQ(main.VSFlexGrid2->Width(), 1805);
+  EXPECT_EQ(main.VSFlexGrid2->Height(), 705);
+  EXPECT_EQ(main.VSFlexGrid1->Width(), main.Width() - 250);
+  EXPECT_EQ(main.VSFlexGrid1->Height(), main.Height() - main.VSFlexGrid1->Top() - 600);
+  EXPECT_THAT(LayoutFaults(main), IsEmpty());
+}
+
+// quilmar's window closes up where its controls are missing and shows its 変数 beside
+// 自由ﾚｲｱｳﾄ, next to it in tab order too.
+TEST_F(MainWindowTest, QuilmarLayoutClosesUpWithoutOverlaps) {
+  Program::SetEdition(Edition::Quilmar);
+  OKURISagawa& main = Start();
+  EXPECT_THAT(LayoutFaults(main), IsEmpty());
+  EXPECT_EQ(std::vector<int>({main.Command59->Left(), main.Command59->Top(), main.Command59->Width(),
+                              main.Command59->Height()}),
+            std::vector<int>({2180, 60, 700, 360}));
+  EXPECT_EQ(main.Command59->TabIndex(), main.Command20->TabIndex() + 1);
+  EXPECT_EQ(main.Command3->TabIndex(), main.Command59->TabIndex() + 1);
 }
 
 }  // namespace

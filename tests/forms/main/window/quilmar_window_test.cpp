@@ -49,7 +49,7 @@ TEST_F(QuilmarWindowTest, ControlsShownPerEdition) {
       {"kzNumber30", true, true},  {"Command8", true, true},    {"Command52", true, true},
       {"Command19", true, true},   {"Command23", true, true},   {"Command20", true, true},
       {"VSFlexGrid1", true, true}, {"VSFlexGrid2", true, true}, {"kzText22", true, true},
-      {"VSFlexGrid11", false, false},
+      {"VSFlexGrid11", false, false}, {"Command59", false, true},
   };
   for (const Edition edition : {Edition::Tarvex, Edition::Quilmar}) {
     Program::SetEdition(edition);

@@ -88,9 +88,17 @@ void PrintBoxesFromRight(CarrierPage& page, const BoxesFromRight& boxes, std::st
     const std::size_t last = boxes.columns.size() - 1;
     const double column =
         k <= last ? boxes.columns[k] : boxes.columns[last] + boxes.overflowStep * static_cast<double>(k - last);
+    const std::string character = k < count ? Characters(text, count - k, 1) : std::string(" ");
+    if (k > last && character == boxes.undrawnOverflow) continue;
     page.printer.SetCurrentX(page.X(column));
-    page.printer.SetText(k < count ? Characters(text, count - k, 1) : std::string(" "));
+    page.printer.SetText(character);
   }
+}
+
+void PrintBold(CarrierPage& page, Coordinate column, Coordinate line, std::string_view text) {
+  page.printer.SetFontBold(true);
+  PrintAt(page, column, line, text);
+  page.printer.SetFontBold(false);
 }
 
 void PrintMark(CarrierPage& page, Coordinate column, Coordinate line, std::string_view mark) {
@@ -125,7 +133,7 @@ AlignedText AlignByBytes(const ByteAlignment& rule, std::string_view raw, std::s
   std::size_t bytes = text::Cp932Length(raw);
   if (bytes >= rule.below) return {std::string(trimmed), rule.plainColumn};
   std::size_t blanks = bytes < rule.fill ? rule.fill - bytes : 0;
-  return {std::string(blanks, ' ') + std::string(trimmed), rule.alignedColumn};
+  return {std::string(blanks, ' ') + std::string(trimmed), rule.alignedColumn, true};
 }
 
 }  // namespace tarvex::carriers

@@ -76,13 +76,18 @@ void PrintCharacterBoxes(CarrierPage& page, const CharacterBoxes& boxes, std::st
 // Boxes filled from the right: the text's last character in boxes.columns[0], the one
 // before it in the next box to the left, and so on; boxes left over get a blank. A text
 // longer than the boxes is printed whole: each further character `overflowStep` columns
-// left of the one before (negative).
+// left of the one before (negative), except `undrawnOverflow`, which is never drawn left
+// of the boxes (a yen sign before an amount that fills them).
 struct BoxesFromRight {
   std::span<const double> columns;  // right to left
   double line;
   double overflowStep;
+  std::string_view undrawnOverflow = {};
 };
 void PrintBoxesFromRight(CarrierPage& page, const BoxesFromRight& boxes, std::string_view text);
+
+// A text in bold, with bold switched off after it (the user-defined tick mark U+E000).
+void PrintBold(CarrierPage& page, Coordinate column, Coordinate line, std::string_view text);
 
 // A carrier mark ("●午前"), drawn as " 〇" when the main window's Check1 is ticked.
 void PrintMark(CarrierPage& page, Coordinate column, Coordinate line, std::string_view mark);
@@ -118,6 +123,7 @@ struct ByteAlignment {
 struct AlignedText {
   std::string text;
   double column;
+  bool aligned = false;  // the name was below `below` bytes: the aligned form
 };
 AlignedText AlignByBytes(const ByteAlignment& rule, std::string_view raw, std::string_view trimmed);
 

@@ -93,14 +93,16 @@ void PrintNames(CarrierPage& page, const PartyBlock& block) {
   std::string name1 = TrimmedText(page, block.fields.name[0]);
   std::string name2 = TrimmedText(page, block.fields.name[1]);
   if (name1.empty()) {
-    const std::size_t count = text::CharCount(name2);
+    const std::string measured = block.name2WidthAsTyped ? RawText(page, block.fields.name[1]) : name2;
+    const std::size_t count =
+        block.oneLineMeasure == Measure::kBytes ? text::Cp932Length(measured) : text::CharCount(name2);
     ApplyFit(page, block.oneLineFit, count);
     AlignedText aligned{name2, block.oneLineAlignment.plainColumn};
     if (!block.oneLineAlignment.onlyWithCheck4 || Ticked(page, "Check4")) {
-      aligned = AlignByBytes(block.oneLineAlignment,
-                             block.name2WidthAsTyped ? RawText(page, block.fields.name[1]) : name2, name2);
+      aligned = AlignByBytes(block.oneLineAlignment, measured, name2);
     }
-    PrintAt(page, aligned.column, {block.oneLineLine, FitLift(block.oneLineFit, count)}, aligned.text);
+    const double line = aligned.aligned && block.alignedLine > 0 ? block.alignedLine : block.oneLineLine;
+    PrintAt(page, aligned.column, {line, FitLift(block.oneLineFit, count)}, aligned.text);
     return;
   }
   if (block.twoLineSize > 0) page.printer.SetFontSize(block.twoLineSize);
@@ -122,6 +124,9 @@ void PrintPartyBlock(CarrierPage& page, const PartyBlock& block) {
   const std::string postcode = RawText(page, block.fields.postcode);
   if (block.postcodeStyle == PostcodeStyle::kOneText) {
     PrintAt(page, block.postcodeColumns[0], block.postcodeLine, postcode);
+  } else if (block.postcodeStyle == PostcodeStyle::kTwoGroups) {
+    PrintAt(page, block.postcodeColumns[0], block.postcodeLine, Characters(postcode, 1, 3));
+    PrintAt(page, block.postcodeColumns[1], block.postcodeLine, Characters(postcode, 5, 4));
   } else {
     PrintCharacterBoxes(page, {block.postcodeColumns, kPostcodeCharacters, block.postcodeLine}, postcode);
   }
@@ -129,6 +134,10 @@ void PrintPartyBlock(CarrierPage& page, const PartyBlock& block) {
   const std::string phone = Shown(page, block, block.fields.phone);
   PrintAt(page, block.phoneColumn, block.phoneLine, block.narrowPhone ? text::Narrow(phone) : phone);
   PrintAddress(page, block);
+  if (block.kanaSize > 0) {
+    page.printer.SetFontSize(block.kanaSize);
+    PrintAt(page, block.kanaColumn, block.kanaLine, TrimmedText(page, block.fields.kana));
+  }
   PrintNames(page, block);
 }
 

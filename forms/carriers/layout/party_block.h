@@ -18,11 +18,12 @@ struct PartyFields {
   std::string_view phone;
   std::array<std::string_view, 3> address;
   std::array<std::string_view, 2> name;
+  std::string_view kana;
 };
 inline constexpr PartyFields kConsigneeFields{
-    "kzText9", "kzText15", {"kzText10", "kzText11", "kzText12"}, {"kzText13", "kzText14"}};
+    "kzText9", "kzText15", {"kzText10", "kzText11", "kzText12"}, {"kzText13", "kzText14"}, "kzText29"};
 inline constexpr PartyFields kSenderFields{
-    "kzText1", "kzText8", {"kzText3", "kzText4", "kzText5"}, {"kzText6", "kzText7"}};
+    "kzText1", "kzText8", {"kzText3", "kzText4", "kzText5"}, {"kzText6", "kzText7"}, "kzText2"};
 
 // How a length is counted: characters, or code page 932 bytes.
 enum class Measure { kCharacters, kBytes };
@@ -41,8 +42,9 @@ enum class ThirdLine {
   kWithNames,
 };
 
-// How the postcode prints: one character per box, or the box's text as one.
-enum class PostcodeStyle { kBoxes, kOneText };
+// How the postcode prints: one character per box, the box's text as one, or its
+// characters 1-3 and 5-8 as two texts (the hyphen, character 4, left out).
+enum class PostcodeStyle { kBoxes, kOneText, kTwoGroups };
 
 // The postcode's characters 1-3 and 5-8, one per box: the hyphen (character 4) is never printed.
 inline constexpr std::array<int, 7> kPostcodeCharacters{1, 2, 3, 5, 6, 7, 8};
@@ -51,7 +53,7 @@ struct PartyBlock {
   PartyFields fields;
 
   // Postcode row and phone, in one face (none and 0: the font in effect). kOneText prints
-  // at postcodeColumns[0].
+  // at postcodeColumns[0], kTwoGroups at postcodeColumns[0] and [1].
   std::string_view postcodeFace;
   double postcodeSize;
   std::array<double, 7> postcodeColumns;
@@ -93,13 +95,23 @@ struct PartyBlock {
   // (the joined address and line 1 always there).
   double lowerColumn = 0;
 
+  // The kana reading (cleaned), after the address, in kanaSize; none when kanaSize is 0.
+  double kanaSize = 0;
+  double kanaColumn = 0;
+  double kanaLine = 0;
+
   // Names. Name line 1 empty: line 2 alone, sized by oneLineFit and aligned by bytes.
   FitTable oneLineFit;
   ByteAlignment oneLineAlignment;
   // Whether name line 2 alone is aligned by the width of its box as typed (trailing
   // blanks counting) or of its cleaned text.
   bool name2WidthAsTyped = true;
+  // What oneLineFit counts: the cleaned name's characters, or the code page 932 bytes of
+  // the text the alignment measures.
+  Measure oneLineMeasure = Measure::kCharacters;
   double oneLineLine;
+  // The line of the name when the alignment put blanks in front, where above 0.
+  double alignedLine = 0;
   // Name line 1 set: both lines at nameColumn, in twoLineSize (0: the size in effect);
   // line 2 at name2Column in name2Size where those are above 0.
   double twoLineSize;

@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "platform/forms/form_mailbox.h"
 #include "platform/forms/form_registry.h"
 #include "platform/forms/kz_date.h"
+#include "platform/forms/property_text.h"
 #include "platform/forms/static_controls.h"
 #include "platform/grid/grid_control.h"
 #include "platform/print/device.h"
@@ -36,8 +39,23 @@ namespace tarvex::carriers::testing {
 inline constexpr const char* kGothic = "ＭＳ ゴシック";
 inline constexpr const char* kPGothic = "ＭＳ Ｐゴシック";
 
-// The main window as far as the layouts read it. The amount and package boxes only
-// need their shown text here.
+// The number box as the layouts read it: the text it shows and, apart from it, its value
+// (empty until set).
+class NumberBoxStandIn : public forms::KzText {
+ public:
+  using KzText::KzText;
+  void SetValue(std::optional<double> value) { value_ = value; }
+  std::optional<std::string> Property(std::string_view name) const override {
+    if (name == "Value") return value_ ? forms::NumberText(*value_) : std::string();
+    return KzText::Property(name);
+  }
+
+ private:
+  std::optional<double> value_;
+};
+
+// The main window as far as the layouts read it. The package and weight boxes only need
+// their shown text here.
 class FakeMainWindow : public forms::Form {
  public:
   FakeMainWindow() : Form("OKURISagawa") {
@@ -47,7 +65,7 @@ class FakeMainWindow : public forms::Form {
   }
   forms::KzText& Box(int n) { return texts_.at(n - 1)->Get(); }
 
-  forms::Slot<forms::KzText> kzTovel1{this, "kzTovel1"};
+  forms::Slot<NumberBoxStandIn> kzTovel1{this, "kzTovel1"};
   forms::Slot<forms::KzText> kzTovel2{this, "kzTovel2"};
   forms::Slot<forms::KzText> kzTovel3{this, "kzTovel3"};
   forms::Slot<forms::KzDate> kzDate1{this, "kzDate1"};
@@ -217,6 +235,14 @@ class LayoutTest : public ::testing::Test {
       if (item.text.find_first_not_of(' ') != std::string::npos) visible.push_back(item);
     }
     return visible;
+  }
+  // The texts printed at one layout line.
+  std::vector<print::TextItem> AtLine(const std::vector<print::TextItem>& texts, double line) const {
+    std::vector<print::TextItem> found;
+    for (const print::TextItem& item : texts) {
+      if (std::abs(item.y - Y(line)) < 1e-6) found.push_back(item);
+    }
+    return found;
   }
   static bool Printed(const std::vector<print::TextItem>& texts, const std::string& text) {
     for (const print::TextItem& item : texts) {

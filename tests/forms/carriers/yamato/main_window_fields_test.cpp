@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "forms/carriers/fukuyama/fukuyama_layout.h"
 #include "forms/carriers/sagawa/sagawa_layout.h"
 #include "forms/carriers/yamato/yamato_layout.h"
+#include "forms/carriers/yumeru/yumeru_layout.h"
 #include "tests/forms/carriers/yamato/layout_fixture.h"
 #include "tests/forms/main/window/main_window_fixture.h"
 
@@ -83,6 +85,18 @@ TEST_F(LayoutOnMainWindowTest, CarrierLayoutsReadTheEntryPanel) {
   EXPECT_NEAR(Find(sagawa, "14:00-16:00").x, 4032, 1e-9);
   EXPECT_NEAR(Find(sagawa, "●凍").y, 4200, 1e-9);
   EXPECT_NEAR(Find(sagawa, "●ﾜﾚ").x, 1440, 1e-9);
+
+  // Yu-Mail: the amount box's value less 200 in row 1 (line 4.6), its text in row 2 (line
+  // 6.3; the yen sign left of the boxes undrawn), each row printed from the right, and the tick.
+  auto yumail = Build(main, LayoutYuMail, "OKyumeru", 0);
+  std::string row1, row2;
+  for (const auto& item : yumail) {
+    if (std::abs(item.y - 1104) < 1e-6) row1 = item.text + row1;
+    if (std::abs(item.y - 1512) < 1e-6) row2 = item.text + row2;
+  }
+  EXPECT_EQ(row1, "1234367");
+  EXPECT_EQ(row2, amount);
+  EXPECT_TRUE(Find(yumail, "\xEE\x80\x80").bold);
 }
 
 }  // namespace

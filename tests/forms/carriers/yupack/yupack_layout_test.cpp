@@ -62,14 +62,6 @@ class YuPackLayoutTest : public LayoutTest {
     }
     return boxes;
   }
-  // The texts printed at one layout line.
-  std::vector<print::TextItem> AtLine(const std::vector<print::TextItem>& texts, double line) const {
-    std::vector<print::TextItem> found;
-    for (const print::TextItem& item : texts) {
-      if (std::abs(item.y - Y(line)) < 1e-6) found.push_back(item);
-    }
-    return found;
-  }
 };
 
 // The ordinary waybill: every text in its place, face and size, never bold, in the order

@@ -8,6 +8,7 @@
 #include "forms/carriers/sagawa/okurijs.h"
 #include "forms/carriers/tags/parcel_tags.h"
 #include "forms/carriers/yamato/okuri_yamato2.h"
+#include "forms/carriers/yumeru/ok_yumeru.h"
 #include "forms/carriers/yupack/ok_yuupak.h"
 #include "forms/designation/designation_forms.h"
 #include "forms/freelayout/freelayout_forms.h"
@@ -37,6 +38,8 @@ void RegisterForms(forms::FormRegistry& forms) {
   carriers::RegisterParcelTags(forms);
   forms.Register<carriers::OKyuupak1>("OKyuupak1");
   forms.Register<carriers::OKyuupak2>("OKyuupak2");
+  // The earlier edition has no Yu-Mail form.
+  if (Program::Edition() != Edition::Quilmar) forms.Register<carriers::OKyumeru>("OKyumeru");
   // The earlier edition has no import window either: it has no batch list.
   if (Program::Edition() != Edition::Quilmar) forms.Register<import::csvtxt>("csvtxt");
 }

@@ -72,6 +72,8 @@ class MainStandIn : public forms::Form, public services::MainWindowServices {
   forms::Slot<forms::KzNumber> kzNumber6{this, "kzNumber6"};
   forms::Slot<forms::KzNumber> kzNumber35{this, "kzNumber35"};
   forms::Slot<forms::KzNumber> kzNumber36{this, "kzNumber36"};
+  forms::Slot<forms::KzNumber> kzNumber37{this, "kzNumber37"};
+  forms::Slot<forms::KzNumber> kzNumber38{this, "kzNumber38"};
   forms::Slot<forms::KzNumber> kzNumber7{this, "kzNumber7"};
   forms::Slot<forms::KzNumber> kzNumber8{this, "kzNumber8"};
   forms::Slot<forms::KzNumber> kzNumber9{this, "kzNumber9"};

@@ -49,7 +49,7 @@ TEST_F(MainWindowTest, CarrierButtonsOpenTheirFormsByName) {
       {"日通", click(&OKURISagawa::Command36), {}, {}, "OKUriperi"},
       {"JPｴｸ", click(&OKURISagawa::Command18), {}, {}, "OKUriperJP"},
       {"郵便振替", click(&OKURISagawa::Command42), Answer::Yes, {}, "OKyuubinF"},
-      {"ゆうﾒｰﾙ", click(&OKURISagawa::Command33), {}, {"form not built: OKyumeru"}},
+      {"ゆうﾒｰﾙ", click(&OKURISagawa::Command33), {}, {}, "OKyumeru"},
       {"中越 left", click(&OKURISagawa::Command40), {}, {}, "OKcyuuetu"},
       {"中越 right", click(&OKURISagawa::Command40, forms::kRightButton), {}, {}, "OK_cyuuetu"},
       {"第一 left", click(&OKURISagawa::Command39), {}, {}, "OKdaiichi"},

@@ -195,6 +195,7 @@ TEST(Screenshots, CarrierFormsOverTheMainWindow) {
     const char* file;
     bool cashOnDelivery = false;  // an amount with "代引"
     Qt::MouseButton mouse = Qt::LeftButton;
+    double amount = 12345;  // the amount with "代引"
   };
   using desktop::Answer;
   const Shot shots[] = {
@@ -309,6 +310,19 @@ TEST(Screenshots, CarrierFormsOverTheMainWindow) {
         QRectF(4200, 850, 2700, 250), QRectF(7400, 700, 2600, 2300)},
        {desktop::Answer::Yes},
        "postal-transfer-preview.png"},
+      // From 30000 yen the label shows the amount less 200 and the tick.
+      {"Command33",
+       "OKyumeru",
+       "ゆうメールＣ.bmp",
+       QColor(210, 30, 40),
+       QRectF(QPointF(-200, -40), QPointF(11900, 6750)),
+       {QRectF(1350, 2750, 3650, 2700), QRectF(5100, 2650, 2900, 2800), QRectF(6350, 1050, 2000, 420),
+        QRectF(6350, 1480, 2000, 420), QRectF(8550, 2700, 2800, 800)},
+       {},
+       "yumail-preview.png",
+       true,
+       Qt::LeftButton,
+       30000},
   };
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.form);
@@ -332,7 +346,7 @@ TEST(Screenshots, CarrierFormsOverTheMainWindow) {
     main.kzText17->SetText("文房具");
     main.kzTovel2->SetValue(3.0);
     if (shot.cashOnDelivery) {
-      main.kzTovel1->SetValue(12345.0);
+      main.kzTovel1->SetValue(shot.amount);
       main.kzText24->SetText("=代引");
     }
     const bool opened = OpenCarrierForm(run, shot.button, shot.form, shot.answers,

@@ -68,6 +68,16 @@ std::vector<DumpedText> TextsOfDump(const std::string& json) {
   return texts;
 }
 
+// The user-defined tick U+E000 and the check mark the renderer draws for it where the
+// face has no glyph of its own, as pdftotext reads it back.
+constexpr const char* kTick = "\xEE\x80\x80";
+constexpr const char* kCheckMark = "\xE2\x9C\x93";
+
+// The text as a word of the page may read: a tick may come back as the check mark drawn.
+bool ReadsAs(const std::string& word, const std::string& text) {
+  return word == text || word == std::regex_replace(text, std::regex(kTick), kCheckMark);
+}
+
 // The text without its leading and trailing half-width and full-width blanks.
 std::string Trimmed(std::string text) {
   static const std::regex blanks(R"re(^(?: |\xE3\x80\x80)+|(?: |\xE3\x80\x80)+$)re");
@@ -259,7 +269,7 @@ TEST_P(CarrierScenarioTest, TwoCopiesPrintOnePageEachWhereTheDumpSays) {
       for (std::size_t i = 0; i < parts.size(); ++i) {
         const auto found = std::find_if(words.begin(), words.end(), [&](const print::Word& word) {
           if (std::abs(word.yMin - text.y) >= kTolerance) return false;
-          if (word.text != parts[i]) {
+          if (!ReadsAs(word.text, parts[i])) {
             return word.text.find(parts[i]) != std::string::npos && word.xMin < text.x + kTolerance &&
                    text.x < word.xMax;
           }
@@ -390,7 +400,19 @@ INSTANTIATE_TEST_SUITE_P(Carriers, CarrierScenarioTest,
                                            Carrier{"yupack_collect.play", "ゆうパック(着払)", 590.4, 360,
                                                    "vkrkuromepr.vkr", kYuPack,
                                                    {NoticeNotNeeded(), {"●⑫", 7473.6, 1992}, {"●", 9907.2, 3144}},
-                                                   YuPackBoxes("no")}),
+                                                   YuPackBoxes("no")},
+                                           // The kana of both parties; 30000 yen as 29800 and
+                                           // 30000 in the boxes, the yen signs in box 5, and
+                                           // the tick.
+                                           Carrier{"yumail.play", "ゆうﾒｰﾙ", 604.8, 336, "vkryumerupr.vkr",
+                                                   With(kParties, {"ｻﾄｳﾊﾅｺ", "ﾔﾏﾀﾞｼｮｳﾃﾝ", "大阪府大阪市北区梅田",
+                                                                   "三丁目１番", "530", "0001"}),
+                                                   {{"2", 6981.12, 1104},
+                                                    {"\\", 6696, 1104},
+                                                    {"3", 6981.12, 1512},
+                                                    {"\\", 6696, 1512},
+                                                    {kTick, 7516.8, 2376}},
+                                                   {}}),
                          [](const ::testing::TestParamInfo<Carrier>& param) {
                            const std::string script = param.param.script;
                            return script.substr(0, script.find('.'));
@@ -487,6 +509,32 @@ TEST_F(ScenarioTest, YuPackBatchPrinting) {
   // Rows 1 to 3: one copy circling 必要, three circling 不用, one without a circle.
   ExpectCircles(out_, Printed(outcome),
                 {Circle::Needed, Circle::NotNeeded, Circle::NotNeeded, Circle::NotNeeded, Circle::None});
+}
+
+// A Yu-Mail batch run over three blue rows: three copies of row 1, row 2 with its amount
+// in the boxes and its "送料" line left off, row 3; each page its row's consignee.
+TEST_F(ScenarioTest, YuMailBatchPrinting) {
+  using main_window::testing::ListLine;
+  std::ofstream(data_ / "TOOKRIDD9.vkr", std::ios::binary)
+      << ListLine({{1, "依頼1"}, {21, "一号"}, {48, "3"}})
+      << ListLine({{1, "依頼2"}, {21, "二号"}, {41, "送料込み"}, {42, "書籍"}, {47, "1,500"}})
+      << ListLine({{1, "依頼3"}, {21, "三号"}});
+  const play::Outcome outcome = Play("yumail_batch.play");
+  ASSERT_EQ(outcome.exitCode, play::kPassed) << outcome.FailureText() << "\n" << outcome.transcript;
+  const std::vector<std::string> pdfs = Printed(outcome);
+  ASSERT_EQ(pdfs.size(), 5u);
+  const char* names[] = {"一号", "一号", "一号", "二号", "三号"};
+  for (std::size_t i = 0; i < pdfs.size(); ++i) {
+    SCOPED_TRACE(pdfs[i]);
+    const std::vector<DumpedText> texts = TextsOfDump(Contents(out_ / fs::path(pdfs[i]).replace_extension(".json")));
+    // The consignee's name line 1 at column 13, line 19.4.
+    EXPECT_TRUE(Holds(texts, {names[i], 1872, 4656}));
+    // 1500 yen: "\" in box 6, "1" in box 7 (columns 48.48 and 50.46, line 4.6).
+    EXPECT_EQ(Holds(texts, {"\\", 6981.12, 1104}) && Holds(texts, {"1", 7266.24, 1104}), i == 3);
+    EXPECT_EQ(Holds(texts, {"書籍", 8640, 2952}), i == 3);
+    EXPECT_FALSE(std::any_of(texts.begin(), texts.end(),
+                             [](const DumpedText& text) { return text.text == "送料込み" || text.text == kTick; }));
+  }
 }
 
 // quilmar's freight-collect waybill asks for the notice at every build and places by

@@ -138,7 +138,7 @@ void OKURISagawa::Command43_Click() {
     options.fontName = history.FontName();
     printed = print::PrintGrid(history, printer, options);
   }
-  if (millimetres) main_data::WriteReportMargins(marginsPath, margins);
+  if (millimetres && !main_data::WriteReportMargins(marginsPath, margins)) SaveFailed(marginsPath, false);
   desktop::MsgBox(!chosen || printed ? kDone : kFailed, Buttons::Ok, kDoneTitle);
   RestoreHistoryView(startRow);
 }

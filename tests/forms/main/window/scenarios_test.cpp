@@ -6,9 +6,18 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "forms/designation/designation_defaults.h"
 #include "forms/postcode/postcode_record.h"
 #include "forms/postcode/rebuild.h"
 #include "forms/settings/okuri.h"
+#include "platform/files/record_file.h"
+#include "platform/files/text_record.h"
 #include "tests/forms/main/window/main_window_fixture.h"
 
 namespace tarvex::main_window::testing {
@@ -66,6 +75,56 @@ TEST_F(ScenarioTest, AListThatIsNotCodePage932TextIsCopiedAsideWithoutOverwritin
   EXPECT_EQ(Read("TOOKRIDD.vkr.bak"), "first");
   EXPECT_EQ(Read("TOOKRIDD.vkr.bak.1"), "second");
   EXPECT_EQ(Read("TOOKRIDD.vkr.bak.2"), utf8);
+}
+
+// The texts of the message boxes of a transcript, escaped as the transcript has them.
+std::vector<std::string> BoxTexts(const std::string& transcript) {
+  std::vector<std::string> texts;
+  std::istringstream lines(transcript);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("box\t", 0) != 0) continue;
+    std::size_t field = 0;
+    for (int n = 0; n < 3; ++n) field = line.find('\t', field) + 1;
+    texts.push_back(line.substr(field, line.find('\t', field) - field));
+  }
+  return texts;
+}
+
+TEST_F(ScenarioTest, ListsAndHistoryThatAreNotCodePage932TextAreKeptAtEveryStart) {
+  for (const char* name : {"TOOKRIDD.vkr", "TOOKRIDD9.vkr", "okridatast.vkr"})
+    fs::copy_file(kScenarios / "damaged" / name, PathOf(name), fs::copy_options::overwrite_existing);
+  const play::Outcome outcome = Play("damaged_files.play");
+  std::vector<std::string> told;
+  for (const char* copy : {".bak", ".bak.1", ".bak.2"}) {
+    for (const char* name : {"TOOKRIDD.vkr", "TOOKRIDD9.vkr", "okridatast.vkr"})
+      told.push_back(std::string(name) + " を読めませんでした。元のファイルを " + name + copy + " に残しました");
+  }
+  EXPECT_EQ(BoxTexts(outcome.transcript), told);
+}
+
+TEST_F(ScenarioTest, ReadOnlyFilesAreReadAndTheirSavesRefused) {
+  fs::copy_file(kScenarios / "expected" / "okri.vkr", PathOf("okri.vkr"));
+  ASSERT_TRUE(designation::StoreDesignationDefaults(PathOf("takyukn.vkr"), {1, 0, 1, 0, 0, 2, 0}));
+  {
+    auto printer = files::RecordFile::Open(PathOf("vkrkuromepr.vkr"), files::Text200Record::kLength);
+    ASSERT_TRUE(printer && files::Text200Record::Write(*printer, 1, "PDFファイル") && printer->Save());
+  }
+  for (const char* name : {"okriichi.vkr", "okri.vkr", "takyukn.vkr", "vkrkuromepr.vkr"})
+    fs::permissions(PathOf(name), fs::perms(0444));
+  const auto before = Snapshot();
+  const play::Outcome outcome = Play("read_only_files.play");
+  const auto path = [this](const char* name) { return PathOf(name).string(); };
+  EXPECT_EQ(BoxTexts(outcome.transcript),
+            (std::vector<std::string>{
+                "一時保存できませんでした\\r\\r" + path("okri.vkr") + ": " + std::strerror(EACCES),
+                "現在の設定を保存しますか\\r\\r配達指定日(翌日固定)/配達時間帯指定/便種/品類",
+                "保存できませんでした\\r\\r" + path("takyukn.vkr"), "クール伝票ですか", "商品の５行と６行目は印字出来ません",
+                "保存できませんでした\\r\\r" + path("okriichi.vkr")}));
+  const auto after = Snapshot();
+  for (const char* name : {"okriichi.vkr", "okri.vkr", "takyukn.vkr", "vkrkuromepr.vkr"})
+    EXPECT_EQ(after.at(name), before.at(name)) << name;
+  // OK went on to the end: the window unloaded and wrote its lock record.
+  EXPECT_EQ(after.at("okuril.lan"), test_support::ReadBytes(kScenarios / "expected" / "okuril.lan"));
 }
 
 TEST_F(ScenarioTest, AFolderThatCannotBeLockedIsNotWorkedOn) {

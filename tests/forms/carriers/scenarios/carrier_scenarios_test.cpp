@@ -198,6 +198,41 @@ TEST_F(ScenarioTest, AWaybillThatWasNotWrittenIsNotPrinted) {
   EXPECT_EQ(std::distance(fs::directory_iterator(out_), {}), 1);  // the folder that was in the way
 }
 
+// A batch run stops at the sheet that was not written; its count and the history hold
+// only what reached the device.
+TEST_F(ScenarioTest, ABatchRunStopsAtTheSheetThatWasNotWritten) {
+  fs::create_directories(data_);
+  std::ofstream(data_ / "TOOKRIDD9.vkr", std::ios::binary)
+      << main_window::testing::ListLine({{1, "依頼1"}, {21, "一号"}, {48, "3"}})
+      << main_window::testing::ListLine({{1, "依頼2"}, {21, "二号"}})
+      << main_window::testing::ListLine({{1, "依頼3"}, {21, "三号"}});
+  const fs::path taken = out_ / "0004 日通.pdf";
+  fs::create_directories(taken);
+  const play::Outcome outcome = Play("pelican_batch_not_written.play");
+  ASSERT_EQ(outcome.exitCode, play::kPassed) << outcome.FailureText() << "\n" << outcome.transcript;
+  EXPECT_THAT(BoxesOf(outcome.transcript),
+              ::testing::ElementsAre(::testing::StartsWith("ご案内|一括実行を実行してよろしいですか"),
+                                     "tarvex|印字できませんでした\\r\\r" + taken.string() + "|ok|ok|queued",
+                                     "ご案内|一括印字処理を完了\\r\\r3枚　印字しました|ok|ok|queued"));
+  EXPECT_EQ(Printed(outcome), (std::vector<std::string>{"0001 日通.pdf", "0002 日通.pdf", "0003 日通.pdf"}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(out_), {}), 7);  // three PDFs, their dumps, the folder
+}
+
+// A printer-name file that cannot be written is told once; every press still prints.
+TEST_F(ScenarioTest, APrinterNameFileThatCannotBeWrittenIsToldOnce) {
+  fs::create_directories(data_);
+  const fs::path file = data_ / "vkrkuromepr.vkr";
+  std::ofstream(file, std::ios::binary) << "short";
+  fs::permissions(file, fs::perms(0444));
+  const play::Outcome outcome = Play("yamato_printer_file_read_only.play");
+  ASSERT_EQ(outcome.exitCode, play::kPassed) << outcome.FailureText() << "\n" << outcome.transcript;
+  const std::vector<std::string> boxes = BoxesOf(outcome.transcript);
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "tarvex|保存できませんでした\\r\\r" + file.string() + "|ok|ok|queued"),
+            1);
+  EXPECT_EQ(Printed(outcome).size(), 4u);
+  EXPECT_EQ(Contents(file), "short");
+}
+
 TEST_P(CarrierScenarioTest, TwoCopiesPrintOnePageEachWhereTheDumpSays) {
   const Carrier& carrier = GetParam();
   const play::Outcome outcome = Play(carrier.script);

@@ -46,16 +46,37 @@ bool IsUtf8(std::string_view bytes) {
   return true;
 }
 
+// The part of a line a reader keeps: up to the TAB that ends its last field read, as
+// the row readers fill at most `fields` columns and drop what follows the last TAB.
+std::string_view KeptPart(std::string_view line, std::size_t fields) {
+  std::size_t end = 0;
+  for (std::size_t n = 0; n < fields; ++n) {
+    const std::size_t tab = line.find('\t', end);
+    if (tab == std::string_view::npos) break;
+    end = tab + 1;
+  }
+  return line.substr(0, end);
+}
+
 // What a list or history file must be to be read: code page 932 text. Bytes that do
 // not decode, NUL bytes, or UTF-8 with text beyond ASCII (a file an editor converted)
-// would come back as other text and be written over by it at the next save.
-bool IsCp932Text(std::string_view bytes) {
+// would come back as other text and be written over by it at the next save. UTF-8 is
+// judged on the text the rows keep, which is what a save writes back: a file is not
+// taken at one start and refused at the next because of bytes the first save dropped.
+bool IsCp932Text(std::string_view bytes, std::size_t fields) {
   if (bytes.find('\0') != std::string_view::npos) return false;
   bool ascii = true;
   for (char c : bytes) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
   if (ascii) return true;
   if (text::DecodeCp932(bytes).find("\xEF\xBF\xBD") != std::string::npos) return false;
-  return !IsUtf8(bytes);
+  bool utf8 = true;
+  bool beyondAscii = false;
+  files::ForEachLine(bytes, [&](std::string_view line) {
+    const std::string_view kept = KeptPart(line, fields);
+    for (char c : kept) beyondAscii = beyondAscii || static_cast<unsigned char>(c) >= 0x80;
+    utf8 = utf8 && IsUtf8(kept);
+  });
+  return !(utf8 && beyondAscii);
 }
 
 // What a grid row costs in memory besides its texts (the row, its number, the looks of
@@ -83,7 +104,7 @@ bool FitsInMemory(std::string_view bytes) {
 
 }  // namespace
 
-LoadResult ReadForLoad(const fs::path& path, std::string& bytes) {
+LoadResult ReadForLoad(const fs::path& path, std::string& bytes, std::size_t fields) {
   LoadResult result;
   std::error_code ec;
   if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) {
@@ -91,14 +112,14 @@ LoadResult ReadForLoad(const fs::path& path, std::string& bytes) {
     return result;
   }
   std::optional<std::string> read = files::ReadFile(path, &result.error);
-  if (read && IsCp932Text(*read) && FitsInMemory(*read)) {
+  if (read && IsCp932Text(*read, fields) && FitsInMemory(*read)) {
     bytes = std::move(*read);
     result.status = LoadStatus::kLoaded;
     result.error.clear();
     return result;
   }
   if (read) {
-    result.error = path.string() + (IsCp932Text(*read) ? ": too many rows for its size" : ": not code page 932 text");
+    result.error = path.string() + (IsCp932Text(*read, fields) ? ": too many rows for its size" : ": not code page 932 text");
   }
   std::string asideError;
   if (std::optional<fs::path> aside = files::KeepAside(path, &asideError)) {

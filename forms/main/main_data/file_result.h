@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -34,8 +35,8 @@ struct SaveResult {
 // bytes, or UTF-8 with text beyond ASCII, as an editor converts a file), is put aside
 // with files::KeepAside before the next save could write over it. So is a file whose
 // rows would take more memory than 200 MB and 16 times its size: bare line ends or
-// one-character fields, which this program never writes. `bytes` is filled only on
-// kLoaded.
-LoadResult ReadForLoad(const std::filesystem::path& path, std::string& bytes);
+// one-character fields, which this program never writes. `fields` is how many fields of
+// a line the reader keeps (UTF-8 is judged on them). `bytes` is filled only on kLoaded.
+LoadResult ReadForLoad(const std::filesystem::path& path, std::string& bytes, std::size_t fields);
 
 }  // namespace tarvex::main_data

@@ -46,7 +46,7 @@ void SetUpPrintHistory(grid::Grid& grid, Edition edition) {
 LoadResult LoadPrintHistory(grid::Grid& grid, const std::filesystem::path& path, Edition edition) {
   SetUpPrintHistory(grid, edition);
   std::string bytes;
-  LoadResult result = ReadForLoad(path, bytes);
+  LoadResult result = ReadForLoad(path, bytes, kLastColumn);
   if (result.status == LoadStatus::kLoaded) AppendHistoryRows(grid, bytes);
   // The last entry is completed to its three rows.
   while (grid.Rows() % 3 != 0) grid.SetRows(grid.Rows() + 1);

@@ -21,7 +21,7 @@ TEST_F(FileResultTest, TheUnreadableFileGoesToTheFirstFreeBakAndOlderCopiesStay)
   MakeFile(dir_ / "list.vkr.bak", "older");
   MakeFile(dir_ / "list.vkr.bak.1", "oldest");
   std::string bytes = "untouched";
-  LoadResult result = ReadForLoad(path, bytes);
+  LoadResult result = ReadForLoad(path, bytes, 14);
   EXPECT_EQ(result.status, LoadStatus::kKeptAsBackup);
   EXPECT_EQ(bytes, "untouched");
   EXPECT_EQ(result.backup, dir_ / "list.vkr.bak.2");
@@ -30,9 +30,9 @@ TEST_F(FileResultTest, TheUnreadableFileGoesToTheFirstFreeBakAndOlderCopiesStay)
   EXPECT_TRUE(std::filesystem::is_directory(dir_ / "list.vkr.bak.2"));
   EXPECT_FALSE(std::filesystem::exists(path));
 
-  EXPECT_EQ(ReadForLoad(dir_ / "gone" / "x", bytes).status, LoadStatus::kMissing);
+  EXPECT_EQ(ReadForLoad(dir_ / "gone" / "x", bytes, 14).status, LoadStatus::kMissing);
   // Neither readable (a read from its start fails) nor copyable nor movable: the load says so.
-  result = ReadForLoad("/proc/self/mem", bytes);
+  result = ReadForLoad("/proc/self/mem", bytes, 14);
   EXPECT_EQ(result.status, LoadStatus::kUnreadable);
   EXPECT_NE(result.error.find("/proc/self/mem"), std::string::npos);
 }
@@ -58,6 +58,11 @@ TEST_F(FileResultTest, WhatIsNotCodePage932TextOrTooManyRowsIsPutAsideUntouched)
       {"a byte that does not decode", "ok\x85\x40\r\n", false},
       {"a NUL byte", std::string("a\0b\r\n", 5), false},
       {"UTF-8 from an editor", "ヤマト運輸\t \r\n", false},
+      // Judged on the fields a reader keeps, which a save writes back: code page 932 past
+      // them (past the last TAB, on a line without one) does not make UTF-8 fields readable.
+      {"UTF-8 fields, code page 932 after the last TAB", "ヤマト運輸\t\x83\x84 \r\n", false},
+      {"UTF-8 fields, a line of code page 932 without a TAB", "ヤマト運輸\t \r\n\x83\x84\r\n", false},
+      {"bytes that are also UTF-8 only past the fields", "a\t \r\n" + std::string(14, '\t') + "\xC3\xA9 \r\n", true},
       {"bare line ends", std::string(400'000, '\n'), false},
       {"rows of two one-character fields", Times(400'000, "a\tb\t\r\n"), false},
       {"rows of two fields as many as fit", Times(200'000, "a\tb\t\r\n"), true},
@@ -69,7 +74,7 @@ TEST_F(FileResultTest, WhatIsNotCodePage932TextOrTooManyRowsIsPutAsideUntouched)
     std::filesystem::create_directories(dir_);
     MakeFile(path, c.bytes);
     std::string bytes;
-    const LoadResult result = ReadForLoad(path, bytes);
+    const LoadResult result = ReadForLoad(path, bytes, 14);
     EXPECT_EQ(result.status, c.read ? LoadStatus::kLoaded : LoadStatus::kKeptAsBackup);
     EXPECT_EQ(bytes, c.read ? c.bytes : "");
     EXPECT_EQ(Contents(path), c.bytes);

@@ -1,4 +1,5 @@
-// Arbitrary bytes as the history file (\okridatast.vkr).
+// Arbitrary bytes as the history file (\okridatast.vkr), in memory and as the file a start
+// reads.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,8 +11,9 @@
 namespace md = tarvex::main_data;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   CheckRowFile(
-      std::string_view(reinterpret_cast<const char*>(data), size), md::kHistoryHeaderRows, 1, 14,
+      bytes, md::kHistoryHeaderRows, 1, 14,
       [](tarvex::grid::Grid& grid) { md::SetUpPrintHistory(grid, tarvex::Edition::Tarvex); },
       [](tarvex::grid::Grid& grid, std::string_view bytes) {
         md::AppendHistoryRows(grid, bytes);
@@ -21,6 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           std::abort();
         }
       },
+      [](const tarvex::grid::Grid& grid) { return md::PrintHistoryBytes(grid); });
+  CheckRowFileOnDisk(
+      bytes, md::kHistoryHeaderRows, 14, 3,
+      [](tarvex::grid::Grid& grid, const auto& path) { return md::LoadPrintHistory(grid, path, tarvex::Edition::Tarvex); },
       [](const tarvex::grid::Grid& grid) { return md::PrintHistoryBytes(grid); });
   return 0;
 }

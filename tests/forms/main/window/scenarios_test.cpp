@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -75,19 +74,6 @@ TEST_F(ScenarioTest, AListThatIsNotCodePage932TextIsCopiedAsideWithoutOverwritin
   EXPECT_EQ(Read("TOOKRIDD.vkr.bak"), "first");
   EXPECT_EQ(Read("TOOKRIDD.vkr.bak.1"), "second");
   EXPECT_EQ(Read("TOOKRIDD.vkr.bak.2"), utf8);
-}
-
-// The texts of the message boxes of a transcript, escaped as the transcript has them.
-std::vector<std::string> BoxTexts(const std::string& transcript) {
-  std::vector<std::string> texts;
-  std::istringstream lines(transcript);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("box\t", 0) != 0) continue;
-    std::size_t field = 0;
-    for (int n = 0; n < 3; ++n) field = line.find('\t', field) + 1;
-    texts.push_back(line.substr(field, line.find('\t', field) - field));
-  }
-  return texts;
 }
 
 TEST_F(ScenarioTest, ListsAndHistoryThatAreNotCodePage932TextAreKeptAtEveryStart) {

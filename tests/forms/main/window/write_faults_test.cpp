@@ -117,23 +117,6 @@ std::string WithoutDate(std::string bytes) {
   return bytes;
 }
 
-// The texts of the message boxes of a transcript, escaped as the transcript has them.
-std::vector<std::string> BoxTexts(const std::string& transcript) {
-  std::vector<std::string> texts;
-  std::size_t start = 0;
-  while (start < transcript.size()) {
-    std::size_t end = transcript.find('\n', start);
-    if (end == std::string::npos) end = transcript.size();
-    const std::string line = transcript.substr(start, end - start);
-    start = end + 1;
-    if (line.rfind("box\t", 0) != 0) continue;
-    std::size_t field = 0;
-    for (int n = 0; n < 3; ++n) field = line.find('\t', field) + 1;
-    texts.push_back(line.substr(field, line.find('\t', field) - field));
-  }
-  return texts;
-}
-
 class WriteFaultTest : public MainWindowTest, public ::testing::WithParamInterface<Saving> {
  protected:
   void SetUp() override {

@@ -239,7 +239,8 @@ TEST_P(WriteFaultTest, AFailedStepLeavesEveryFileOldOrNewAndTellsTheOperator) {
   std::set<std::size_t> told;
   for (std::size_t p = 0; p < std::size(kPoints); ++p) {
     for (const int error : {ENOSPC, EIO}) {
-      for (int nth = 1;; ++nth) {
+      int nth = 1;
+      for (;; ++nth) {
         ASSERT_LT(nth, 50) << "the save never ends";
         const std::string where = std::string(kPointNames[p]) + ":" + std::to_string(nth) + ":" + std::strerror(error);
         Restore();
@@ -259,6 +260,8 @@ TEST_P(WriteFaultTest, AFailedStepLeavesEveryFileOldOrNewAndTellsTheOperator) {
         for (const auto& [name, bytes] : now) EXPECT_FALSE(Temporary(name)) << where << ": " << name << " left";
         EXPECT_GT(messages, 0u) << where << ": nothing told\n" << outcome.transcript;
       }
+      // Every save writes a record file: each step is reached at least once.
+      EXPECT_GT(nth, 1) << kPointNames[p] << " never reached";
     }
   }
   EXPECT_EQ(told.size(), GetParam().messages.size()) << "a file of the save never failed";
@@ -268,7 +271,8 @@ TEST_P(WriteFaultTest, AFailedStepLeavesEveryFileOldOrNewAndTellsTheOperator) {
 // next start removes what the save left half written.
 TEST_P(WriteFaultTest, AKillAtAnyStepLeavesEveryFileOldOrNew) {
   for (std::size_t p = 0; p < std::size(kPoints); ++p) {
-    for (int nth = 1;; ++nth) {
+    int nth = 1;
+    for (;; ++nth) {
       ASSERT_LT(nth, 50) << "the save never ends";
       const std::string where = std::string(kPointNames[p]) + ":" + std::to_string(nth) + ":kill";
       Restore();
@@ -292,6 +296,7 @@ TEST_P(WriteFaultTest, AKillAtAnyStepLeavesEveryFileOldOrNew) {
       Run(folder_, "");
       for (const auto& [name, bytes] : Contents(folder_)) EXPECT_FALSE(Temporary(name)) << where << ": " << name;
     }
+    EXPECT_GT(nth, 1) << kPointNames[p] << " never reached";
   }
 }
 

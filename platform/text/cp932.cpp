@@ -232,15 +232,27 @@ std::string EncodeCp932(std::string_view utf8, bool* lossless) {
   return out;
 }
 
+std::optional<std::string> EncodeCp932Exact(std::string_view utf8) {
+  bool lossless = true;
+  std::string bytes = EncodeCp932(utf8, &lossless);
+  if (!lossless) return std::nullopt;
+  return bytes;
+}
+
 bool IsCp932Char(char32_t c) {
   return BytesOf(c) != kNoBytes;
 }
 
 bool CanEncodeCp932(std::string_view utf8) {
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    if (!IsCp932Char(NextChar(utf8, pos))) return false;
+  return !FirstUnencodable(utf8).has_value();
+}
+
+std::optional<std::size_t> FirstUnencodable(std::string_view utf8) {
+  std::size_t index = 0;
+  for (std::size_t pos = 0; pos < utf8.size(); ++index) {
+    if (!IsCp932Char(NextChar(utf8, pos))) return index;
   }
-  return true;
+  return std::nullopt;
 }
 
 std::string ReplaceUnencodable(std::string_view utf8) {
@@ -263,15 +275,18 @@ std::size_t Cp932Length(std::string_view utf8) {
   return length;
 }
 
-std::string EncodeField(std::string_view utf8, std::size_t width) {
+std::string EncodeField(std::string_view utf8, std::size_t width, bool* lossless) {
   std::string out;
   out.reserve(width);
+  bool held = true;
   for (std::size_t pos = 0; pos < utf8.size();) {
     const std::uint16_t bytes = BytesOf(NextChar(utf8, pos));
     if (out.size() + LengthOf(bytes) > width) break;
+    held = held && bytes != kNoBytes;
     AppendBytes(out, bytes);
   }
   out.resize(width, ' ');
+  if (lossless != nullptr) *lossless = held;
   return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,9 +23,16 @@ std::string DecodeCp932(std::string_view bytes);
 // `lossless` is given it tells whether every character was held.
 std::string EncodeCp932(std::string_view utf8, bool* lossless = nullptr);
 
+// UTF-8 to bytes for a file: nullopt when a character cannot be held, so that a
+// writer fails instead of storing a "?".
+std::optional<std::string> EncodeCp932Exact(std::string_view utf8);
+
 // Whether one character / every character of a text has a code page 932 form.
 bool IsCp932Char(char32_t c);
 bool CanEncodeCp932(std::string_view utf8);
+// The place (0-based, in characters) of the first character code page 932 cannot
+// hold; nullopt when there is none.
+std::optional<std::size_t> FirstUnencodable(std::string_view utf8);
 
 // The text with every character that code page 932 cannot hold replaced by "?",
 // so that pasted or imported text shows its loss before it is stored.
@@ -35,8 +43,10 @@ std::string ReplaceUnencodable(std::string_view utf8);
 std::size_t Cp932Length(std::string_view utf8);
 
 // A fixed-width field: the text encoded, cut at a character boundary so that it
-// fits `width` bytes, then padded with blanks to exactly `width` bytes.
-std::string EncodeField(std::string_view utf8, std::size_t width);
+// fits `width` bytes, then padded with blanks to exactly `width` bytes. When
+// `lossless` is given it tells whether every character written into the field was
+// held (one that was not is written as "?").
+std::string EncodeField(std::string_view utf8, std::size_t width, bool* lossless = nullptr);
 
 // The text of a fixed-width field. A lead byte cut off at the field's end is
 // dropped; NUL bytes are kept (as U+0000) for the reader to clean.

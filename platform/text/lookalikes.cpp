@@ -1,5 +1,6 @@
 #include "platform/text/lookalikes.h"
 
+#include "platform/text/cp932.h"
 #include "platform/text/utf8.h"
 
 namespace tarvex::text {
@@ -39,6 +40,12 @@ std::string MapLookalikes(std::string_view utf8) {
     }
   }
   return out;
+}
+
+std::optional<std::string> EnteredText(std::string_view utf8) {
+  std::string mapped = MapLookalikes(utf8);
+  if (!CanEncodeCp932(mapped)) return std::nullopt;
+  return mapped;
 }
 
 }  // namespace tarvex::text

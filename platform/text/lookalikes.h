@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,10 @@ char32_t Cp932Twin(char32_t c);
 // `utf8` with every look-alike replaced by its code page 932 twin. Malformed bytes are
 // left as they are.
 std::string MapLookalikes(std::string_view utf8);
+
+// Text as the operator enters it (typed, composed by an input method, pasted): the
+// look-alikes take their twins. Nullopt when a character that code page 932 cannot hold
+// is left, so that the entry refuses the text whole instead of storing a "?".
+std::optional<std::string> EnteredText(std::string_view utf8);
 
 }  // namespace tarvex::text

@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -183,6 +184,23 @@ TEST(Cp932Test, UnencodableCharactersBecomeQuestionMarks) {
   EXPECT_TRUE(CanEncodeCp932("\\～~－"));
 }
 
+TEST(Cp932Test, WritersSeeWhereAndWhetherTextIsHeld) {
+  struct Case {
+    std::string_view utf8;
+    std::optional<std::size_t> first;  // characters before the first one not held
+  };
+  const Case cases[] = {
+      {"", std::nullopt},  {"東京～\\ｱ", std::nullopt}, {"😀", 0},
+      {"ab𠮷c", 2},       {"東京\u301C", 2},             {"a\xFF", 1},  // malformed UTF-8 is not held
+  };
+  for (const auto& [utf8, first] : cases) {
+    EXPECT_EQ(FirstUnencodable(utf8), first) << utf8;
+    const std::optional<std::string> exact = EncodeCp932Exact(utf8);
+    EXPECT_EQ(exact.has_value(), !first.has_value()) << utf8;
+    if (exact) EXPECT_EQ(*exact, EncodeCp932(utf8));
+  }
+}
+
 TEST(Cp932Test, EncodeFieldCutsAtCharacterBoundaryAndPads) {
   struct Case {
     std::string_view utf8;
@@ -197,8 +215,14 @@ TEST(Cp932Test, EncodeFieldCutsAtCharacterBoundaryAndPads) {
       {"abc", 0, ""},
   };
   for (const auto& [utf8, width, bytes] : cases) {
-    EXPECT_EQ(EncodeField(utf8, width), bytes) << utf8 << " in " << width;
+    bool lossless = true;
+    EXPECT_EQ(EncodeField(utf8, width, &lossless), bytes) << utf8 << " in " << width;
+    EXPECT_EQ(lossless, bytes.find('?') == std::string_view::npos) << utf8 << " in " << width;
   }
+  // A character cut off beyond the field is not written, so nothing was lost to a "?".
+  bool lossless = false;
+  EXPECT_EQ(EncodeField("ab😀", 2, &lossless), "ab");
+  EXPECT_TRUE(lossless);
 }
 
 TEST(Cp932Test, DecodeFieldDropsCutLeadAndKeepsNul) {

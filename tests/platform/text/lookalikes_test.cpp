@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,24 @@ TEST(LookalikesTest, OtherTextIsUnchanged) {
   }
   EXPECT_EQ(Cp932Twin(U'A'), U'A');
   EXPECT_EQ(Cp932Twin(U'\uFF5E'), U'\uFF5E');
+}
+
+TEST(LookalikesTest, EnteredTextTakesTwinsAndRefusesWhatCannotBeHeld) {
+  struct Case {
+    std::string_view typed;
+    std::optional<std::string_view> taken;
+  };
+  const Case cases[] = {
+      {"1\u301C2 \u2212\u2014\u00A5\u00A0", "1\uFF5E2 \uFF0D\u2015\\ "},
+      {"東京ｱ～", "東京ｱ～"},
+      {"", ""},
+      {"😀", std::nullopt},
+      {"\u301C𠮷", std::nullopt},  // refused whole, look-alike or not
+      {"한", std::nullopt},
+  };
+  for (const auto& [typed, taken] : cases) {
+    EXPECT_EQ(EnteredText(typed), taken) << typed;
+  }
 }
 
 }  // namespace

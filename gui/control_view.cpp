@@ -2,12 +2,17 @@
 
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QValidator>
 #include <map>
+#include <optional>
 
 #include "gui/scale.h"
+#include "platform/desktop/desktop.h"
 #include "platform/forms/operator_input.h"
 #include "platform/forms/static_controls.h"
+#include "platform/text/lookalikes.h"
 
 namespace tarvex::gui {
 
@@ -17,6 +22,18 @@ std::map<std::string, ControlViewFactory, std::less<>>& Factories() {
   static std::map<std::string, ControlViewFactory, std::less<>> factories;
   return factories;
 }
+
+// Every twin is one UTF-16 unit as its look-alike is, so the caret stays where it was.
+class CodePage932Validator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int& /*pos*/) const override {
+    const std::optional<std::string> taken = text::EnteredText(input.toStdString());
+    if (!taken) return Invalid;
+    input = QString::fromStdString(*taken);
+    return Acceptable;
+  }
+};
 
 constexpr int kKeySpace = 32;
 constexpr int kKeyEnter = 13;
@@ -87,6 +104,23 @@ int KeyCodeOf(const QKeyEvent& event) {
     default:
       return 0;
   }
+}
+
+void TakeOnlyCodePage932(QLineEdit& edit) {
+  edit.setValidator(new CodePage932Validator(&edit));
+  QObject::connect(&edit, &QLineEdit::inputRejected, &edit, [] { desktop::Current().Beep(); });
+}
+
+bool IsModifierKey(int key) {
+  return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta;
+}
+
+bool TypesCharacter(const QString& text) {
+  if (text.isEmpty()) return false;
+  const char32_t first = text.size() > 1 && text[0].isHighSurrogate() && text[1].isLowSurrogate()
+                             ? QChar::surrogateToUcs4(text[0], text[1])
+                             : text[0].unicode();
+  return QChar::isPrint(first);
 }
 
 int ShiftOf(Qt::KeyboardModifiers modifiers) {

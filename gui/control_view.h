@@ -10,6 +10,7 @@
 
 #include "platform/forms/control.h"
 
+class QLineEdit;
 class QMouseEvent;
 class QKeyEvent;
 
@@ -82,6 +83,16 @@ ControlView* CreateControlView(forms::Control& control, QWidget* parent);
 
 // Qt's key to the key code the handlers see (65 for A, 13 for Enter ...); 0 for none.
 int KeyCodeOf(const QKeyEvent& event);
+// Holds a line edit that edits by itself (the grid's in-place editor, the input box) to the
+// rule of every box, however the text comes (keys, an input method, a paste, a drop): the
+// look-alikes become their code page 932 twins, and an edit that would leave a character code
+// page 932 cannot hold is undone with a beep.
+void TakeOnlyCodePage932(QLineEdit& edit);
+// Shift, Ctrl, Alt or Meta on its own.
+bool IsModifierKey(int key);
+// Whether a key's text begins with a printable character, one outside the basic plane
+// (a surrogate pair, such as 😀 or 𠮷) included.
+bool TypesCharacter(const QString& text);
 // The shift state of the keyboard modifiers (shift 1, ctrl 2, alt 4).
 int ShiftOf(Qt::KeyboardModifiers modifiers);
 int ButtonOf(Qt::MouseButton button);

@@ -109,7 +109,9 @@ void EditView::TypeText(const QString& text, int keyCode, int shift) {
     forms::input::Key(box, keyCode, shift);
     return;
   }
-  const std::string typed = text.toStdString();
+  const std::optional<std::string> taken = forms::input::TakeEntered(text.toStdString());
+  if (!taken) return;
+  const std::string& typed = *taken;
   const std::size_t size = text::CharCount(box.Text());
   if (box.SelStart() == 0 && box.SelLength() == size && size > 0) {
     forms::input::Type(box, typed);
@@ -117,7 +119,7 @@ void EditView::TypeText(const QString& text, int keyCode, int shift) {
     forms::input::Append(box, typed);
   } else {
     // In the middle of the text: the box's selection stays where the operator put it.
-    for (uint c : text.toUcs4()) {
+    for (char32_t c : text::ToUtf32(typed)) {
       std::weak_ptr<const void> life = box.LifeToken();
       int down = 229;
       box.KeyDown(down, 0);
@@ -155,7 +157,7 @@ bool EditView::KeyPress(QKeyEvent* event) {
     return true;
   }
   const QString text = event->text();
-  const bool printable = !text.isEmpty() && text[0].isPrint();
+  const bool printable = TypesCharacter(text);
   if (printable && forms::input::CheckOperable(box)) {
     TypeText(text, code, shift);
   } else if (code != 0) {

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 #include "gui/scale.h"
@@ -94,6 +95,8 @@ class GridEditor : public QLineEdit {
       finish(true);
     } else if (finish && key == Qt::Key_Escape) {
       finish(false);
+    } else if (IsModifierKey(key)) {
+      event->accept();  // held for the editor's next key (Shift, Ctrl+V): it never ends the editing
     } else {
       QLineEdit::keyPressEvent(event);
     }
@@ -212,17 +215,21 @@ void GridView::EditingChanged() {
     editor_->setObjectName(QStringLiteral("editor"));
     editor_->setFrame(false);
     editor_->finish = [this](bool commit) { FinishEditing(commit); };
+    TakeOnlyCodePage932(*editor_);
   }
   const QModelIndex cell = model_->index(grid.EditRow(), grid.EditCol());
   table_->scrollTo(cell);
   editor_->setGeometry(table_->visualRect(cell));
   const QVariant font = model_->data(cell, Qt::FontRole);
   editor_->setFont(font.isValid() ? font.value<QFont>() : table_->font());
+  // The text it opens with is no one's entry: no beep for what the cell already holds.
   if (typed_) {
+    const QSignalBlocker quiet(editor_.data());
     editor_->setText(*typed_);
     editor_->deselect();
     editor_->end(false);
   } else {
+    const QSignalBlocker quiet(editor_.data());
     editor_->setText(QString::fromStdString(grid.TextMatrix(grid.EditRow(), grid.EditCol())));
     editor_->selectAll();
   }
@@ -415,11 +422,14 @@ bool GridView::KeyPress(QKeyEvent* event) {
   const bool moves = row != grid.Row() || col != grid.Col();
   if (moves && row >= grid.FixedRows() && col >= grid.FixedCols()) {
     grid.OperatorMove(row, col);
-  } else if (!moves && grid.Editable() && !grid.Editing() && !text.isEmpty() && text[0].isPrint() &&
+  } else if (!moves && grid.Editable() && !grid.Editing() && TypesCharacter(text) &&
              (shift & ~1) == 0 && grid.Row() >= grid.FixedRows() && grid.Col() >= grid.FixedCols()) {
     // The character opens the editor and is its first; the rest is typed into the editor.
-    typed_ = text;
-    if (!grid.EditCell()) typed_.reset();
+    // A character the cell cannot hold opens nothing (the box beeps).
+    if (const std::optional<std::string> taken = forms::input::TakeEntered(text.toStdString())) {
+      typed_ = QString::fromStdString(*taken);
+      if (!grid.EditCell()) typed_.reset();
+    }
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "gui/control_view.h"
 #include "gui/form_view.h"
 #include "gui/printer_dialog.h"
 #include "platform/desktop/names.h"
@@ -141,6 +143,7 @@ desktop::InputBoxResult QtDesktop::InputBox(const desktop::InputBoxRequest& requ
   dialog.setWindowTitle(ToQ(request.title));
   dialog.setLabelText(WithLineBreaks(request.prompt));
   dialog.setTextValue(ToQ(request.defaultText));
+  if (auto* edit = dialog.findChild<QLineEdit*>()) TakeOnlyCodePage932(*edit);
   dialog.setOkButtonText(ButtonLabel(desktop::Answer::Ok));
   dialog.setCancelButtonText(ButtonLabel(desktop::Answer::Cancel));
   const bool accepted = dialog.exec() == QDialog::Accepted;

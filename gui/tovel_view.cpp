@@ -12,6 +12,7 @@
 
 #include "platform/forms/form.h"
 #include "platform/forms/operator_input.h"
+#include "platform/text/utf8.h"
 #include "platform/winmsg/input.h"
 #include "platform/winmsg/messages.h"
 #include "platform/winmsg/window.h"
@@ -66,10 +67,6 @@ void InstallPump() {
       if (view->Owns(window)) view->Painted(window, list);
     }
   });
-}
-
-bool IsModifierKey(int key) {
-  return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta;
 }
 
 // Shift, Ctrl and Alt of the window layer as the event says they are held.
@@ -131,7 +128,7 @@ std::string CharactersOf(const QKeyEvent& event) {
     return {};
   }
   const QString text = event.text();
-  if (text.isEmpty() || !text[0].isPrint()) return {};
+  if (!TypesCharacter(text)) return {};
   return text.toStdString();
 }
 
@@ -343,7 +340,7 @@ bool TovelView::KeyPress(QKeyEvent* event) {
   FeedModifiers(event->modifiers());
   if (key != 0) winmsg::FeedKeyDown(key, 0, false, event->isAutoRepeat() ? 2 : 1);
   const std::string characters = CharactersOf(*event);
-  if (!characters.empty()) winmsg::FeedText(characters);
+  if (!characters.empty() && forms::input::TakeEntered(characters)) winmsg::FeedText(characters);
   PumpWindowMessages();
   return true;
 }
@@ -359,8 +356,10 @@ bool TovelView::KeyRelease(QKeyEvent* event) {
 
 void TovelView::TypeCommitted(const QString& text) {
   if (text.isEmpty() || !Prepare()) return;
+  const std::optional<std::string> taken = forms::input::TakeEntered(text.toStdString());
+  if (!taken) return;
   // Each character as its own key: the input method's key, the character, the key's release.
-  for (uint c : text.toUcs4()) {
+  for (char32_t c : text::ToUtf32(*taken)) {
     if (!Alive()) return;
     winmsg::FeedKeyDown(winmsg::VK_PROCESSKEY);
     winmsg::FeedChar(static_cast<char32_t>(c));

@@ -3,11 +3,13 @@
 #include <array>
 #include <utility>
 
+#include "platform/desktop/desktop.h"
 #include "platform/forms/choice_controls.h"
 #include "platform/forms/edit_box.h"
 #include "platform/forms/form.h"
 #include "platform/forms/form_registry.h"
 #include "platform/forms/self_driven_input.h"
+#include "platform/text/lookalikes.h"
 #include "platform/text/utf8.h"
 
 namespace tarvex::forms::input {
@@ -113,12 +115,14 @@ Result TypeInto(Control& control, std::string_view text, bool selectAll) {
   bool reached = false;
   if (Result approached = Approach(control, reached); !approached || !reached) return approached;
   if (!control.HasFocus()) return Result::Ok();
+  const std::optional<std::string> taken = TakeEntered(text);
+  if (!taken) return Result::Ok();
   if (selectAll) {
     box->SelectAll();
   } else {
     box->Select(text::CharCount(box->Text()), 0);
   }
-  TypeCharacters(*box, text);
+  TypeCharacters(*box, *taken);
   return Result::Ok();
 }
 
@@ -193,6 +197,12 @@ std::optional<int> KeyCodeFromName(std::string_view name) {
   std::optional<long long> code = ParseInteger(name);
   if (code && *code >= 0 && *code <= 255) return static_cast<int>(*code);
   return std::nullopt;
+}
+
+std::optional<std::string> TakeEntered(std::string_view text) {
+  std::optional<std::string> taken = text::EnteredText(text);
+  if (!taken) desktop::Current().Beep();
+  return taken;
 }
 
 Result CheckOperable(const Control& control) {

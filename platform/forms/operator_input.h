@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/forms/control.h"
@@ -20,6 +21,12 @@ namespace tarvex::forms::input {
 // Key codes of the named keys: Enter Esc Tab Back Delete Space Left Right Up Down Home
 // End F1 ... F12, or a decimal code.
 std::optional<int> KeyCodeFromName(std::string_view name);
+
+// Text the operator enters, typed, composed by an input method or pasted, as a box takes
+// it: the look-alikes that input methods and other programs write become their code page
+// 932 twins. A text holding any other character that code page 932 cannot hold is refused
+// whole: the desktop beeps and the result is nullopt, so the box keeps its text.
+std::optional<std::string> TakeEntered(std::string_view text);
 
 // Why the operator could not act on the control now; Ok when it can.
 Result CheckOperable(const Control& control);

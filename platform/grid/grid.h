@@ -225,7 +225,9 @@ class Grid {
   void DoubleClickCell(int row, int col);
   void MoveCurrentCell(int row, int col);
   // The operator types `text` into the open editor, or into the current cell when
-  // the grid is editable, and confirms it. False when no editor could take it.
+  // the grid is editable, and confirms it. False when no editor could take it. The
+  // look-alikes input methods write become their code page 932 twins; a text holding any
+  // other character code page 932 cannot hold closes the editor unwritten, with a beep.
   bool TypeText(std::string_view text);
 
  private:

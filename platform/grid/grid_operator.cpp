@@ -4,7 +4,10 @@
 // Right and middle buttons raise MouseDown and MouseUp only and move nothing.
 // A handler may destroy the grid (its form unloads); the gesture stops there.
 #include <algorithm>
+#include <optional>
+#include <string>
 
+#include "platform/forms/operator_input.h"
 #include "platform/grid/grid.h"
 
 namespace tarvex::grid {
@@ -153,7 +156,13 @@ bool Grid::TypeText(std::string_view text) {
   if (!editing_) {
     if (!editable_ || row_ < fixedRows_ || col_ < fixedCols_ || !EditCell()) return false;
   }
-  return CommitEdit(text);
+  // A text the cell cannot hold is refused with a beep; the cell keeps its text.
+  const std::optional<std::string> taken = forms::input::TakeEntered(text);
+  if (!taken) {
+    CancelEdit();
+    return true;
+  }
+  return CommitEdit(*taken);
 }
 
 }  // namespace tarvex::grid

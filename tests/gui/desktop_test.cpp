@@ -212,6 +212,12 @@ TEST(QtDesktop, DialogsAnswerAsTheOperatorDoes) {
   AnswerNextBox(desktop::Answer::Cancel);
   EXPECT_TRUE(desktop::InputBoxWithCancel("名前", "入力", "既定").cancelled);
   EXPECT_EQ(run.Lines().back(), "input\t入力\t名前\t既定\tCANCEL\tqueued");
+  // Typed into the input box, look-alikes come in as their code page 932 twins, and a
+  // character code page 932 cannot hold is refused with a beep.
+  AnswerNextBox(desktop::Answer::Ok, QStringLiteral("1\u301C2\u2212한b"));
+  EXPECT_EQ(desktop::InputBoxWithCancel("名前", "入力", "").text, "1\uFF5E2\uFF0Db");
+  const std::vector<std::string> lines = run.Lines();
+  EXPECT_EQ(lines[lines.size() - 2], "beep");
 
   const std::filesystem::path chosen = run.Data() / "in.txt";
   std::ofstream(chosen) << "x";

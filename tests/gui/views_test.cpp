@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -180,6 +181,75 @@ TEST(QtGridView, TypingIntoAnEditableGridEditsTheCellInPlace) {
   QTest::keyClick(gridView->Editor(), Qt::Key_Down);
   EXPECT_EQ(grid.TextMatrix(2, 1), "新");
   EXPECT_EQ(grid.Row(), 3);
+}
+
+// Text comes into a box or the grid's editor as a key's text, an input method's commit or
+// a paste. The look-alikes input methods write come in as their code page 932 twins; a text
+// holding any other character code page 932 cannot hold is refused whole with a beep, and
+// the box or the editor keeps its text.
+TEST(QtEntry, TextCodePage932CannotHoldIsRefusedWithABeep) {
+  DesktopRun run(play::testing::RegisterPlayForms);
+  FormView& view = run.ShowMain();
+  const auto beeps = [&run] {
+    const std::vector<std::string> lines = run.Lines();
+    return std::count(lines.begin(), lines.end(), "beep");
+  };
+  using Entry = std::function<void(QWidget&, const QString&)>;
+  const Entry key = [](QWidget& widget, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(&widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(&widget, &release);
+  };
+  const Entry compose = [](QWidget& widget, const QString& text) {
+    QInputMethodEvent composed;
+    composed.setCommitString(text);
+    QApplication::sendEvent(&widget, &composed);
+  };
+  const Entry paste = [&run](QWidget& widget, const QString& text) {
+    run.Desktop().SetClipboardText(text.toStdString());
+    QTest::keyClick(&widget, Qt::Key_V, Qt::ControlModifier);
+  };
+  const std::pair<const char*, Entry> entries[] = {{"key", key}, {"input method", compose}, {"paste", paste}};
+
+  auto& box = dynamic_cast<forms::KzText&>(*run.Main().FindControl("Text1"));
+  QWidget& boxWidget = *view.WidgetOf("Text1");
+  Click(boxWidget);
+  auto& grid = dynamic_cast<grid::GridControl&>(*run.Main().FindControl("Grid1"));
+  auto* table = static_cast<QTableView*>(view.WidgetOf("Grid1"));
+  auto* gridView = dynamic_cast<GridView*>(view.ViewOf("Grid1"));
+  ASSERT_NE(gridView, nullptr);
+
+  for (const auto& [how, enter] : entries) {
+    // The text box.
+    Click(boxWidget);
+    box.SetText("");
+    const auto before = beeps();
+    enter(boxWidget, QStringLiteral("1\u301C2\u2212"));
+    EXPECT_EQ(box.Text(), "1\uFF5E2\uFF0D") << how;
+    for (const QString refused : {QStringLiteral("😀"), QStringLiteral("a𠮷")}) enter(boxWidget, refused);
+    EXPECT_EQ(box.Text(), "1\uFF5E2\uFF0D") << how;
+    EXPECT_EQ(static_cast<QLineEdit&>(boxWidget).text(), QStringLiteral("1\uFF5E2\uFF0D")) << how;
+    EXPECT_EQ(beeps(), before + 2) << how;
+
+    // The grid's in-place editor, opened by a first character.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, CellCentre(*table, 2, 1));
+    QTest::keyClick(table, Qt::Key_A);
+    QLineEdit* editor = gridView->Editor();
+    ASSERT_NE(editor, nullptr) << how;
+    enter(*editor, QStringLiteral("\u2014\u00A5"));
+    for (const QString refused : {QStringLiteral("😀"), QStringLiteral("𠮷b")}) enter(*editor, refused);
+    EXPECT_EQ(editor->text(), QStringLiteral("a\u2015\\")) << how;
+    EXPECT_EQ(beeps(), before + 4) << how;
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(grid.TextMatrix(2, 1), "a\u2015\\") << how;
+  }
+  // A first character the cell cannot hold opens no editor.
+  const auto before = beeps();
+  key(*table, QStringLiteral("😀"));
+  EXPECT_FALSE(grid.Editing());
+  EXPECT_EQ(grid.TextMatrix(2, 1), "a\u2015\\");
+  EXPECT_EQ(beeps(), before + 1);
 }
 
 // --- The number box ----------------------------------------------------------------------------

@@ -58,6 +58,25 @@ TEST_F(OperatorInputTest, TypingRaisesKeysAndChangePerCharacter) {
                                     "kzText1_KeyUp 8 0", "kzText1_Change "));
 }
 
+// Typed or pasted text as an input method delivers it: the look-alikes are typed as their
+// code page 932 twins; a text holding any other character code page 932 cannot hold is
+// refused whole with one beep, raising nothing, and the box keeps its text.
+TEST_F(OperatorInputTest, TextCodePage932CannotHoldIsRefusedWithABeep) {
+  ASSERT_TRUE(input::Type(*form.kzText1, "1\u301C2").ok());
+  form.log.clear();
+  ASSERT_TRUE(input::Append(*form.kzText1, "\u2212").ok());
+  EXPECT_THAT(form.log, ElementsAre("kzText1_KeyDown 229 0", "kzText1_KeyPress 65293",
+                                    "kzText1_Change 1\uFF5E2\uFF0D", "kzText1_KeyUp 229 0"));
+  EXPECT_EQ(desktop_.Beeps(), 0);
+  form.log.clear();
+  const std::pair<Result (*)(Control&, std::string_view), const char*> entries[] = {
+      {input::Type, "😀"}, {input::Type, "ab𠮷"}, {input::Append, "c\u2014한"}};
+  for (const auto& [enter, refused] : entries) ASSERT_TRUE(enter(*form.kzText1, refused).ok()) << refused;
+  EXPECT_EQ(form.kzText1->Text(), "1\uFF5E2\uFF0D");
+  EXPECT_THAT(form.log, IsEmpty());
+  EXPECT_EQ(desktop_.Beeps(), 3);
+}
+
 TEST_F(OperatorInputTest, KeyPressCanSwallowACharacter) {
   form.kzText1->KeyPress = [](int& c) {
     if (c == '-') c = 0;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/scripted_desktop.h"
 #include "platform/grid/grid.h"
 
 namespace tarvex::grid {
@@ -102,6 +103,24 @@ TEST_F(GridEventsTest, TypingNeedsAnOpenEditorOrAnEditableGrid) {
   EXPECT_EQ(grid_->TextMatrix(3, 3), "typed");
   grid_->SetRow(0);  // a fixed cell takes no typing
   EXPECT_FALSE(grid_->TypeText("header"));
+}
+
+// What an input method delivers: the look-alikes become their code page 932 twins; a text
+// holding any other character code page 932 cannot hold is refused with a beep, the editor
+// closed and the cell as it was.
+TEST_F(GridEventsTest, TypingTakesTwinsAndRefusesWhatCannotBeHeld) {
+  desktop::ScriptedDesktop desktop;
+  desktop::ScopedDesktop scope(desktop);
+  grid_->SetEditable(true);
+  grid_->ClickCell(2, 3);
+  EXPECT_TRUE(grid_->TypeText("\u301C\u00A5\u00A0\u2014"));
+  EXPECT_EQ(grid_->TextMatrix(2, 3), "\uFF5E\\ \u2015");
+  for (const char* refused : {"😀", "a𠮷"}) {
+    EXPECT_TRUE(grid_->TypeText(refused)) << refused;
+    EXPECT_EQ(grid_->TextMatrix(2, 3), "\uFF5E\\ \u2015") << refused;
+    EXPECT_FALSE(grid_->Editing()) << refused;
+  }
+  EXPECT_EQ(desktop.Beeps(), 2);
 }
 
 // Rows of the 6 x 5 grid: column 1 a name, column 2 an amount, column 3 a mark.

@@ -14,6 +14,7 @@
 #include "platform/com/variant.h"
 #include "platform/desktop/desktop.h"
 #include "platform/text/cp932.h"
+#include "platform/text/lookalikes.h"
 #include "platform/winmsg/input.h"
 #include "platform/winmsg/window.h"
 
@@ -814,13 +815,19 @@ LRESULT Procedure(Hwnd hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (m.SelectionLength() > 0) desktop::Current().SetClipboardText(m.SelectedText());
       if (message == WM_CUT) OperatorEdit(hwnd, s, &NumberModel::DeleteSelection);
       return 0;
-    case WM_PASTE:
+    case WM_PASTE: {
+      const std::optional<std::string> pasted = text::EnteredText(desktop::Current().ClipboardText());
       if (s.readOnly) {
         Beep(s);
-      } else if (!InsertText(hwnd, s, text::EncodeCp932(desktop::Current().ClipboardText()))) {
+      } else if (!pasted) {
+        // A character code page 932 cannot hold: refused with a beep, as every box refuses it.
+        Notify(hwnd, ENGN_INVALIDINPUT);
+        if (IsWindow(hwnd)) desktop::Current().Beep();
+      } else if (!InsertText(hwnd, s, text::EncodeCp932(*pasted))) {
         RefuseInput(hwnd, s);
       }
       return 0;
+    }
     case EM_SETREADONLY:
       s.readOnly = wParam != 0;
       Refresh(hwnd, s);

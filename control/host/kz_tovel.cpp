@@ -399,6 +399,9 @@ Result KzTovel::PrepareInput() {
 
 Result KzTovel::TypeText(std::string_view text, bool selectAll) {
   if (Result r = PrepareInput(); !r) return r;
+  const std::optional<std::string> taken = forms::input::TakeEntered(text);
+  if (!taken) return Result::Ok();
+  text = *taken;
   const auto life = LifeToken();
   // Over the whole text, or after it.
   DispatchPut(box_.Get(), tovel::kDispSelStart, Variant(std::int32_t{selectAll ? 0 : 0xFFFF}));

@@ -819,7 +819,9 @@ HRESULT TovelControl::get_SelText(BSTR* value) {
 }
 HRESULT TovelControl::put_SelText(BSTR value) {
   if (HRESULT hr = RunTimeOnly(); Failed(hr)) return hr;
-  const std::string ansi = BstrToAnsi(value);
+  bool lossless = true;
+  const std::string ansi = BstrToAnsi(value, &lossless);
+  if (!lossless) return Invalid();
   return Send(ENGM_SETSELTEXT, 0, value ? Ptr(ansi.c_str()) : 0) != 0 ? Invalid() : S_OK;
 }
 
@@ -833,8 +835,10 @@ HRESULT TovelControl::get_Text(BSTR* value) {
 }
 
 HRESULT TovelControl::put_Text(BSTR value) {
-  const std::string ansi = BstrToAnsi(value);
+  bool lossless = true;
+  const std::string ansi = BstrToAnsi(value, &lossless);
   if (!HasWindow()) return S_OK;
+  if (!lossless) return Invalid();
   const auto length = static_cast<WPARAM>(ansi.size() & 0xFFFF);
   return Send(ENGM_SETTEXT, length, Ptr(ansi.c_str())) != 0 ? Invalid() : S_OK;
 }

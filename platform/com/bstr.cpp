@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/text/cp932.h"
+#include "platform/text/lookalikes.h"
 #include "platform/text/utf8.h"
 
 namespace tarvex::com {
@@ -75,7 +76,7 @@ BSTR BstrFromAnsi(std::string_view cp932) {
 }
 
 std::string BstrToAnsi(BSTR text, bool* lossless) {
-  return text::EncodeCp932(BstrToUtf8(text), lossless);
+  return text::EncodeCp932(text::MapLookalikes(BstrToUtf8(text)), lossless);
 }
 
 }  // namespace tarvex::com

@@ -29,6 +29,8 @@ using text::Utf8ToUtf16;
 BSTR BstrFromUtf8(std::string_view utf8);
 std::string BstrToUtf8(BSTR text);
 BSTR BstrFromAnsi(std::string_view cp932);
+// The look-alikes take their code page 932 twins (U+2212 as "－"); a character that code
+// page 932 still cannot hold becomes "?", and `lossless`, when given, says so.
 std::string BstrToAnsi(BSTR text, bool* lossless = nullptr);
 inline std::u16string_view BstrView(BSTR text) {
   return {text ? text : u"", SysStringLen(text)};

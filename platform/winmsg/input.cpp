@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/text/cp932.h"
+#include "platform/text/lookalikes.h"
 #include "platform/text/utf8.h"
 
 namespace tarvex::winmsg {
@@ -133,12 +134,15 @@ bool FeedCharBytes(std::string_view cp932) {
 bool FeedChar(char32_t character) {
   std::string utf8;
   text::AppendUtf8(utf8, character);
-  return FeedCharBytes(text::EncodeCp932(utf8));
+  const std::optional<std::string> taken = text::EnteredText(utf8);
+  return taken && FeedCharBytes(text::EncodeCp932(*taken));
 }
 
 bool FeedText(std::string_view utf8) {
+  const std::optional<std::string> taken = text::EnteredText(utf8);
+  if (!taken) return false;
   bool all = true;
-  for (std::size_t pos = 0; pos < utf8.size();) all = FeedChar(text::NextChar(utf8, pos)) && all;
+  for (std::size_t pos = 0; pos < taken->size();) all = FeedChar(text::NextChar(*taken, pos)) && all;
   return all;
 }
 

@@ -25,12 +25,14 @@ bool FeedKeyDown(UINT virtualKey, int scanCode = 0, bool extended = false, int r
 // WM_KEYUP / WM_SYSKEYUP; lParam has bits 30 and 31 set.
 bool FeedKeyUp(UINT virtualKey, int scanCode = 0, bool extended = false);
 // One character as WM_CHAR messages in code page 932: a single-byte character as one message,
-// a double-byte one as two, lead byte first, then trail byte. A character that code page 932
-// cannot hold arrives as "?".
+// a double-byte one as two, lead byte first, then trail byte. A look-alike that input methods
+// write arrives as its code page 932 twin (U+2212 as "－"); any other character that code
+// page 932 cannot hold is not sent at all, and the result is false.
 bool FeedChar(char32_t character);
 // Code page 932 bytes as WM_CHAR messages, one per byte.
 bool FeedCharBytes(std::string_view cp932);
-// Every character of a UTF-8 text, as FeedChar.
+// Every character of a UTF-8 text, as FeedChar; nothing at all when one of them cannot be
+// held.
 bool FeedText(std::string_view utf8);
 
 enum class MouseButton { kNone, kLeft, kRight, kMiddle };

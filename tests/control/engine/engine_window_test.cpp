@@ -366,6 +366,31 @@ TEST_F(EngineWindowTest, DoubleByteInputCrossesInCodePage932) {
   EXPECT_EQ(Value(), 35.0);
 }
 
+// An input method's or another program's minus sign U+2212 comes in as its code page 932
+// twin "－", which the box takes as a minus. A character code page 932 cannot hold is never
+// a "?": typed, it is not sent at all; pasted, the paste is refused with a beep (ErrorBeep
+// off) and the text kept.
+TEST_F(EngineWindowTest, LookalikesComeInAsTwinsAndOtherCharactersAreRefused) {
+  Focus();
+  Type("\u2212１２");
+  EXPECT_EQ(Text(), "-12");
+  Type("😀");
+  EXPECT_EQ(Text(), "-12");
+  EXPECT_EQ(Count(ENGN_INVALIDINPUT), 0);
+  for (const char* refused : {"3😀", "𠮷"}) {
+    desktop_.SetClipboardText(refused);
+    Send(WM_PASTE);
+  }
+  EXPECT_EQ(Text(), "-12");
+  EXPECT_EQ(Count(ENGN_INVALIDINPUT), 2);
+  EXPECT_EQ(desktop_.Beeps(), 2);
+  Send(WM_CLEAR);
+  desktop_.SetClipboardText("\u22124");
+  Send(WM_PASTE);
+  EXPECT_EQ(Text(), "-4");
+  EXPECT_EQ(desktop_.Beeps(), 2);
+}
+
 TEST_F(EngineWindowTest, ReadOnlyRefusesTheOperatorButNotTheProgram) {
   Send(EM_SETREADONLY, 1);
   Send(ENGM_SETERRORBEEP, 1);

@@ -59,10 +59,13 @@ TEST_F(WinmsgInputTest, TextAndBytesFeedAndNothingWithoutFocus) {
   SetFocus(box_);
   ASSERT_TRUE(FeedText("1①"));             // ① is 0x87 0x40
   ASSERT_TRUE(FeedCharBytes("\x82\xA0"));  // あ
-  ASSERT_TRUE(FeedChar(U'\U0001F600'));    // no code page 932 form: "?"
+  ASSERT_TRUE(FeedChar(U'\u2212'));        // an input method's minus sign: its twin － 0x81 0x7C
+  // No code page 932 form: nothing is sent, never a "?"; a text holding one sends nothing.
+  EXPECT_FALSE(FeedChar(U'\U0001F600'));
+  EXPECT_FALSE(FeedText("2\U00020BB7"));
   std::vector<WPARAM> bytes;
   for (const Seen& s : Pumped()) bytes.push_back(s.wParam);
-  EXPECT_EQ(bytes, (std::vector<WPARAM>{'1', 0x87, 0x40, 0x82, 0xA0, '?'}));
+  EXPECT_EQ(bytes, (std::vector<WPARAM>{'1', 0x87, 0x40, 0x82, 0xA0, 0x81, 0x7C}));
 }
 
 TEST_F(WinmsgInputTest, KeysGoToTheFocusWithTheirKeyData) {

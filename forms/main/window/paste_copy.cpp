@@ -1,12 +1,16 @@
 // The paste of TAB-separated clipboard text into the shown list (貼付) and the copy of its
 // selection onto the clipboard (コピー).
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "forms/main/window/list_rows.h"
 #include "forms/main/window/okuri_sagawa.h"
 #include "platform/desktop/desktop.h"
+#include "platform/files/line_file.h"
+#include "platform/text/cp932.h"
+#include "platform/text/lookalikes.h"
 #include "platform/text/trim.h"
 
 namespace tarvex::main_window {
@@ -27,6 +31,19 @@ constexpr char kInsertQuestion[] = "行のデータです 行を挿入します�
 constexpr char kAreaQuestion[] = "行のデータです そのエリアでコピーしますか";
 constexpr char kAreaTitle[] = "最終行確認位置での表示です";
 constexpr char kNoColumn[] = " 項目は貼付先の列がありませんでした";
+constexpr char kUnheldCharacter[] = "貼付できない文字があります（";
+
+// Where the first character that no list file can hold stands in the pasted text, as
+// "N行目 M列目" (1-based; the column counted in characters of its line); nullopt when every
+// character can be held.
+std::optional<std::string> UnheldPlace(std::string_view text) {
+  const std::vector<std::string> lines = files::SplitLines(text);
+  for (std::size_t line = 0; line < lines.size(); ++line) {
+    if (const std::optional<std::size_t> col = text::FirstUnencodable(lines[line]))
+      return std::to_string(line + 1) + "行目 " + std::to_string(*col + 1) + "列目";
+  }
+  return std::nullopt;
+}
 
 // The clipboard text goes into the paste buffer: row 0 and column 0 hold nothing.
 void FillPasteBuffer(grid::Grid& buffer, const PasteBlock& block) {
@@ -47,10 +64,16 @@ void FillPasteBuffer(grid::Grid& buffer, const PasteBlock& block) {
 // its columns, and fields that find no wide column are counted and reported.
 void Paste(OKURISagawa& main, grid::GridControl& list) {
   desktop::Desktop& desk = desktop::Current();
-  const std::string text = desk.ClipboardText();
+  // The look-alikes other programs write come in as their code page 932 twins.
+  const std::string text = text::MapLookalikes(desk.ClipboardText());
   if (text::NullTrimmed(text).empty()) return;
   if (!desk.ClipboardHasText()) {
     desktop::MsgBox(kNoTextMessage, Buttons::Ok, "案内");
+    return;
+  }
+  // Any other character the lists cannot hold refuses the whole paste, before anything changed.
+  if (const std::optional<std::string> place = UnheldPlace(text)) {
+    desktop::MsgBox(kUnheldCharacter + *place + "）", Buttons::Ok, "ご案内");
     return;
   }
 

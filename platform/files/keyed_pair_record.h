@@ -22,14 +22,14 @@ struct KeyedPairRecord {
   std::optional<std::string> text1;
   std::optional<std::string> text2;
 
-  std::string Encode() const;
+  // `lossless`, when given, tells whether every character written was held.
+  std::string Encode(bool* lossless = nullptr) const;
   // Every field comes back set (an all-zero field as the empty text).
   static KeyedPairRecord Decode(std::string_view bytes);
 
   static KeyedPairRecord Read(const RecordFile& file, std::uint64_t n) { return Decode(file.Get(n)); }
-  bool Write(RecordFile& file, std::uint64_t n, std::string* error = nullptr) const {
-    return file.Put(n, Encode(), error);
-  }
+  // A record holding a character code page 932 cannot hold is not put (EILSEQ).
+  bool Write(RecordFile& file, std::uint64_t n, std::string* error = nullptr) const;
 };
 
 }  // namespace tarvex::files

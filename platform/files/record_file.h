@@ -21,6 +21,7 @@ class RecordFile {
   static std::unique_ptr<RecordFile> Open(const std::filesystem::path& path, std::size_t recordLength,
                                           std::string* error = nullptr);
 
+  const std::filesystem::path& Path() const { return path_; }
   std::size_t RecordLength() const { return recordLength_; }
   // Length in bytes, with the records put so far.
   std::uint64_t Length() const { return bytes_.size(); }

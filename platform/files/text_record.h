@@ -15,14 +15,14 @@ template <std::size_t N>
 struct TextRecord {
   static constexpr std::size_t kLength = N;
 
-  static std::string Encode(std::string_view text);
+  // `lossless`, when given, tells whether every character written was held.
+  static std::string Encode(std::string_view text, bool* lossless = nullptr);
   static std::string Decode(std::string_view bytes);
 
   // Record n of a file opened with record length N.
   static std::string Read(const RecordFile& file, std::uint64_t n) { return Decode(file.Get(n)); }
-  static bool Write(RecordFile& file, std::uint64_t n, std::string_view text, std::string* error = nullptr) {
-    return file.Put(n, Encode(text), error);
-  }
+  // A text holding a character code page 932 cannot hold is not put (EILSEQ).
+  static bool Write(RecordFile& file, std::uint64_t n, std::string_view text, std::string* error = nullptr);
 };
 
 // The settings and lock files (20 bytes) and the printer-name and temporary

@@ -168,9 +168,11 @@ class Grid {
   // --- Its own file ----------------------------------------------------------------
   // Every row 0 to Rows - 1 as one line: for each column 0 to Cols - 1 the cell
   // (TAB, CR and LF made blanks, then NullTrim; empty as one blank) and a TAB, then
-  // one blank; CR LF; code page 932. Written atomically.
+  // one blank; CR LF; code page 932. Written atomically. A cell holding a character
+  // code page 932 cannot hold fails the save (EILSEQ) and leaves the file as it was;
+  // `lossless` tells whether every character was held.
   bool SaveGrid(const std::filesystem::path& path, std::string* error = nullptr) const;
-  std::string SaveGridBytes() const;
+  std::string SaveGridBytes(bool* lossless = nullptr) const;
   // Replaces the rows by the file's lines only when the file has at least one line
   // and every line holds exactly Cols TABs; otherwise nothing changes and the
   // result is false. Cells come back through NullTrim, so the one blank of an

@@ -1,8 +1,10 @@
 // The grid's own file, in which the operator keeps copies of a list: one line
 // per row in the list-file form, every column written.
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/files/atomic_file.h"
+#include "platform/files/file_error.h"
 #include "platform/files/line_file.h"
 #include "platform/grid/grid.h"
 #include "platform/text/cp932.h"
@@ -10,8 +12,10 @@
 
 namespace tarvex::grid {
 
-std::string Grid::SaveGridBytes() const {
+std::string Grid::SaveGridBytes(bool* lossless) const {
   std::string bytes;
+  bool held = true;
+  bool lineHeld = true;
   std::string line;
   std::string field;
   for (const RowData& row : rows_) {
@@ -29,14 +33,19 @@ std::string Grid::SaveGridBytes() const {
     // The cells not stored hold no text.
     for (std::size_t col = row.texts.size(); col < cols_.size(); ++col) line += " \t";
     line += ' ';
-    bytes += text::EncodeCp932(line);
+    bytes += text::EncodeCp932(line, &lineHeld);
     bytes += "\r\n";
+    held = held && lineHeld;
   }
+  if (lossless != nullptr) *lossless = held;
   return bytes;
 }
 
 bool Grid::SaveGrid(const std::filesystem::path& path, std::string* error) const {
-  return files::WriteFileAtomic(path, SaveGridBytes(), error);
+  bool lossless = true;
+  const std::string bytes = SaveGridBytes(&lossless);
+  if (!lossless) return files::SetError(error, path, EILSEQ);
+  return files::WriteFileAtomic(path, bytes, error);
 }
 
 bool Grid::LoadGridBytes(std::string_view bytes) {

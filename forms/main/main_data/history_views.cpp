@@ -1,9 +1,11 @@
 #include "forms/main/main_data/history_views.h"
 
 #include <array>
+#include <cerrno>
 #include <optional>
 
 #include "forms/main/main_data/print_history.h"
+#include "platform/files/file_error.h"
 #include "platform/files/line_file.h"
 #include "platform/files/paths.h"
 #include "platform/text/cp932.h"
@@ -102,8 +104,10 @@ ReportMargins ReadReportMargins(const std::filesystem::path& path) {
 }
 
 bool WriteReportMargins(const std::filesystem::path& path, const ReportMargins& margins, std::string* error) {
-  std::vector<std::string> lines = {text::EncodeCp932(margins.leftRight),
-                                    text::EncodeCp932(margins.topBottom)};
+  const std::optional<std::string> leftRight = text::EncodeCp932Exact(margins.leftRight);
+  const std::optional<std::string> topBottom = text::EncodeCp932Exact(margins.topBottom);
+  if (!leftRight || !topBottom) return files::SetError(error, path, EILSEQ);
+  std::vector<std::string> lines = {*leftRight, *topBottom};
   lines.resize(14, " ");
   return files::WriteLines(path, lines, error);
 }

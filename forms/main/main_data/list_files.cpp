@@ -1,11 +1,13 @@
 #include "forms/main/main_data/list_files.h"
 
 #include <array>
+#include <cerrno>
 #include <functional>
 #include <utility>
 
 #include "forms/main/main_data/row_lines.h"
 #include "platform/files/atomic_file.h"
+#include "platform/files/file_error.h"
 #include "platform/files/paths.h"
 #include "platform/text/trim.h"
 
@@ -88,7 +90,10 @@ LoadResult LoadRows(grid::Grid& grid, const std::filesystem::path& path) {
 
 SaveResult WriteList(const grid::Grid& grid, const std::filesystem::path& path) {
   SaveResult result;
-  result.ok = files::WriteFileAtomic(path, ListFileBytes(grid), &result.error);
+  bool lossless = true;
+  const std::string bytes = ListFileBytes(grid, &lossless);
+  result.ok = lossless ? files::WriteFileAtomic(path, bytes, &result.error)
+                       : files::SetError(&result.error, path, EILSEQ);
   result.written = result.ok;
   return result;
 }
@@ -164,8 +169,8 @@ LoadResult LoadBatchList(grid::Grid& grid, const std::filesystem::path& path) {
   return result;
 }
 
-std::string ListFileBytes(const grid::Grid& grid) {
-  return RowLinesBytes(grid, 1, 1, kLastColumn);
+std::string ListFileBytes(const grid::Grid& grid, bool* lossless) {
+  return RowLinesBytes(grid, 1, 1, kLastColumn, lossless);
 }
 
 void AppendListRows(grid::Grid& grid, std::string_view bytes) {

@@ -77,8 +77,8 @@ void PaintShipmentBands(grid::Grid& grid, Edition edition = Program::Edition());
 
 // The bytes of a list file for rows 1 to the last of the grid: per row, columns 1 to
 // 50 each as NullTrim of the cell (TAB, CR and LF made blanks; empty as one blank)
-// and a TAB, then " " CR LF; code page 932.
-std::string ListFileBytes(const grid::Grid& grid);
+// and a TAB, then " " CR LF; code page 932. `lossless` as RowLinesBytes gives it.
+std::string ListFileBytes(const grid::Grid& grid, bool* lossless = nullptr);
 // Rows of a list file's bytes into the grid's rows (appended after the existing rows).
 void AppendListRows(grid::Grid& grid, std::string_view bytes);
 

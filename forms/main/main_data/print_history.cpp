@@ -1,9 +1,11 @@
 #include "forms/main/main_data/print_history.h"
 
 #include <array>
+#include <cerrno>
 
 #include "forms/main/main_data/row_lines.h"
 #include "platform/files/atomic_file.h"
+#include "platform/files/file_error.h"
 #include "platform/files/paths.h"
 
 namespace tarvex::main_data {
@@ -56,8 +58,8 @@ LoadResult LoadPrintHistory(grid::Grid& grid, const std::filesystem::path& path,
   return result;
 }
 
-std::string PrintHistoryBytes(const grid::Grid& grid) {
-  return RowLinesBytes(grid, kHistoryHeaderRows, 1, kLastColumn);
+std::string PrintHistoryBytes(const grid::Grid& grid, bool* lossless) {
+  return RowLinesBytes(grid, kHistoryHeaderRows, 1, kLastColumn, lossless);
 }
 
 void AppendHistoryRows(grid::Grid& grid, std::string_view bytes) {
@@ -66,7 +68,10 @@ void AppendHistoryRows(grid::Grid& grid, std::string_view bytes) {
 
 SaveResult SavePrintHistory(const grid::Grid& grid, const std::filesystem::path& path) {
   SaveResult result;
-  result.ok = files::WriteFileAtomic(path, PrintHistoryBytes(grid), &result.error);
+  bool lossless = true;
+  const std::string bytes = PrintHistoryBytes(grid, &lossless);
+  result.ok = lossless ? files::WriteFileAtomic(path, bytes, &result.error)
+                       : files::SetError(&result.error, path, EILSEQ);
   result.written = result.ok;
   return result;
 }

@@ -35,8 +35,8 @@ LoadResult LoadPrintHistory(grid::Grid& grid, const std::filesystem::path& path,
 
 // The file's bytes for rows 3 to the last, hidden rows included: per row, columns 1 to
 // 14 each as NullTrim of the cell (TAB, CR and LF made blanks; empty as one blank) and
-// a TAB, then " " CR LF; code page 932.
-std::string PrintHistoryBytes(const grid::Grid& grid);
+// a TAB, then " " CR LF; code page 932. `lossless` as RowLinesBytes gives it.
+std::string PrintHistoryBytes(const grid::Grid& grid, bool* lossless = nullptr);
 // Rows of a history file's bytes appended to the grid.
 void AppendHistoryRows(grid::Grid& grid, std::string_view bytes);
 

@@ -40,7 +40,7 @@ void AppendRowLine(std::string& out, const grid::Grid& grid, int row, int firstC
 
 }  // namespace
 
-std::string RowLinesBytes(const grid::Grid& grid, int firstRow, int firstCol, int lastCol) {
+std::string RowLinesBytes(const grid::Grid& grid, int firstRow, int firstCol, int lastCol, bool* lossless) {
   std::size_t size = 0;
   for (int row = firstRow; row < grid.Rows(); ++row) {
     size += static_cast<std::size_t>(lastCol - firstCol + 1) * 2 + 3;
@@ -50,7 +50,7 @@ std::string RowLinesBytes(const grid::Grid& grid, int firstRow, int firstCol, in
   lines.reserve(size);
   for (int row = firstRow; row < grid.Rows(); ++row) AppendRowLine(lines, grid, row, firstCol, lastCol);
   // Encoded as a whole: every character converts on its own, and TAB, blank, CR and LF stay.
-  return text::EncodeCp932(lines);
+  return text::EncodeCp932(lines, lossless);
 }
 
 void ParseRowLine(std::string_view line, grid::Grid& grid, int row, int firstCol, int lastCol) {

@@ -11,8 +11,10 @@ namespace tarvex::main_data {
 
 // The lines of rows firstRow to the last, columns firstCol to lastCol, in code page 932.
 // A field is the cell with TAB, CR and LF made blanks, through NullTrim; an empty field
-// is one blank.
-std::string RowLinesBytes(const grid::Grid& grid, int firstRow, int firstCol, int lastCol);
+// is one blank. `lossless`, when given, tells whether code page 932 held every character
+// (one it cannot hold is written as "?", so a writer fails the save instead).
+std::string RowLinesBytes(const grid::Grid& grid, int firstRow, int firstCol, int lastCol,
+                          bool* lossless = nullptr);
 
 // Fills columns firstCol to lastCol of `row` from one line: each field up to the next
 // TAB, trimmed of leading and trailing blanks. When no TAB is left the remaining

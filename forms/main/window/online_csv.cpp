@@ -126,7 +126,8 @@ void OKURISagawa::WriteOnlineCsv(bool appending) {
     if (ok) bytes = *old;
   }
   // The whole file is replaced at once, so a failure leaves the previous one intact.
-  ok = ok && files::WriteFileAtomic(path, bytes + text::EncodeCp932(OnlineCsvLine(appending)), &error);
+  const std::optional<std::string> line = text::EncodeCp932Exact(OnlineCsvLine(appending));
+  ok = ok && line && files::WriteFileAtomic(path, bytes + *line, &error);
   if (!ok) desktop::MsgBox(std::string(kNotWritten) + "\r\r" + shownName, Buttons::Ok, "ご案内");
 }
 

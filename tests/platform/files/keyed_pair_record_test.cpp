@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <string>
 
 #include "platform/files/keyed_pair_record.h"
+#include "platform/files/text_record.h"
 #include "tests/platform/files/files_fixture.h"
 
 namespace tarvex::files {
@@ -40,6 +44,33 @@ TEST_F(KeyedPairRecordTest, RoundTripsThroughAFileAndCleansFields) {
   // A field too long for its bytes is cut at a character boundary.
   record.key = "あいうえおか";
   EXPECT_EQ(record.Encode().substr(0, 10), "\x82\xA0\x82\xA2\x82\xA4\x82\xA6\x82\xA8");
+}
+
+// A text that code page 932 cannot hold is never written as "?": the record is not put,
+// the error names the file, and the file keeps what it held.
+TEST_F(KeyedPairRecordTest, RecordsRefuseTextCodePage932CannotHold) {
+  const std::filesystem::path path = ResolvePath("\\okri.vkr");
+  {
+    auto file = RecordFile::Open(path, Text200Record::kLength);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(Text200Record::Write(*file, 1, "kept") && file->Save());
+  }
+  auto file = RecordFile::Open(path, KeyedPairRecord::kLength);
+  ASSERT_TRUE(file);
+  const std::string before = file->Get(1);
+  const std::function<bool(std::string*)> writes[] = {
+      [&](std::string* error) { return Text200Record::Write(*file, 1, "a😀", error); },
+      [&](std::string* error) { return Text20Record::Write(*file, 1, "𠮷", error); },
+      [&](std::string* error) { return KeyedPairRecord{"k", "東京", "\u301C"}.Write(*file, 1, error); },
+  };
+  for (const auto& write : writes) {
+    std::string error;
+    EXPECT_FALSE(write(&error));
+    EXPECT_EQ(error, path.string() + ": " + std::strerror(EILSEQ));
+  }
+  EXPECT_EQ(file->Get(1), before);
+  // What is cut off beyond the field is not written, so it loses nothing to a "?".
+  EXPECT_TRUE(Text20Record::Write(*file, 1, std::string(20, 'x') + "😀"));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -119,6 +121,21 @@ TEST_F(GridFileTest, LoadAcceptsLineEndsAndTextAfterTheLastTab) {
   EXPECT_EQ(grid.TextMatrix(1, 0), "");
   EXPECT_EQ(grid.TextMatrix(1, 1), "  c");
   EXPECT_EQ(grid.Row(), 1);  // kept inside the grid
+}
+
+// A cell code page 932 cannot hold fails the save before anything is written, never a "?".
+TEST_F(GridFileTest, ASaveThatCannotHoldACellFailsAndKeepsTheFile) {
+  Grid grid(2, 2);
+  grid.SetTextMatrix(1, 1, "a😀");
+  const std::filesystem::path path = folder_ / "saved.vkr";
+  Write(path, "old");
+  std::string error;
+  EXPECT_FALSE(grid.SaveGrid(path, &error));
+  EXPECT_EQ(error, path.string() + ": " + std::strerror(EILSEQ));
+  EXPECT_EQ(Contents(path), "old");
+  bool lossless = true;
+  grid.SaveGridBytes(&lossless);
+  EXPECT_FALSE(lossless);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <string>
 
+#include "forms/main/main_data/history_views.h"
 #include "forms/main/main_data/list_files.h"
 #include "forms/main/main_data/print_history.h"
 #include "forms/main/main_data/settings_file.h"
@@ -102,6 +105,34 @@ TEST_F(FileResultTest, FailedSavesSayWhichFile) {
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.written);
     EXPECT_NE(result.error.find("no such folder"), std::string::npos) << result.error;
+  }
+}
+
+// A text code page 932 cannot hold fails the save with the writer's error, never a "?":
+// the file stays as it was.
+TEST_F(FileResultTest, ASaveThatCannotHoldItsTextFailsAndKeepsTheFile) {
+  grid::Grid list(3, ShipmentRow::kColumns);
+  list.SetTextMatrix(2, 21, "山田😀");
+  grid::Grid history(6, kHistoryColumns);
+  history.SetTextMatrix(4, 2, "𠮷野家");
+  const auto path = dir_ / "saved.vkr";
+  const std::pair<const char*, std::function<SaveResult()>> saves[] = {
+      {"shipment list", [&] { return SaveShipmentList(list, path); }},
+      {"batch list", [&] { return SaveBatchList(list, path); }},
+      {"print history", [&] { return SavePrintHistory(history, path); }},
+      {"report margins",
+       [&] {
+         SaveResult result;
+         result.ok = WriteReportMargins(path, {"10", "5\u2014"}, &result.error);
+         return result;
+       }},
+  };
+  for (const auto& [what, save] : saves) {
+    MakeFile(path, "old");
+    const SaveResult result = save();
+    EXPECT_FALSE(result.ok) << what;
+    EXPECT_EQ(result.error, path.string() + ": " + std::strerror(EILSEQ)) << what;
+    EXPECT_EQ(Contents(path), "old") << what;
   }
 }
 

@@ -186,6 +186,34 @@ TEST_F(PrintHistoryEntryTest, EntriesReachTheFileAtUnloadAndComeBack) {
   EXPECT_EQ(again.VSFlexGrid7->TextMatrix(7, 1), "佐川");
 }
 
+// Text typed as a Linux input method delivers it reaches the history file as the code page
+// 932 twins of its look-alikes, and comes back so.
+TEST_F(PrintHistoryEntryTest, LookalikesTypedReachTheFileAsTheirTwins) {
+  OKURISagawa& w = Start();
+  FillEntryPanel(w);
+  const std::pair<forms::KzText*, const char*> typed[] = {{&*w.kzText6, "Yamada\u2014Shop"},
+                                                          {&*w.kzText7, "Taro\u00A0Yamada"},
+                                                          {&*w.kzText3, "Umeda 1\u301C2"},
+                                                          {&*w.kzText8, "06\u22121111"},
+                                                          {&*w.kzText16, "\u00A5500"}};
+  for (const auto& [box, text] : typed) ASSERT_TRUE(forms::input::Type(*box, text).ok()) << text;
+  w.InsertPrintHistoryEntry("佐川", 1, "1", false);
+  desktop_.QueueAnswer(desktop::Answer::Yes);
+  ASSERT_TRUE(forms::input::CloseBox(w));
+  const std::string bytes = Read("okridatast.vkr");
+  EXPECT_THAT(bytes, HasSubstr("\tYamada\x81\x5CShop\tTaro Yamada\t"));
+  EXPECT_THAT(bytes, HasSubstr("\tUmeda 1\x81\x60" "2\t"));
+  EXPECT_THAT(bytes, HasSubstr("\t06\x81\x7C" "1111\t"));
+  EXPECT_THAT(bytes, HasSubstr("\t\\500\t"));
+
+  OKURISagawa& again = Start();
+  EXPECT_EQ(again.VSFlexGrid7->TextMatrix(3, 2), "Yamada\u2015Shop");
+  EXPECT_EQ(again.VSFlexGrid7->TextMatrix(3, 3), "Taro Yamada");
+  EXPECT_EQ(again.VSFlexGrid7->TextMatrix(3, 5), "Umeda 1\uFF5E2");
+  EXPECT_EQ(again.VSFlexGrid7->TextMatrix(3, 8), "06\uFF0D1111");
+  EXPECT_EQ(again.VSFlexGrid7->TextMatrix(5, 2), "\\500");
+}
+
 // --- Clipboard ---------------------------------------------------------------------------
 
 class HistoryClipboardTest : public MainWindowTest {

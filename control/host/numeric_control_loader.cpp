@@ -3,6 +3,9 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <optional>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "control/numeric/tovel.h"
@@ -21,11 +24,20 @@ std::filesystem::path ExecutableFolder() {
   return ec ? std::filesystem::path() : exe.parent_path();
 }
 
-// The registered library for the class, when it names one that loads.
-bool RegisteredLibraryLoads() {
+// Whether `registered` is the library `own`: the same file, named by an absolute path.
+// An entry naming any other library (one a copied data folder brought along, say) is
+// never loaded.
+bool IsOwnLibrary(const std::string& registered, const std::filesystem::path& own) {
+  const std::filesystem::path path(registered);
+  std::error_code ec;
+  return path.is_absolute() && std::filesystem::equivalent(path, own, ec) && !ec;
+}
+
+// Whether the registry names the program's own library for the class, and it loads.
+bool OwnLibraryRegistered(const com::RegistryTree& registry, const std::filesystem::path& own) {
   const std::string key = "CLSID\\" + com::GuidToString(tovel::CLSID_kzTovel) + "\\InprocServer32";
-  const std::optional<std::string> path = com::Registry().GetValue(key);
-  if (!path || path->empty()) return false;
+  const std::optional<std::string> path = registry.GetValue(key);
+  if (!path || !IsOwnLibrary(*path, own)) return false;
   void* handle = dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) return false;
   dlclose(handle);
@@ -56,13 +68,21 @@ NumericControlLoad EnsureNumericControlRegistered() {
     const auto folders = NumericControlFolders();
     result.path = (folders.empty() ? std::filesystem::path() : folders.front()) / tovel::kLibraryName;
   }
-  if (RegisteredLibraryLoads()) {
+  const com::Registry registry;
+  const std::optional<com::RegistryTree> registered = registry.TryRead();
+  if (!registered) {
+    // Registering again would not help: the message names the file itself.
+    result.path = registry.Path();
+    result.error = com::STG_E_READFAULT;
+    return result;
+  }
+  if (OwnLibraryRegistered(*registered, result.path)) {
     result.ok = true;
     return result;
   }
   result.error =
       std::filesystem::exists(result.path) ? com::RegisterServer(result.path) : com::CO_E_DLLNOTFOUND;
-  result.ok = com::Succeeded(result.error) && RegisteredLibraryLoads();
+  result.ok = com::Succeeded(result.error) && OwnLibraryRegistered(registry.Read(), result.path);
   if (!result.ok && com::Succeeded(result.error)) result.error = com::REGDB_E_CLASSNOTREG;
   return result;
 }

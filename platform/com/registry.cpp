@@ -273,13 +273,26 @@ std::mutex& FileMutex() {
   return mutex;
 }
 
+// The file's registry, with FileMutex held: empty when there is no file, nothing when
+// the file is there and cannot be read.
+std::optional<RegistryTree> ReadLocked(const std::filesystem::path& path, std::string* error) {
+  std::error_code code;
+  if (!std::filesystem::exists(path, code) && !code) return RegistryTree{};
+  std::optional<std::string> text = files::ReadFile(path, error);
+  if (!text) return std::nullopt;
+  return RegistryTree::Parse(*text);
+}
+
 }  // namespace
 
 RegistryTree Registry::Read() const {
-  if (path_.empty()) return {};
+  return TryRead().value_or(RegistryTree{});
+}
+
+std::optional<RegistryTree> Registry::TryRead(std::string* error) const {
+  if (path_.empty()) return RegistryTree{};
   std::lock_guard lock(FileMutex());
-  std::optional<std::string> text = files::ReadFile(path_);
-  return text ? RegistryTree::Parse(*text) : RegistryTree{};
+  return ReadLocked(path_, error);
 }
 
 bool Registry::Update(const std::function<bool(RegistryTree&)>& change, std::string* error) {
@@ -288,17 +301,14 @@ bool Registry::Update(const std::function<bool(RegistryTree&)>& change, std::str
     return false;
   }
   std::lock_guard lock(FileMutex());
-  std::error_code code;
-  RegistryTree tree;
-  if (std::filesystem::exists(path_, code)) {
-    std::optional<std::string> text = files::ReadFile(path_, error);
-    if (!text) return false;
-    tree = RegistryTree::Parse(*text);
-  }
+  std::optional<RegistryTree> read = ReadLocked(path_, error);
+  if (!read) return false;
+  RegistryTree tree = std::move(*read);
   if (!change(tree)) {
     if (error) *error = "the change was refused";
     return false;
   }
+  std::error_code code;
   if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), code);
   return files::WriteFileAtomic(path_, tree.Format(), error);
 }

@@ -60,7 +60,10 @@ class Registry {
   Registry() : path_(RegistryPath()) {}
   explicit Registry(std::filesystem::path path) : path_(std::move(path)) {}
 
+  // A file that is missing reads as an empty registry, and so does one that cannot be read.
   RegistryTree Read() const;
+  // The same, but nothing for a file that is there and cannot be read (`error` says why).
+  std::optional<RegistryTree> TryRead(std::string* error = nullptr) const;
   // Applies `change` to the registry and writes it back; false (with `error`)
   // when the file could not be written or `change` answered false.
   bool Update(const std::function<bool(RegistryTree&)>& change, std::string* error = nullptr);

@@ -82,6 +82,42 @@ TEST_F(KzTovelHostTest, StartUpWithoutARegistryReportsThePath) {
   EXPECT_NE(transcript.find("tarvex"), std::string::npos);
 }
 
+// A registry that came with a copied data folder may name another library for the number
+// box: it is never loaded, the program's own library is registered again, and the boxes work.
+TEST_F(KzTovelHostTest, RegistryNamingAnotherLibraryIsRegisteredAgainWithoutLoadingIt) {
+  const std::string key = "CLSID\\" + com::GuidToString(tovel::CLSID_kzTovel) + "\\InprocServer32";
+  const std::filesystem::path lookAlike = root_ / tovel::kLibraryName;  // the same name, elsewhere
+  std::filesystem::copy_file(FOREIGN_LIBRARY_PATH, lookAlike);
+  for (const std::string& named :
+       {std::string(FOREIGN_LIBRARY_PATH), lookAlike.string(), std::string(tovel::kLibraryName)}) {
+    SCOPED_TRACE(named);
+    ASSERT_TRUE(com::Registry().SetValue(key, "", named));
+    const NumericControlLoad load = EnsureNumericControlRegistered();
+    ASSERT_TRUE(load.ok) << load.path;
+    EXPECT_EQ(getenv("TARVEX_FOREIGN_LIBRARY_LOADED"), nullptr);
+    EXPECT_EQ(com::Registry().GetValue(key), load.path.string());
+
+    BoxForm form;
+    form.Load();
+    form.Show();
+    ASSERT_TRUE(form.kzTovel2->IsCreated());
+    ASSERT_TRUE(form.kzTovel2->TypeText("7"));
+    EXPECT_EQ(form.kzTovel2->Value(), 7.0);
+    form.Unload();
+  }
+}
+
+// A registry file that cannot be read is not replaced: the message names it.
+TEST_F(KzTovelHostTest, UnreadableRegistryNamesItselfInTheMessage) {
+  std::filesystem::create_directory(com::RegistryPath());
+  EXPECT_FALSE(EnsureNumericControlOrReport());
+  const std::string transcript = desk_.GetTranscript().Text();
+  EXPECT_NE(transcript.find("数値入力コントロールを読み込めません\\r\\r" + com::RegistryPath().string()),
+            std::string::npos)
+      << transcript;
+  EXPECT_TRUE(std::filesystem::is_directory(com::RegistryPath()));
+}
+
 class BoxFormTest : public KzTovelHostTest {
  protected:
   void SetUp() override {

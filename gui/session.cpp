@@ -5,6 +5,7 @@
 
 #include "gui/control_dialogs.h"
 #include "gui/qt_desktop.h"
+#include "gui/session_end.h"
 #include "platform/print/devices/pdf_device.h"
 #include "platform/print/render/font_map.h"
 
@@ -27,6 +28,9 @@ int Session::Run(const std::function<void(forms::FormRegistry&)>& startUp) {
   print::devices::InstallProgramDevices({});
   forms::FormRegistry& registry = Program::Forms();
   registry.Reset();
+  // A signal or the window system's session end closes the program as the close box
+  // would, without its question.
+  const SessionEndWatch sessionEnd(registry);
   startUp(registry);
   // A start-up that cannot go on has told the operator why and named no start-up form.
   const bool ran = registry.HasMain() && desktop.RunMain(registry.Main());

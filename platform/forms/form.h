@@ -84,6 +84,8 @@ class Form {
   const std::string& Name() const { return name_; }
 
   bool IsLoaded() const { return loaded_; }
+  // Between the start of Load and the end of its Form_Load.
+  bool IsLoading() const { return loading_; }
   // Creates the controls, sets their design values, then runs Form_Load. Nothing when
   // the form is loaded already.
   void Load();

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/desktop/desktop.h"
+#include "platform/program/program_end.h"
 
 namespace tarvex::forms {
 
@@ -73,6 +74,33 @@ void FormRegistry::Reset() {
   std::map<std::string, Entry, std::less<>> entries;
   entries.swap(entries_);
   entries.clear();
+}
+
+void FormRegistry::EndSession() {
+  // A second signal while the first one's unloads run changes nothing.
+  if (ending_) return;
+  ending_ = true;
+  std::vector<Form*> order;
+  auto add = [&order](Form* form) {
+    if (std::find(order.begin(), order.end(), form) == order.end()) order.push_back(form);
+  };
+  std::for_each(modal_.rbegin(), modal_.rend(), add);
+  std::for_each(modeless_.rbegin(), modeless_.rend(), add);
+  Form* main = Existing(main_);
+  for (const auto& [name, entry] : entries_) {
+    if (entry.instance && entry.instance.get() != main) add(entry.instance.get());
+  }
+  if (main != nullptr) {
+    Erase(order, *main);
+    order.push_back(main);
+  }
+  for (Form* form : order) {
+    // A form still in its Form_Load (a box it shows at start) has not read what its
+    // unload would write: it goes as it is.
+    if (form->IsLoaded() && !form->IsLoading()) form->Unload(UnloadMode::WindowsSession);
+  }
+  ending_ = false;
+  Program::End();
 }
 
 void FormRegistry::Opened(Form& form, bool modal) {

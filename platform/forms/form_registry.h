@@ -48,6 +48,13 @@ class FormRegistry {
   // are destroyed without any of their handlers running.
   void Reset();
 
+  // The end of the operator's session (a signal, the desktop's session ending): every
+  // loaded form unloads as at Windows shutdown (UnloadMode::WindowsSession), the topmost
+  // modal form first and the start-up form last, whatever a form answers; a form still
+  // in its Form_Load is left as it is. Then the program ends (Program::End), so that no
+  // handler the end interrupted goes on.
+  void EndSession();
+
   // Bookkeeping of the forms' own showing and closing.
   void Opened(Form& form, bool modal);
   void Closed(Form& form);
@@ -62,6 +69,7 @@ class FormRegistry {
   std::string main_;
   std::vector<Form*> modal_;
   std::vector<Form*> modeless_;
+  bool ending_ = false;
 };
 
 }  // namespace tarvex::forms

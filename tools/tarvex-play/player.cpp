@@ -1,5 +1,7 @@
 #include "tools/tarvex-play/player.h"
 
+#include <signal.h>
+
 #include <array>
 #include <deque>
 #include <exception>
@@ -19,6 +21,7 @@
 #include "platform/print/device.h"
 #include "platform/print/devices/pdf_device.h"
 #include "platform/program/program_end.h"
+#include "platform/program/session_signals.h"
 #include "tools/tarvex-play/script.h"
 
 namespace tarvex::play {
@@ -42,6 +45,12 @@ struct RestartRequest {};
 struct ScriptEnd {};
 // The program ended itself at once (Program::End): nothing more of it runs.
 struct ProgramEnd {};
+
+// What a script may still do once the program has ended.
+bool AllowedAfterEnd(Verb verb) {
+  return verb == Verb::Restart || verb == Verb::ExpectFile || verb == Verb::ExpectMessage ||
+         verb == Verb::ExpectNoMessage || verb == Verb::ExpectPrinted;
+}
 
 std::string Quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
@@ -165,6 +174,7 @@ class Runner {
   std::size_t checkMark_ = 0;  // transcript records before the last check
   PlayerDesktop desktop_;
   std::shared_ptr<print::devices::PdfDevice> pdf_;
+  Program::SessionSignals* signals_ = nullptr;  // while the run catches SIGTERM and SIGHUP
   mutable std::exception_ptr stopping_;
 };
 
@@ -197,14 +207,19 @@ bool Runner::Ended() const {
 void Runner::RunLines(Form* modal) {
   while (modal == nullptr || modal->IsModal()) {
     if (stopping_) std::rethrow_exception(stopping_);
+    // A signal that arrived is handled here, between two of the operator's actions, as
+    // the desktop's event loop handles it.
+    if (signals_ != nullptr && signals_->Take()) Program::Forms().EndSession();
     if (next_ >= steps_.size()) {
       if (modal != nullptr) Abort(ScriptEnd{});
       return;
     }
     const Step& step = steps_[next_++];
     line_ = step.line;
-    // Once the program has ended, the operator may only start it again.
-    if (modal == nullptr && Ended() && step.verb != Verb::Restart) Fail(kProgramEnded, "the program has ended");
+    // Once the program has ended, the operator may only start it again or look at the
+    // files and boxes it left.
+    if (modal == nullptr && Ended() && !AllowedAfterEnd(step.verb))
+      Fail(kProgramEnded, "the program has ended");
     Do(step);
   }
 }
@@ -292,6 +307,14 @@ void Runner::Do(const Step& step) {
     }
     case Verb::Restart:
       Abort(RestartRequest{});
+    case Verb::Signal:
+      // The real signal, caught as the program catches it.
+      if (signals_ == nullptr || signals_->Fd() < 0)
+        Fail(kScriptError, "signals cannot be caught in this run");
+      ::raise(step.signal);
+      return;
+    case Verb::SessionEnd:
+      return Program::Forms().EndSession();
     case Verb::Answer:
       desktop_.QueueAnswer(step.answer, step.text);
       return desktop_.Queued(kAnswers, step.line);
@@ -440,6 +463,8 @@ Outcome Runner::Run() {
   InstallDevices();
 
   Program::SetEndHandler([this] { Abort(ProgramEnd{}); });
+  Program::SessionSignals signals;
+  signals_ = &signals;
 
   std::optional<Stop> failure;
   bool again = true;
@@ -473,6 +498,7 @@ Outcome Runner::Run() {
     }
   }
   Kill();
+  signals_ = nullptr;
   Program::SetEndHandler(nullptr);
 
   print::SetPrintObserver({});

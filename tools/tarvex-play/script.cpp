@@ -1,5 +1,7 @@
 #include "tools/tarvex-play/script.h"
 
+#include <signal.h>
+
 #include <array>
 #include <charconv>
 #include <stdexcept>
@@ -216,7 +218,7 @@ struct VerbName {
   Verb verb;
 };
 
-constexpr std::array<VerbName, 24> kVerbs = {{
+constexpr std::array<VerbName, 26> kVerbs = {{
     {"type", Verb::Type},
     {"append", Verb::Append},
     {"clear", Verb::Clear},
@@ -231,6 +233,8 @@ constexpr std::array<VerbName, 24> kVerbs = {{
     {"choose", Verb::Choose},
     {"close", Verb::Close},
     {"restart", Verb::Restart},
+    {"signal", Verb::Signal},
+    {"session-end", Verb::SessionEnd},
     {"answer", Verb::Answer},
     {"input", Verb::Input},
     {"file", Verb::File},
@@ -310,8 +314,15 @@ Step ParseLine(Words& words) {
       step.target = ParseTarget(words.Word("a form name"), false, true);
       break;
     case Verb::Restart:
+    case Verb::SessionEnd:
     case Verb::ExpectNoMessage:
       break;
+    case Verb::Signal: {
+      const std::string name = words.Word("TERM or HUP");
+      if (name != "TERM" && name != "HUP") throw BadLine("unknown signal " + name + " (TERM, HUP)");
+      step.signal = name == "TERM" ? SIGTERM : SIGHUP;
+      break;
+    }
     case Verb::Answer: {
       std::string name = words.Word("yes, no, cancel or ok");
       std::optional<desktop::Answer> answer = desktop::AnswerFromName(name);

@@ -27,6 +27,8 @@ enum class Verb {
   Choose,
   Close,
   Restart,
+  Signal,
+  SessionEnd,
   Answer,
   Input,
   File,
@@ -64,7 +66,8 @@ struct Step {
   int shift = 0;        // forms::ShiftState
   int keyCode = 0;
   int row = 0, col = 0, rowSel = 0, colSel = 0;
-  int count = 0;  // expect-printed
+  int count = 0;   // expect-printed
+  int signal = 0;  // signal: SIGTERM or SIGHUP
   desktop::Answer answer = desktop::Answer::Ok;
   bool gridCell = false;  // dblclick on a grid cell
 };

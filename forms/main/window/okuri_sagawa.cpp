@@ -281,9 +281,16 @@ void OKURISagawa::WriteLockRecord() {
     SaveFailed(LockPath, false);
 }
 
+void OKURISagawa::Form_QueryUnload(bool& /*cancel*/, forms::UnloadMode mode) {
+  unloadMode_ = mode;
+}
+
 void OKURISagawa::Form_Unload(bool& cancel) {
   if (refused_) return;  // this window never owned the folder
-  if (ClosedByButton == 0 && edition_->closeQuestion) {
+  // The end of the session (a signal, the desktop logging out) has nobody to ask: it
+  // keeps what the close box keeps.
+  const bool sessionEnds = unloadMode_ == forms::UnloadMode::WindowsSession;
+  if (ClosedByButton == 0 && edition_->closeQuestion && !sessionEnds) {
     const Answer answer = desktop::MsgBox(kCloseQuestion, Buttons::YesNoCancel, kGuideTitle, 3);
     if (answer != Answer::Yes) {
       cancel = true;

@@ -412,6 +412,7 @@ class OKURISagawa : public forms::Form, public services::MainWindowServices {
  protected:
   void Design() override;
   void Form_Load() override;
+  void Form_QueryUnload(bool& cancel, forms::UnloadMode mode) override;
   void Form_Unload(bool& cancel) override;
   void Form_Resize() override;
 
@@ -452,6 +453,8 @@ class OKURISagawa : public forms::Form, public services::MainWindowServices {
   std::unique_ptr<FolderLock> lock_;
   // Set when another program holds the data folder: this window unloads at once.
   bool refused_ = false;
+  // Why the window unloads, as its QueryUnload heard it.
+  forms::UnloadMode unloadMode_ = forms::UnloadMode::Code;
   // Set while a handler writes a postcode box that it checks itself afterwards.
   bool checkHeld_ = false;
   // How many callers hold the history's numbering (HoldHistoryNumbering).

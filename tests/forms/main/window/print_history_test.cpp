@@ -346,6 +346,14 @@ TEST_F(HistoryScenarioTest, TwoStageDelete) {
   Play("delete.play");
 }
 
+TEST_F(HistoryScenarioTest, SignalEndsTheSessionKeepingOnlyTheHistory) {
+  Play("signal.play");
+}
+
+TEST_F(HistoryScenarioTest, SessionEndInADialogKeepsOnlyTheHistory) {
+  Play("session_end.play");
+}
+
 TEST_F(HistoryScenarioTest, RecallIntoTheEntryPanel) {
   Play("recall.play");
 }

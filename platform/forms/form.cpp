@@ -49,12 +49,15 @@ void Form::Load() {
 
 bool Form::Unload(UnloadMode mode) {
   if (!loaded_) return true;
-  if (unloading_) return false;
+  if (unloading_ && mode != UnloadMode::WindowsSession) return false;
   unloading_ = true;
   bool cancel = false;
   Form_QueryUnload(cancel, mode);
+  // The session's end came while a box of QueryUnload was up and has unloaded the form.
+  if (!loaded_) return true;
   if (!cancel) Form_Unload(cancel);
   unloading_ = false;
+  if (!loaded_) return true;
   if (cancel) return false;
   if (loading_) {
     // Form_Load unloaded its own form: its remaining statements still reach the

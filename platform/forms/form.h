@@ -91,7 +91,10 @@ class Form {
   void Load();
   // QueryUnload, then Unload, then the controls are destroyed. False when a handler
   // cancelled (the form stays exactly as it was). Unload during Form_Load runs both
-  // handlers at once and destroys the controls when Form_Load has returned.
+  // handlers at once and destroys the controls when Form_Load has returned. An unload
+  // asked while one runs (from a box its handlers show) is refused, except the session's
+  // end: that one unloads the form at once, and the unload it came into then runs no
+  // further handler.
   bool Unload(UnloadMode mode = UnloadMode::Code);
   // Loads and shows the form modeless.
   void Show();

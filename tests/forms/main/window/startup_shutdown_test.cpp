@@ -7,6 +7,7 @@
 #include "forms/main/main_data/list_files.h"
 #include "forms/main/window/folder_lock.h"
 #include "platform/forms/operator_input.h"
+#include "platform/program/program_end.h"
 #include "tests/forms/main/window/main_window_fixture.h"
 
 namespace tarvex::main_window::testing {
@@ -211,6 +212,38 @@ TEST_F(MainWindowTest, CloseBoxAnsweredYesWritesOnlyLockAndHistory) {
   for (const char* kept : {"okriichi.vkr", "TOOKRIDD.vkr", "TOOKRIDD9.vkr"})
     EXPECT_EQ(after[kept], before[kept]);
   EXPECT_EQ(desktop_.UnusedAnswers(), 0u);
+}
+
+// The desktop's session ends (or a signal comes) while the close box's question is up: the
+// question gets no answer and the window keeps what the close box keeps.
+TEST_F(MainWindowTest, SessionEndingWhileTheCloseQuestionIsUpKeepsOnlyLockAndHistory) {
+  struct Ended {};
+  class EndingDesktop : public desktop::ScriptedDesktop {
+   public:
+    Answer MessageBox(const desktop::MessageBoxRequest& request) override {
+      ScriptedDesktop::MessageBox(request);  // the box is up
+      Program::Forms().EndSession();
+      return Answer::Cancel;
+    }
+  };
+  WriteFixtureFiles();
+  OKURISagawa& main = Start();
+  main.kzNumber3->SetValue(25);
+  main.VSFlexGrid7->SetTextMatrix(3, 2, "Changed");
+  auto before = Snapshot();
+  EndingDesktop ending;
+  desktop::ScopedDesktop installed(ending);
+  Program::SetEndHandler([] { throw Ended{}; });
+  EXPECT_THROW(forms::input::CloseBox(main), Ended);
+  Program::SetEndHandler(nullptr);
+
+  EXPECT_FALSE(main.IsLoaded());
+  EXPECT_THAT(ending.GetTranscript().Records(), SizeIs(1));  // the question alone
+  auto after = Snapshot();
+  EXPECT_EQ(after["okuril.lan"], std::string(20, ' '));
+  EXPECT_NE(after["okridatast.vkr"].find("Changed"), std::string::npos);
+  for (const char* kept : {"okriichi.vkr", "TOOKRIDD.vkr", "TOOKRIDD9.vkr"})
+    EXPECT_EQ(after[kept], before[kept]);
 }
 
 TEST_F(MainWindowTest, FailedSettingsSaveAsksAndCancelKeepsTheWindow) {

@@ -84,6 +84,7 @@ class csvtxt : public forms::Form {
   void Design() override;
   void Form_Load() override;
   void Form_Resize() override;
+  void Form_QueryUnload(bool& cancel, forms::UnloadMode mode) override;
   void Form_Unload(bool& cancel) override;
 
  private:
@@ -102,6 +103,9 @@ class csvtxt : public forms::Form {
   // Set while the window's own closing runs the transfer, which then leaves the closing
   // to finish instead of closing the window again.
   bool closing_ = false;
+  // The end of the session (a signal, the desktop logging out) unloads the window: it
+  // offers nothing then, as the batch list it would fill is not saved.
+  bool sessionEnds_ = false;
 };
 
 }  // namespace tarvex::import

@@ -41,9 +41,13 @@ bool RowHasHeaderWord(const grid::Grid& grid, int row) {
 
 }  // namespace
 
+void csvtxt::Form_QueryUnload(bool& /*cancel*/, forms::UnloadMode mode) {
+  sessionEnds_ = mode == forms::UnloadMode::WindowsSession;
+}
+
 void csvtxt::Form_Unload(bool& /*cancel*/) {
   const grid::GridControl* batch = BatchList();
-  if (VSFlexGrid1->Rows() > 2 && batch != nullptr && batch->Rows() < 3 &&
+  if (!sessionEnds_ && VSFlexGrid1->Rows() > 2 && batch != nullptr && batch->Rows() < 3 &&
       desktop::MsgBox(kOfferTransfer, Buttons::YesNo, kOfferTitle, 2) == Answer::Yes) {
     closing_ = true;
     Command2_Click();

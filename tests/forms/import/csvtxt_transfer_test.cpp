@@ -196,6 +196,16 @@ TEST_F(TransferTest, TheOfferOnClosingTransfersAndLetsTheClosingFinish) {
   EXPECT_EQ(batch().TextMatrix(10, 21), "r10");
 }
 
+// The session's end (a signal, the desktop logging out) offers nothing: the batch list
+// it would fill is not saved then.
+TEST_F(TransferTest, TheSessionsEndClosesWithoutTheOffer) {
+  OpenWithTenRows();
+  const std::size_t before = Boxes().size();
+  EXPECT_TRUE(Window().Unload(forms::UnloadMode::WindowsSession));
+  EXPECT_EQ(Boxes().size(), before);
+  EXPECT_EQ(batch().Rows(), 1);
+}
+
 TEST_F(TransferTest, AMapThatCannotBeSavedIsReportedAndTheRowsStay) {
   OpenWithTenRows();
   fs::create_directory(folder_ / "in外部.vkr");

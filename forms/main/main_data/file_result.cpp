@@ -59,10 +59,13 @@ std::string_view KeptPart(std::string_view line, std::size_t fields) {
 }
 
 // What a list or history file must be to be read: code page 932 text. Bytes that do
-// not decode, NUL bytes, or UTF-8 with text beyond ASCII (a file an editor converted)
+// not decode, NUL bytes, or UTF-8 holding Japanese text (a file an editor converted)
 // would come back as other text and be written over by it at the next save. UTF-8 is
 // judged on the text the rows keep, which is what a save writes back: a file is not
 // taken at one start and refused at the next because of bytes the first save dropped.
+// Only characters of three bytes or more (U+0800 on: kana, kanji, full-width forms) tell
+// UTF-8: pairs of half-width katakana in code page 932 ("ﾅｶ", C5 B6) are also two-byte
+// UTF-8, and a list of such names is this program's own file.
 bool IsCp932Text(std::string_view bytes, std::size_t fields) {
   if (bytes.find('\0') != std::string_view::npos) return false;
   bool ascii = true;
@@ -70,13 +73,14 @@ bool IsCp932Text(std::string_view bytes, std::size_t fields) {
   if (ascii) return true;
   if (text::DecodeCp932(bytes).find("\xEF\xBF\xBD") != std::string::npos) return false;
   bool utf8 = true;
-  bool beyondAscii = false;
+  bool wide = false;
   files::ForEachLine(bytes, [&](std::string_view line) {
     const std::string_view kept = KeptPart(line, fields);
-    for (char c : kept) beyondAscii = beyondAscii || static_cast<unsigned char>(c) >= 0x80;
+    // In well-formed UTF-8 a byte from 0xE0 on starts a character of three or four bytes.
+    for (char c : kept) wide = wide || static_cast<unsigned char>(c) >= 0xE0;
     utf8 = utf8 && IsUtf8(kept);
   });
-  return !(utf8 && beyondAscii);
+  return !(utf8 && wide);
 }
 
 // What a grid row costs in memory besides its texts (the row, its number, the looks of

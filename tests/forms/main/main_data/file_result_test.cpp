@@ -66,6 +66,8 @@ TEST_F(FileResultTest, WhatIsNotCodePage932TextOrTooManyRowsIsPutAsideUntouched)
       {"UTF-8 fields, code page 932 after the last TAB", "ヤマト運輸\t\x83\x84 \r\n", false},
       {"UTF-8 fields, a line of code page 932 without a TAB", "ヤマト運輸\t \r\n\x83\x84\r\n", false},
       {"bytes that are also UTF-8 only past the fields", "a\t \r\n" + std::string(14, '\t') + "\xC3\xA9 \r\n", true},
+      // Half-width katakana pairs that are also two-byte UTF-8 ("ﾅｶ", "ﾆｼ"): the program's own.
+      {"half-width katakana only", "\xC5\xB6\t\xC6\xBC \r\n", true},
       {"bare line ends", std::string(400'000, '\n'), false},
       {"rows of two one-character fields", Times(400'000, "a\tb\t\r\n"), false},
       {"rows of two fields as many as fit", Times(200'000, "a\tb\t\r\n"), true},

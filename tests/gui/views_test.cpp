@@ -227,7 +227,7 @@ TEST(QtEntry, TextCodePage932CannotHoldIsRefusedWithABeep) {
     const auto before = beeps();
     enter(boxWidget, QStringLiteral("1\u301C2\u2212"));
     EXPECT_EQ(box.Text(), "1\uFF5E2\uFF0D") << how;
-    for (const QString refused : {QStringLiteral("😀"), QStringLiteral("a𠮷")}) enter(boxWidget, refused);
+    for (const QString& refused : {QStringLiteral("😀"), QStringLiteral("a𠮷")}) enter(boxWidget, refused);
     EXPECT_EQ(box.Text(), "1\uFF5E2\uFF0D") << how;
     EXPECT_EQ(static_cast<QLineEdit&>(boxWidget).text(), QStringLiteral("1\uFF5E2\uFF0D")) << how;
     EXPECT_EQ(beeps(), before + 2) << how;
@@ -238,7 +238,7 @@ TEST(QtEntry, TextCodePage932CannotHoldIsRefusedWithABeep) {
     QLineEdit* editor = gridView->Editor();
     ASSERT_NE(editor, nullptr) << how;
     enter(*editor, QStringLiteral("\u2014\u00A5"));
-    for (const QString refused : {QStringLiteral("😀"), QStringLiteral("𠮷b")}) enter(*editor, refused);
+    for (const QString& refused : {QStringLiteral("😀"), QStringLiteral("𠮷b")}) enter(*editor, refused);
     EXPECT_EQ(editor->text(), QStringLiteral("a\u2015\\")) << how;
     EXPECT_EQ(beeps(), before + 4) << how;
     QTest::keyClick(editor, Qt::Key_Return);

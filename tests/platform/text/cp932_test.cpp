@@ -197,7 +197,9 @@ TEST(Cp932Test, WritersSeeWhereAndWhetherTextIsHeld) {
     EXPECT_EQ(FirstUnencodable(utf8), first) << utf8;
     const std::optional<std::string> exact = EncodeCp932Exact(utf8);
     EXPECT_EQ(exact.has_value(), !first.has_value()) << utf8;
-    if (exact) EXPECT_EQ(*exact, EncodeCp932(utf8));
+    if (exact) {
+      EXPECT_EQ(*exact, EncodeCp932(utf8));
+    }
   }
 }
 

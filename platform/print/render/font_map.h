@@ -1,12 +1,28 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <string_view>
+
+#include "platform/print/display_list.h"
 
 namespace tarvex::print::render {
 
 // The installed family a face named by the system is drawn in: the four faces the
 // forms use go to the IPA fonts; any other name is asked for as it is.
 QString FamilyFor(std::string_view face);
+
+// The font a text is drawn in, the same on every device: its mapped family sized in
+// twips (one font serves every device, the painter scales it), unhinted, unkerned.
+struct PrintFace {
+  QFont font;
+  double ascent = 0;            // twips
+  bool hasPrivateMark = false;  // the font draws U+E000 itself
+};
+PrintFace FaceFor(const TextItem& text);
+
+// The text as drawn: the user-defined check mark U+E000 becomes ✓ where the font has no
+// glyph of its own for it.
+QString ShownText(const PrintFace& face, std::string_view text);
 
 }  // namespace tarvex::print::render

@@ -29,8 +29,6 @@ namespace {
 
 constexpr double kTwipsPerInch = 1440;
 constexpr double kTwipsPerPoint = 20;
-constexpr char32_t kPrivateMark = 0xE000;  // Shift-JIS 0xF040, the first user-defined character
-constexpr char32_t kCheckMark = 0x2713;    // ✓
 constexpr std::size_t kPicturesKept = 4;
 constexpr double kHairlineTwips = 8;  // the edge of a box, about 0.14 mm
 
@@ -64,24 +62,14 @@ void DrawBox(QPainter& painter, const BoxItem& box) {
 
 }  // namespace
 
-const Renderer::Face& Renderer::FaceOf(const TextItem& text) {
+const PrintFace& Renderer::FaceOf(const TextItem& text) {
   std::string key = text.face;
   key += '\0';
   key += std::to_string(text.size);
   key += text.bold ? "b" : "";
   auto found = faces_.find(key);
   if (found != faces_.end()) return found->second;
-
-  Face face;
-  face.font = QFont(FamilyFor(text.face));
-  // Sized in twips, so one font serves every device: the painter scales it.
-  face.font.setPixelSize(std::max(1, static_cast<int>(std::lround(text.size * kTwipsPerPoint))));
-  face.font.setBold(text.bold);
-  face.font.setHintingPreference(QFont::PreferNoHinting);
-  face.font.setKerning(false);
-  face.ascent = QFontMetricsF(face.font).ascent();
-  face.hasPrivateMark = QRawFont::fromFont(face.font).supportsCharacter(static_cast<uint>(kPrivateMark));
-  return faces_.emplace(std::move(key), std::move(face)).first->second;
+  return faces_.emplace(std::move(key), FaceFor(text)).first->second;
 }
 
 const QImage* Renderer::Picture(const std::filesystem::path& path) {
@@ -119,9 +107,8 @@ void Renderer::DrawPage(QPainter& painter, const Page& page) {
       continue;
     }
     const auto& text = std::get<TextItem>(item);
-    const Face& face = FaceOf(text);
-    QString shown = ToQString(text.text);
-    if (!face.hasPrivateMark) shown.replace(QChar(kPrivateMark), QChar(kCheckMark));
+    const PrintFace& face = FaceOf(text);
+    QString shown = ShownText(face, text.text);
     painter.setFont(face.font);
     double width = text.fitWidth > 0 ? QFontMetricsF(face.font).horizontalAdvance(shown) : 0;
     if (width > text.fitWidth) {
@@ -148,7 +135,7 @@ void Renderer::DrawDocument(QPainter& painter, QPagedPaintDevice& device, const 
   }
 }
 
-QByteArray Renderer::PdfBytes(const std::vector<const Document*>& documents) {
+QByteArray Renderer::QtPdfBytes(const std::vector<const Document*>& documents) {
   if (documents.empty()) return {};
   QByteArray bytes;
   QBuffer buffer(&bytes);
@@ -182,7 +169,8 @@ QByteArray Renderer::PdfBytes(const std::vector<const Document*>& documents) {
 }
 
 bool Renderer::WritePdf(const Document& document, const std::filesystem::path& path, std::string* error) {
-  QByteArray bytes = PdfBytes({&document});
+  if (std::optional<std::string> own = pdfWriter_.Write(document)) return WriteFileReplacing(path, *own, error);
+  QByteArray bytes = QtPdfBytes({&document});
   if (bytes.isEmpty()) {
     SetError(error, "cannot draw " + path.string());
     return false;
@@ -200,7 +188,7 @@ std::vector<std::string> Renderer::WritePdfs(const std::vector<const Document*>&
     for (const Document* document : documents) {
       split.push_back({static_cast<int>(document->pages.size()), document->name});
     }
-    QByteArray bytes = PdfBytes(documents);
+    QByteArray bytes = QtPdfBytes(documents);
     parts = SplitPdf(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), split);
   }
   for (std::size_t i = 0; i < documents.size(); ++i) {

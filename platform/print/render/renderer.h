@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/print/display_list.h"
+#include "platform/print/render/font_map.h"
+#include "platform/print/render/pdf_writer.h"
 
 class QPainter;
 class QPagedPaintDevice;
@@ -36,7 +38,8 @@ class Renderer {
   // is active on; the painter is scaled from twips to the device's resolution.
   void DrawDocument(QPainter& painter, QPagedPaintDevice& device, const Document& document);
 
-  // The document as a PDF whose pages are its stock size. The file is written under a
+  // The document as a PDF whose pages are its stock size, written by our own writer
+  // (PdfWriter), or by Qt's where it holds a picture. The file is written under a
   // temporary name and renamed, so a reader never sees half of it. False, with `error`
   // set, when it could not be written.
   bool WritePdf(const Document& document, const std::filesystem::path& path, std::string* error = nullptr);
@@ -47,29 +50,26 @@ class Renderer {
   std::vector<std::string> WritePdfs(const std::vector<const Document*>& documents,
                                      const std::vector<std::filesystem::path>& paths);
 
+  // The pages of the documents, in order, as one PDF drawn by Qt's PDF writer.
+  QByteArray QtPdfBytes(const std::vector<const Document*>& documents);
+
   // One page as an image at `dpi`, white behind the page.
   QImage PageImage(const Document& document, std::size_t page, double dpi);
   bool WritePng(const Document& document, std::size_t page, double dpi, const std::filesystem::path& path,
                 std::string* error = nullptr);
 
  private:
-  struct Face {
-    QFont font;
-    double ascent = 0;            // twips
-    bool hasPrivateMark = false;  // the font draws U+E000 itself
-  };
-  const Face& FaceOf(const TextItem& text);
-  // The pages of the documents, in order, as one PDF.
-  QByteArray PdfBytes(const std::vector<const Document*>& documents);
+  const PrintFace& FaceOf(const TextItem& text);
   const QImage* Picture(const std::filesystem::path& path);
 
-  std::unordered_map<std::string, Face> faces_;
+  std::unordered_map<std::string, PrintFace> faces_;
   struct CachedPicture {
     std::filesystem::path path;
     std::filesystem::file_time_type stamp;
     QImage image;
   };
   std::list<CachedPicture> pictures_;  // most recent first, a few only
+  PdfWriter pdfWriter_;
 };
 
 // Replaces a file through a temporary one beside it and a rename (no flush to disk: the

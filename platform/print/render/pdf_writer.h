@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QRawFont>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/print/display_list.h"
+#include "platform/print/render/font_map.h"
+#include "platform/print/render/truetype_subset.h"
+
+namespace tarvex::print::render {
+
+// Writes a display list of texts and boxes as a PDF, drawn as Qt's PDF writer draws the
+// same page through the renderer: the same glyphs at the same places (advances of the
+// unhinted, unkerned font sized in twips), a text narrowed to its fit width scaled
+// across, a bold face the font does not have drawn twice as Qt makes it bold, a box's
+// hairline edge as the renderer's pen.
+//
+// Each font is embedded as a subset of the glyphs the document uses, cut from its tables
+// read once per writer (TrueTypeFont), with the widths and a character map by which
+// readers get the text back. So a document costs its own glyphs, not the whole font.
+//
+// A writer belongs to one thread.
+class PdfWriter {
+ public:
+  PdfWriter();
+  ~PdfWriter();
+  PdfWriter(const PdfWriter&) = delete;
+  PdfWriter& operator=(const PdfWriter&) = delete;
+
+  // The document as a PDF whose pages are its stock size. Nothing when it holds what
+  // this writer does not draw (a picture, a character only a font without TrueType
+  // outlines has, or none has), which Qt's writer then draws.
+  std::optional<std::string> Write(const Document& document);
+
+ private:
+  struct Font;
+  struct Glyph {
+    int font = -1;  // into fonts_; -1: the character cannot be drawn here
+    std::uint32_t id = 0;
+    double advance = 0;     // twips
+    double boldOffset = 0;  // above 0: made bold by drawing it again this far to the left
+  };
+  struct Face {
+    PrintFace print;
+    int pixels = 0;  // the font size in twips
+    QRawFont raw;
+    std::unordered_map<char32_t, Glyph> glyphs;
+  };
+
+  Face& FaceOf(const TextItem& text);
+  Glyph GlyphOf(Face& face, char32_t c);
+  int FontOf(const QRawFont& raw);
+  // Appends the drawing of a text to `out`; false when a character cannot be drawn.
+  bool DrawText(std::string& out, const TextItem& text);
+  // The font's resource number in the document being written, from 1.
+  int UseFont(int font);
+  std::uint32_t UseGlyph(int font, std::uint32_t glyph, char32_t c);
+
+  std::unordered_map<std::string, Face> faces_;
+  std::vector<std::unique_ptr<Font>> fonts_;
+  std::unordered_map<std::string, int> fontsByName_;
+  std::vector<int> documentFonts_;  // fonts_ indexes, in order of first use
+};
+
+}  // namespace tarvex::print::render

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <regex>
+#include <string>
+
+#include "platform/print/render/renderer.h"
+#include "poppler.h"
+#include "print_fixture.h"
+
+namespace tarvex::print::render {
+namespace {
+
+class PdfWriterTest : public PrintTest {
+ protected:
+  static void SetUpTestSuite() { EnsureApplication(); }
+
+  static Document Sheet(double width = 12920, double height = 6580) {
+    Document document;
+    document.name = "ヤマト運輸";
+    document.paperWidth = width;
+    document.paperHeight = height;
+    document.pages.resize(1);
+    return document;
+  }
+  static TextItem Text(double x, double y, const char* face, double size, std::string text, bool bold = false,
+                       double fitWidth = 0) {
+    return TextItem{x, y, face, size, bold, std::move(text), fitWidth};
+  }
+
+  // The page drawn by pdftoppm at `dpi`.
+  QImage Raster(const std::filesystem::path& pdf, int dpi, int page = 1) {
+    std::filesystem::path png = pdf;
+    png.replace_extension();
+    std::string command = "pdftoppm -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
+                          std::to_string(page) + " -png -singlefile '" + pdf.string() + "' '" + png.string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    png += ".png";
+    return QImage(QString::fromStdString(png.string()));
+  }
+};
+
+// Our writer puts every text where Qt's PDF writer puts it (as pdftotext reads it back:
+// within 0.5 pt), embeds subset fonts, and draws the same page.
+TEST_F(PdfWriterTest, DrawsWhatQtsWriterDrawsWithSubsetFonts) {
+  struct Case {
+    const char* name;
+    Document document;
+  };
+  std::vector<Case> cases;
+  {
+    Document faces = Sheet();
+    const char* names[] = {"ＭＳ Ｐゴシック", "ＭＳ ゴシック", "ＭＳ 明朝", "ＭＳ Ｐ明朝"};
+    const double sizes[] = {9, 10.5, 12, 18, 26};
+    double y = 100;
+    for (const char* face : names) {
+      double x = 150;
+      for (double size : sizes) {
+        faces.pages[0].items.push_back(Text(x, y, face, size, "東京都ｽｽﾞｷ03-12"));
+        x += size * 20 * 9;
+      }
+      y += 1500;
+    }
+    cases.push_back({"four faces in five sizes", std::move(faces)});
+  }
+  {
+    Document bold = Sheet();
+    bold.pages[0].items = {Text(300, 300, "ＭＳ Ｐゴシック", 11, "佐川急便 Bold", true),
+                           Text(300, 1500, "ＭＳ ゴシック", 16, "●凍結ＡＢ", true),
+                           Text(300, 3000, "ＭＳ 明朝", 26, "代引金額", true),
+                           Text(6000, 300, "ＭＳ Ｐゴシック", 11, "佐川急便 Bold")};
+    cases.push_back({"bold", std::move(bold)});
+  }
+  {
+    Document fitted = Sheet();
+    fitted.pages[0].items = {Text(300, 300, "ＭＳ Ｐゴシック", 12, "株式会社髙橋工務店　営業部", false, 1500),
+                             Text(300, 1000, "ＭＳ ゴシック", 12, "短い", false, 3000),
+                             Text(300, 1700, "ＭＳ ゴシック", 14, "ABCDEFGHIJKLMNOP", true, 1200)};
+    cases.push_back({"fit widths", std::move(fitted)});
+  }
+  {
+    Document marks = Sheet();
+    marks.pages[0].items = {Text(1000, 1000, "ＭＳ ゴシック", 14, "\uE000"),
+                            Text(3000, 1000, "ＭＳ Ｐゴシック", 14, "済\uE000"),
+                            Text(5000, 1000, "ＭＳ Ｐゴシック", 14, "価格₹100"),
+                            Text(7000, 1000, "ＭＳ Ｐ明朝", 12, "①㈱髙﨑 ｶﾌﾞ")};
+    cases.push_back({"check mark, a character from another font, code page 932 specials", std::move(marks)});
+  }
+  {
+    // A4 is no whole number of points; two pages; boxes under and over texts.
+    Document report = Sheet(11906, 16838);
+    report.pages.resize(2);
+    report.pages[0].items = {BoxItem{720, 720, 4000, 1100, 0x00C0FFFF, true},
+                             Text(765, 800, "ＭＳ Ｐゴシック", 10, "お届け先"),
+                             BoxItem{4000, 720, 9000, 1100, std::nullopt, true},
+                             BoxItem{720, 1100, 9000, 1500, 0x00404040, false},
+                             Text(4045, 800, "ＭＳ Ｐゴシック", 10, "品名")};
+    report.pages[1].items = {Text(720, 720, "ＭＳ 明朝", 9, "２ページ目")};
+    cases.push_back({"boxes on two A4 pages", std::move(report)});
+  }
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path ours = root_ / "ours.pdf", qts = root_ / "qts.pdf";
+    std::string error;
+    ASSERT_TRUE(ThreadRenderer().WritePdf(c.document, ours, &error)) << error;
+    QByteArray qt = ThreadRenderer().QtPdfBytes({&c.document});
+    MakeFile(qts, std::string(qt.constData(), static_cast<std::size_t>(qt.size())));
+
+    // Subset fonts of ours, each embedded with its character map: "yes yes yes".
+    std::string fonts = RunTool("pdffonts", ours);
+    EXPECT_TRUE(std::regex_search(fonts, std::regex(R"([A-Z]{6}\+IPA\w+ +CID TrueType +Identity-H +yes yes yes)")))
+        << fonts;
+    EXPECT_EQ(fonts.find(" no "), std::string::npos) << fonts;
+
+    for (int page = 1; page <= static_cast<int>(c.document.pages.size()); ++page) {
+      auto expected = Words(qts, page), got = Words(ours, page);
+      ASSERT_EQ(got.size(), expected.size()) << RunTool("pdftotext -bbox", ours) << RunTool("pdftotext -bbox", qts);
+      for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].text, expected[i].text);
+        EXPECT_NEAR(got[i].xMin, expected[i].xMin, 0.5) << expected[i].text;
+        EXPECT_NEAR(got[i].yMin, expected[i].yMin, 0.5) << expected[i].text;
+        EXPECT_NEAR(got[i].xMax, expected[i].xMax, 0.5) << expected[i].text;
+        EXPECT_NEAR(got[i].yMax, expected[i].yMax, 0.5) << expected[i].text;
+      }
+
+      // The same page, pixel for pixel but for antialiasing at the edges: a glyph, a
+      // weight, a fill or an edge of its own would differ over whole strokes.
+      QImage a = Raster(ours, 150, page).convertToFormat(QImage::Format_Grayscale8);
+      QImage b = Raster(qts, 150, page).convertToFormat(QImage::Format_Grayscale8);
+      ASSERT_EQ(a.size(), b.size());
+      ASSERT_FALSE(a.isNull());
+      long differing = 0, inked = 0;
+      for (int y = 0; y < a.height(); ++y) {
+        const uchar* pa = a.constScanLine(y);
+        const uchar* pb = b.constScanLine(y);
+        for (int x = 0; x < a.width(); ++x) {
+          if (pb[x] < 200) ++inked;
+          if (std::abs(pa[x] - pb[x]) > 48) ++differing;
+        }
+      }
+      EXPECT_GT(inked, 0);
+      EXPECT_LE(differing, inked / 100) << differing << " of " << inked << " inked pixels differ on page " << page;
+    }
+  }
+}
+
+// A glyph that two characters share (～ U+FF5E, 〜 U+301C) reads back as the one the
+// page holds, where Qt's writer names the first of them (〜, which code page 932 has not).
+TEST_F(PdfWriterTest, AGlyphTwoCharactersShareReadsBackAsTheOneDrawn) {
+  Document document = Sheet();
+  document.pages[0].items = {Text(1000, 1000, "ＭＳ Ｐゴシック", 12, "1～5")};
+  const std::filesystem::path pdf = root_ / "tilde.pdf";
+  ASSERT_TRUE(ThreadRenderer().WritePdf(document, pdf));
+  auto words = Words(pdf);
+  ASSERT_EQ(words.size(), 1u);
+  EXPECT_EQ(words[0].text, "1～5");
+}
+
+// A page with a picture is drawn by Qt's writer, picture included.
+TEST_F(PdfWriterTest, APageWithAPictureStillShowsIt) {
+  QImage stock(4, 2, QImage::Format_RGB32);
+  stock.fill(QColor(255, 0, 0));
+  std::filesystem::create_directories(data_);
+  const std::filesystem::path bmp = data_ / "stock.bmp";
+  ASSERT_TRUE(stock.save(QString::fromStdString(bmp.string()), "BMP"));
+  Document document = Sheet();
+  document.pages[0].items = {PictureItem{"stock.bmp", bmp, 1440, 1440, 4320, 2880},
+                             Text(1440, 3000, "ＭＳ ゴシック", 12, "伝票")};
+  const std::filesystem::path pdf = root_ / "picture.pdf";
+  ASSERT_TRUE(ThreadRenderer().WritePdf(document, pdf));
+  QImage page = Raster(pdf, 72);
+  QColor inside = page.pixelColor(150, 100);
+  EXPECT_TRUE(inside.red() > 240 && inside.green() < 16 && inside.blue() < 16) << inside.name().toStdString();
+  ASSERT_EQ(Words(pdf).size(), 1u);
+}
+
+}  // namespace
+}  // namespace tarvex::print::render

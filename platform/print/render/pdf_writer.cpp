@@ -4,6 +4,7 @@
 #include <QTextLayout>
 #include <charconv>
 #include <cmath>
+#include <numeric>
 #include <variant>
 
 namespace tarvex::print::render {
@@ -14,6 +15,7 @@ constexpr double kTwipsPerPoint = 20;
 constexpr const char* kHairlineGrey = "0.376470595";  // the renderer's edge colour, 96 of 255
 constexpr const char* kHairlineWidth = "8";            // twips, as the renderer's pen
 constexpr std::size_t kCharsPerBlock = 100;             // the most a character map block may hold
+constexpr std::size_t kObjectsRoom = 16 << 10;          // room for a few objects besides the big streams
 
 void Num(std::string& out, double value) {
   double rounded = std::round(value * 10000) / 10000;
@@ -55,14 +57,17 @@ std::string PdfName(const QString& family) {
   return name.empty() ? "Font" : name;
 }
 
-std::string Stream(std::string_view dictionaryEntries, std::string_view deflated) {
-  std::string out = "<< /Length " + std::to_string(deflated.size()) + " /Filter /FlateDecode";
-  out += dictionaryEntries;
+// A stream object's body: its dictionary (its length and `entries`) and its bytes.
+std::string Stream(std::string_view entries, std::string_view bytes) {
+  std::string out = "<< /Length " + std::to_string(bytes.size()) + ' ';
+  out += entries;
   out += " >>\nstream\n";
-  out += deflated;
+  out += bytes;
   out += "\nendstream\n";
   return out;
 }
+
+constexpr std::string_view kDeflated = "/Filter /FlateDecode";
 
 }  // namespace
 
@@ -327,6 +332,8 @@ std::optional<std::string> PdfWriter::Write(const Document& document) {
   const int firstPage = 4 + 5 * static_cast<int>(documentFonts_.size());
   const int objects = firstPage + 2 * static_cast<int>(contents.size());
   std::string pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+  pdf.reserve(kObjectsRoom + std::accumulate(contents.begin(), contents.end(), std::size_t{0},
+                                             [](std::size_t sum, const std::string& c) { return sum + c.size(); }));
   std::vector<std::size_t> offsets(static_cast<std::size_t>(objects), 0);
   auto object = [&](int number, std::string_view body) {
     offsets[static_cast<std::size_t>(number)] = pdf.size();
@@ -383,9 +390,9 @@ std::optional<std::string> PdfWriter::Write(const Document& document) {
     Num(descriptor, tables.StemV());
     descriptor += " /FontFile2 " + ref(base + 3) + " >>\n";
     object(base + 2, descriptor);
-    std::size_t length = 0;
-    std::string program = tables.DeflatedSubset(font.used, &length);
-    object(base + 3, Stream(" /Length1 " + std::to_string(length), program));
+    std::string program = tables.Subset(font.used);
+    pdf.reserve(pdf.size() + program.size() + kObjectsRoom);
+    object(base + 3, Stream("/Length1 " + std::to_string(program.size()), program));
 
     std::string map =
         "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
@@ -411,7 +418,7 @@ std::optional<std::string> PdfWriter::Write(const Document& document) {
       map += "endbfchar\n";
     }
     map += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-    object(base + 4, Stream("", Deflate(map)));
+    object(base + 4, Stream(kDeflated, Deflate(map)));
   }
 
   for (std::size_t p = 0; p < contents.size(); ++p) {
@@ -419,7 +426,7 @@ std::optional<std::string> PdfWriter::Write(const Document& document) {
     object(number, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(width) + ' ' +
                        std::to_string(height) + "] /Resources << /Font << " + fontResources +
                        ">> >> /Contents " + ref(number + 1) + " >>\n");
-    object(number + 1, Stream("", contents[p]));
+    object(number + 1, Stream(kDeflated, contents[p]));
   }
 
   const std::size_t xref = pdf.size();

@@ -3,7 +3,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <array>
 #include <unordered_set>
 #include <utility>
 
@@ -57,30 +56,22 @@ std::uint32_t CheckSum(std::string_view bytes) {
   return sum;
 }
 
-std::uint32_t Adler(std::string_view bytes, std::uint32_t start = 1) {
-  return static_cast<std::uint32_t>(
-      adler32(start, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
-}
-
-// A raw deflate stream kept for the thread, reset rather than made again. What it
-// deflates is small (a page's drawing, a glyph's outline, a font's character map), so a
-// 4 KiB window and a small hash table compress it as well as the defaults do, and
-// resetting them costs little.
-class RawDeflater {
+// A deflate stream kept for the thread, reset rather than made again. What it deflates
+// is small (a page's drawing, a font's character map), so a 4 KiB window and a small
+// hash table compress it as well as the defaults do, and resetting them costs little.
+class Deflater {
  public:
-  RawDeflater() {
+  Deflater() {
     stream_ = {};
-    ok_ = deflateInit2(&stream_, Z_BEST_SPEED, Z_DEFLATED, -12, 4, Z_DEFAULT_STRATEGY) == Z_OK;
+    ok_ = deflateInit2(&stream_, Z_BEST_SPEED, Z_DEFLATED, 12, 4, Z_DEFAULT_STRATEGY) == Z_OK;
   }
-  ~RawDeflater() {
+  ~Deflater() {
     if (ok_) deflateEnd(&stream_);
   }
-  RawDeflater(const RawDeflater&) = delete;
-  RawDeflater& operator=(const RawDeflater&) = delete;
+  Deflater(const Deflater&) = delete;
+  Deflater& operator=(const Deflater&) = delete;
 
-  // `bytes` as deflate blocks, none of them the last, ending on a byte boundary, so that
-  // such pieces can follow one another in one stream.
-  std::string Piece(std::string_view bytes) {
+  std::string Deflate(std::string_view bytes) {
     std::string out;
     if (!ok_) return out;
     deflateReset(&stream_);
@@ -89,7 +80,7 @@ class RawDeflater {
     stream_.avail_in = static_cast<uInt>(bytes.size());
     stream_.next_out = reinterpret_cast<Bytef*>(out.data());
     stream_.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream_, Z_SYNC_FLUSH);
+    deflate(&stream_, Z_FINISH);
     out.resize(out.size() - stream_.avail_out);
     return out;
   }
@@ -97,33 +88,6 @@ class RawDeflater {
  private:
   z_stream stream_;
   bool ok_ = false;
-};
-
-RawDeflater& ThreadDeflater() {
-  thread_local RawDeflater deflater;
-  return deflater;
-}
-
-// A zlib stream made of pieces of raw deflate blocks.
-class ZlibStream {
- public:
-  ZlibStream() { out_ = "\x78\x9C"; }
-  void Add(std::string_view deflated, std::uint32_t adler, std::size_t length) {
-    out_ += deflated;
-    adler_ = static_cast<std::uint32_t>(adler32_combine(adler_, adler, static_cast<z_off_t>(length)));
-  }
-  void Add(std::string_view bytes) {
-    Add(ThreadDeflater().Piece(bytes), Adler(bytes), bytes.size());
-  }
-  std::string Finish() {
-    out_ += std::string_view("\x03\x00", 2);  // an empty last block
-    Put32(out_, adler_);
-    return std::move(out_);
-  }
-
- private:
-  std::string out_;
-  std::uint32_t adler_ = 1;
 };
 
 // Composite glyph flags.
@@ -156,9 +120,8 @@ void ForEachComponent(std::string_view outline, Each each) {
 }  // namespace
 
 std::string Deflate(std::string_view bytes) {
-  ZlibStream stream;
-  stream.Add(bytes);
-  return stream.Finish();
+  thread_local Deflater deflater;
+  return deflater.Deflate(bytes);
 }
 
 TrueTypeFont::TrueTypeFont(QByteArray head, QByteArray hhea, QByteArray maxp, QByteArray loca, QByteArray glyf,
@@ -189,7 +152,9 @@ TrueTypeFont::TrueTypeFont(QByteArray head, QByteArray hhea, QByteArray maxp, QB
   descent_ = S16(hhea_, 6);
   underlineThickness_ = post.size() >= 12 ? S16(post, 10) : 0;
   bold_ = os2.size() >= 64 ? (U16(os2, 62) & 0x20) != 0 : (U16(head_, 44) & 1) != 0;
-  pieces_.resize(glyphCount_);
+  for (std::uint32_t glyph = 0; glyph < glyphCount_ && !composites_; ++glyph) {
+    ForEachComponent(Outline(glyph), [&](std::size_t, std::uint32_t) { composites_ = true; });
+  }
   valid_ = true;
 }
 
@@ -207,6 +172,7 @@ std::string_view TrueTypeFont::Outline(std::uint32_t glyph) const {
 }
 
 void TrueTypeFont::AddComponents(std::vector<std::uint32_t>& glyphs) const {
+  if (!composites_) return;
   std::unordered_set<std::uint32_t> present(glyphs.begin(), glyphs.end());
   for (std::size_t i = 0; i < glyphs.size(); ++i) {
     ForEachComponent(Outline(glyphs[i]), [&](std::size_t, std::uint32_t component) {
@@ -215,67 +181,39 @@ void TrueTypeFont::AddComponents(std::vector<std::uint32_t>& glyphs) const {
   }
 }
 
-const TrueTypeFont::Piece& TrueTypeFont::PieceOf(std::uint32_t glyph) const {
-  Piece& piece = pieces_[glyph];
-  if (piece.made) return piece;
-  std::string padded(Outline(glyph));
-  PadTo4(padded);
-  piece.deflated = ThreadDeflater().Piece(padded);
-  piece.adler = Adler(padded);
-  piece.sum = CheckSum(padded);
-  piece.length = static_cast<std::uint32_t>(padded.size());
-  piece.made = true;
-  return piece;
-}
-
-std::string TrueTypeFont::DeflatedSubset(const std::vector<std::uint32_t>& glyphs, std::size_t* length) const {
+std::string TrueTypeFont::Subset(const std::vector<std::uint32_t>& glyphs) const {
   const std::size_t count = glyphs.size();
-  std::vector<std::uint32_t> newId;  // by old id, for composite glyphs' components
-  // The outlines: each kept glyph's piece, or, for a composite glyph whose components
-  // are renumbered, its outline rewritten.
-  struct Outlined {
-    const Piece* piece = nullptr;
-    std::string rewritten;  // padded, when the piece cannot be used
-  };
-  std::vector<Outlined> outlines(count);
-  std::string loca;
-  std::string hmtx;
-  std::uint32_t offset = 0, glyfSum = 0;
+  std::vector<std::uint32_t> newId;  // by the font's glyph id, for composite glyphs' components
+  std::string glyf, loca, hmtx;
+  std::size_t outlines = 0;
+  for (std::uint32_t glyph : glyphs) outlines += Outline(glyph).size() + 3;
+  glyf.reserve(outlines);
+  loca.reserve(4 * (count + 1));
+  hmtx.reserve(4 * count);
   for (std::size_t i = 0; i < count; ++i) {
     std::uint32_t glyph = glyphs[i] < glyphCount_ ? glyphs[i] : 0;
     std::string_view outline = Outline(glyph);
-    bool composite = false;
-    ForEachComponent(outline, [&](std::size_t, std::uint32_t) { composite = true; });
-    if (composite) {
+    Put32(loca, static_cast<std::uint32_t>(glyf.size()));
+    const std::size_t at = glyf.size();
+    glyf += outline;
+    ForEachComponent(outline, [&](std::size_t offset, std::uint32_t component) {
       if (newId.empty()) {
         newId.assign(glyphCount_, 0);
         for (std::size_t k = 0; k < count; ++k) {
           if (glyphs[k] < glyphCount_) newId[glyphs[k]] = static_cast<std::uint32_t>(k);
         }
       }
-      std::string rewritten(outline);
-      ForEachComponent(outline, [&](std::size_t at, std::uint32_t component) {
-        Set16(rewritten, at, component < glyphCount_ ? newId[component] : 0);
-      });
-      PadTo4(rewritten);
-      glyfSum += CheckSum(rewritten);
-      outlines[i].rewritten = std::move(rewritten);
-    } else {
-      outlines[i].piece = &PieceOf(glyph);
-      glyfSum += outlines[i].piece->sum;
-    }
-    Put32(loca, offset);
-    offset += outlines[i].piece ? outlines[i].piece->length
-                                : static_cast<std::uint32_t>(outlines[i].rewritten.size());
+      Set16(glyf, at + offset, component < glyphCount_ ? newId[component] : 0);
+    });
+    PadTo4(glyf);
     Put16(hmtx, static_cast<std::uint32_t>(Advance(glyph)));
-    std::size_t metric = std::min<std::size_t>(glyph, static_cast<std::size_t>(metricsCount_) - 1);
-    // The left side bearing of a glyph past the metrics follows them.
+    // The left side bearings of the glyphs past the last advance follow the advances.
     std::size_t bearing = glyph < static_cast<std::uint32_t>(metricsCount_)
-                              ? metric * 4 + 2
+                              ? glyph * 4 + 2
                               : static_cast<std::size_t>(metricsCount_) * 4 + (glyph - metricsCount_) * 2;
     Put16(hmtx, U16(hmtx_, bearing));
   }
-  Put32(loca, offset);
+  Put32(loca, static_cast<std::uint32_t>(glyf.size()));
 
   std::string head(head_.constData(), 54);
   Set16(head, 8, 0), Set16(head, 10, 0);  // the whole font's checksum adjustment, set below
@@ -285,74 +223,53 @@ std::string TrueTypeFont::DeflatedSubset(const std::vector<std::uint32_t>& glyph
   std::string maxp(maxp_.constData(), static_cast<std::size_t>(maxp_.size()));
   Set16(maxp, 4, static_cast<std::uint32_t>(count));
 
+  auto view = [](const QByteArray& table) {
+    return std::string_view(table.constData(), static_cast<std::size_t>(table.size()));
+  };
   struct Table {
     const char* tag;
-    std::string_view bytes;  // not for glyf
+    std::string_view bytes;
   };
-  // Sorted by tag, as the directory must be; glyf's bytes come last in the file.
-  std::array<Table, 9> tables{{{"cvt ", {cvt_.constData(), static_cast<std::size_t>(cvt_.size())}},
-                               {"fpgm", {fpgm_.constData(), static_cast<std::size_t>(fpgm_.size())}},
-                               {"glyf", {}},
-                               {"head", head},
-                               {"hhea", hhea},
-                               {"hmtx", hmtx},
-                               {"loca", loca},
-                               {"maxp", maxp},
-                               {"prep", {prep_.constData(), static_cast<std::size_t>(prep_.size())}}}};
-  auto kept = [](const Table& table) { return !table.bytes.empty() || std::string_view(table.tag) == "glyf"; };
-  std::size_t present = static_cast<std::size_t>(std::count_if(tables.begin(), tables.end(), kept));
-  std::string directory;
-  Put32(directory, 0x00010000);
-  Put16(directory, static_cast<std::uint32_t>(present));
-  int log = 0;
+  // Sorted by tag, as the directory must be. The hinting tables stay for the renderers
+  // that use them; the character map, names and the rest are not needed by a PDF.
+  std::vector<Table> tables;
+  for (const Table& table : {Table{"cvt ", view(cvt_)}, Table{"fpgm", view(fpgm_)}, Table{"glyf", glyf},
+                             Table{"head", head}, Table{"hhea", hhea}, Table{"hmtx", hmtx}, Table{"loca", loca},
+                             Table{"maxp", maxp}, Table{"prep", view(prep_)}}) {
+    if (!table.bytes.empty()) tables.push_back(table);
+  }
+  const std::size_t present = tables.size();
+  std::string font;
+  Put32(font, 0x00010000);
+  Put16(font, static_cast<std::uint32_t>(present));
+  std::uint32_t log = 0;
   while ((2u << log) <= present) ++log;
-  Put16(directory, (1u << log) * 16);
-  Put16(directory, static_cast<std::uint32_t>(log));
-  Put16(directory, static_cast<std::uint32_t>(present * 16 - (1u << log) * 16));
-
-  std::string body;  // every table but glyf, each padded
-  std::uint32_t start = static_cast<std::uint32_t>(12 + present * 16);
+  Put16(font, (1u << log) * 16);
+  Put16(font, log);
+  Put16(font, static_cast<std::uint32_t>(present * 16 - (1u << log) * 16));
+  std::uint32_t offset = static_cast<std::uint32_t>(12 + present * 16);
   std::uint32_t fontSum = 0;
-  std::size_t headAt = 0;
-  // Offsets: the tables in `body` first, then glyf.
-  std::uint32_t glyfAt = start;
   for (const Table& table : tables) {
-    if (!table.bytes.empty()) glyfAt += static_cast<std::uint32_t>((table.bytes.size() + 3) / 4 * 4);
-  }
-  std::uint32_t at = start;
-  for (const Table& table : tables) {
-    if (!kept(table)) continue;
-    bool glyf = table.bytes.empty();
-    std::uint32_t sum = glyf ? glyfSum : CheckSum(table.bytes);
-    directory.append(table.tag, 4);
-    Put32(directory, sum);
-    Put32(directory, glyf ? glyfAt : at);
-    Put32(directory, glyf ? offset : static_cast<std::uint32_t>(table.bytes.size()));
+    std::uint32_t sum = CheckSum(table.bytes);
+    font.append(table.tag, 4);
+    Put32(font, sum);
+    Put32(font, offset);
+    Put32(font, static_cast<std::uint32_t>(table.bytes.size()));
     fontSum += sum;
-    if (glyf) continue;
-    if (std::string_view(table.tag) == "head") headAt = body.size();
-    body += table.bytes;
-    PadTo4(body);
-    at = start + static_cast<std::uint32_t>(body.size());
+    offset += static_cast<std::uint32_t>((table.bytes.size() + 3) / 4 * 4);
   }
-  fontSum += CheckSum(directory);
+  fontSum += CheckSum(font);
+  std::size_t adjustAt = 0;
+  font.reserve(offset);
+  for (const Table& table : tables) {
+    if (std::string_view(table.tag) == "head") adjustAt = font.size() + 8;
+    font += table.bytes;
+    PadTo4(font);
+  }
   std::uint32_t adjustment = 0xB1B0AFBAu - fontSum;
-  std::size_t adjustAt = directory.size() + headAt + 8;
-  std::string prefix = directory + body;
-  Set16(prefix, adjustAt, adjustment >> 16);
-  Set16(prefix, adjustAt + 2, adjustment & 0xFFFF);
-
-  ZlibStream stream;
-  stream.Add(prefix);
-  for (const Outlined& outline : outlines) {
-    if (outline.piece) {
-      stream.Add(outline.piece->deflated, outline.piece->adler, outline.piece->length);
-    } else {
-      stream.Add(outline.rewritten);
-    }
-  }
-  if (length) *length = prefix.size() + offset;
-  return stream.Finish();
+  Set16(font, adjustAt, adjustment >> 16);
+  Set16(font, adjustAt + 2, adjustment & 0xFFFF);
+  return font;
 }
 
 }  // namespace tarvex::print::render

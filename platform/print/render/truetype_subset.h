@@ -10,11 +10,10 @@
 namespace tarvex::print::render {
 
 // A TrueType font (glyf outlines) read once, from which fonts holding only a few of its
-// glyphs are cut for embedding in a PDF. The tables are parsed when the font is made;
-// each glyph's outline is deflated the first time a subset takes it and kept, so a
-// subset costs the copying of its compressed glyphs, not the compressing of them.
-//
-// A font belongs to one thread.
+// glyphs are cut for embedding in a PDF: a subset costs the copying of its glyphs'
+// outlines and metrics, nothing that grows with the whole font. It is not compressed:
+// outlines hardly deflate (a few per cent), and deflating costs more than the rest of a
+// document.
 class TrueTypeFont {
  public:
   // `table(tag)` gives the font's table of that tag ("" when it has none).
@@ -46,9 +45,8 @@ class TrueTypeFont {
   void AddComponents(std::vector<std::uint32_t>& glyphs) const;
 
   // A font holding `glyphs` (each once, every component included, .notdef first),
-  // renumbered 0, 1, 2 ... in that order, as a zlib stream; `length` gets its size
-  // before compression (the FontFile2's /Length1).
-  std::string DeflatedSubset(const std::vector<std::uint32_t>& glyphs, std::size_t* length) const;
+  // renumbered 0, 1, 2 ... in that order.
+  std::string Subset(const std::vector<std::uint32_t>& glyphs) const;
 
  private:
   TrueTypeFont(QByteArray head, QByteArray hhea, QByteArray maxp, QByteArray loca, QByteArray glyf,
@@ -56,17 +54,6 @@ class TrueTypeFont {
                QByteArray post);
   double Thousandths(int units) const { return units * 1000.0 / unitsPerEm_; }
   std::string_view Outline(std::uint32_t glyph) const;
-
-  // A glyph's outline, padded to four bytes, deflated on its own as a part of a longer
-  // stream, with what the stream's checksums need.
-  struct Piece {
-    bool made = false;
-    std::string deflated;
-    std::uint32_t adler = 1;    // zlib's checksum of the padded outline
-    std::uint32_t sum = 0;      // the font format's checksum of it
-    std::uint32_t length = 0;   // padded
-  };
-  const Piece& PieceOf(std::uint32_t glyph) const;
 
   bool valid_ = false;
   QByteArray head_, hhea_, maxp_, loca_, glyf_, hmtx_, cvt_, fpgm_, prep_;
@@ -77,10 +64,10 @@ class TrueTypeFont {
   int ascent_ = 0, descent_ = 0, underlineThickness_ = 0;
   int box_[4] = {0, 0, 0, 0};
   bool bold_ = false;
-  mutable std::vector<Piece> pieces_;
+  bool composites_ = false;  // some glyph is made of others
 };
 
-// Deflates `bytes` into a zlib stream.
+// Deflates `bytes` into a zlib stream, quickly: made for the small streams of a page.
 std::string Deflate(std::string_view bytes);
 
 }  // namespace tarvex::print::render

@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QImage>
+#include <cstdio>
+#include <cstdlib>
 #include <regex>
 #include <string>
 
@@ -107,6 +109,17 @@ TEST_F(PdfWriterTest, DrawsWhatQtsWriterDrawsWithSubsetFonts) {
     ASSERT_TRUE(ThreadRenderer().WritePdf(c.document, ours, &error)) << error;
     QByteArray qt = ThreadRenderer().QtPdfBytes({&c.document});
     MakeFile(qts, std::string(qt.constData(), static_cast<std::size_t>(qt.size())));
+
+    // Poppler reads ours without a complaint (a wrong offset or length, a font it
+    // cannot load).
+    std::string complaints;
+    if (FILE* pipe = popen(("pdftoppm -r 20 '" + ours.string() + "' 2>&1 >/dev/null").c_str(), "r")) {
+      char buffer[512];
+      std::size_t n;
+      while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) complaints.append(buffer, n);
+      pclose(pipe);
+    }
+    EXPECT_EQ(complaints, "");
 
     // Subset fonts of ours, each embedded with its character map: "yes yes yes".
     std::string fonts = RunTool("pdffonts", ours);

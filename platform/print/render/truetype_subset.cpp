@@ -96,25 +96,63 @@ constexpr std::uint32_t kHaveScale = 0x0008;
 constexpr std::uint32_t kMoreComponents = 0x0020;
 constexpr std::uint32_t kHaveXYScale = 0x0040;
 constexpr std::uint32_t kHaveTwoByTwo = 0x0080;
+constexpr std::uint32_t kHaveInstructions = 0x0100;
 
-// Calls `each(offset of the component's glyph id)` for each component of a composite
-// outline; nothing for a simple one.
+// Calls `each(offset of the component's glyph id, the id)` for each component of a
+// composite outline; nothing for a simple one. Answers where the last component's flags
+// are and where the components end (0 and 0 for a simple or damaged outline).
+struct Components {
+  std::size_t lastFlagsAt = 0;
+  std::size_t end = 0;
+};
 template <typename Each>
-void ForEachComponent(std::string_view outline, Each each) {
-  if (outline.size() < 10) return;
+Components ForEachComponent(std::string_view outline, Each each) {
+  if (outline.size() < 10) return {};
   QByteArray bytes = QByteArray::fromRawData(outline.data(), static_cast<qsizetype>(outline.size()));
-  if (S16(bytes, 0) >= 0) return;
+  if (S16(bytes, 0) >= 0) return {};
   std::size_t at = 10;
   for (;;) {
-    if (at + 4 > outline.size()) return;
+    if (at + 4 > outline.size()) return {};
+    std::size_t flagsAt = at;
     std::uint32_t flags = U16(bytes, at);
     each(at + 2, U16(bytes, at + 2));
     at += 4 + ((flags & kArgsAreWords) ? 4 : 2);
     if (flags & kHaveScale) at += 2;
     else if (flags & kHaveXYScale) at += 4;
     else if (flags & kHaveTwoByTwo) at += 8;
-    if (!(flags & kMoreComponents)) return;
+    if (!(flags & kMoreComponents)) return at <= outline.size() ? Components{flagsAt, at} : Components{};
   }
+}
+
+// Appends an outline without its hinting instructions: a PDF's renderers draw outlines
+// unhinted, and the instructions are half of an outline's bytes.
+void AppendUnhinted(std::string& out, std::string_view outline) {
+  if (outline.size() < 12) {
+    out += outline;
+    return;
+  }
+  QByteArray bytes = QByteArray::fromRawData(outline.data(), static_cast<qsizetype>(outline.size()));
+  int contours = S16(bytes, 0);
+  if (contours >= 0) {
+    std::size_t lengthAt = 10 + 2 * static_cast<std::size_t>(contours);
+    std::size_t rest = lengthAt + 2 + U16(bytes, lengthAt);
+    if (rest > outline.size()) {
+      out += outline;
+      return;
+    }
+    out += outline.substr(0, lengthAt);
+    out += std::string_view("\0\0", 2);
+    out += outline.substr(rest);
+    return;
+  }
+  Components components = ForEachComponent(outline, [](std::size_t, std::uint32_t) {});
+  if (components.end == 0 || !(U16(bytes, components.lastFlagsAt) & kHaveInstructions)) {
+    out += outline;
+    return;
+  }
+  const std::size_t at = out.size();
+  out += outline.substr(0, components.end);
+  Set16(out, at + components.lastFlagsAt, U16(bytes, components.lastFlagsAt) & ~kHaveInstructions);
 }
 
 }  // namespace
@@ -125,17 +163,13 @@ std::string Deflate(std::string_view bytes) {
 }
 
 TrueTypeFont::TrueTypeFont(QByteArray head, QByteArray hhea, QByteArray maxp, QByteArray loca, QByteArray glyf,
-                           QByteArray hmtx, QByteArray cvt, QByteArray fpgm, QByteArray prep, QByteArray os2,
-                           QByteArray post)
+                           QByteArray hmtx, QByteArray os2, QByteArray post)
     : head_(std::move(head)),
       hhea_(std::move(hhea)),
       maxp_(std::move(maxp)),
       loca_(std::move(loca)),
       glyf_(std::move(glyf)),
-      hmtx_(std::move(hmtx)),
-      cvt_(std::move(cvt)),
-      fpgm_(std::move(fpgm)),
-      prep_(std::move(prep)) {
+      hmtx_(std::move(hmtx)) {
   if (head_.size() < 54 || hhea_.size() < 36 || maxp_.size() < 6 || glyf_.isEmpty() || hmtx_.size() < 4) return;
   glyphCount_ = U16(maxp_, 4);
   metricsCount_ = static_cast<int>(U16(hhea_, 34));
@@ -195,7 +229,7 @@ std::string TrueTypeFont::Subset(const std::vector<std::uint32_t>& glyphs) const
     std::string_view outline = Outline(glyph);
     Put32(loca, static_cast<std::uint32_t>(glyf.size()));
     const std::size_t at = glyf.size();
-    glyf += outline;
+    AppendUnhinted(glyf, outline);
     ForEachComponent(outline, [&](std::size_t offset, std::uint32_t component) {
       if (newId.empty()) {
         newId.assign(glyphCount_, 0);
@@ -223,22 +257,15 @@ std::string TrueTypeFont::Subset(const std::vector<std::uint32_t>& glyphs) const
   std::string maxp(maxp_.constData(), static_cast<std::size_t>(maxp_.size()));
   Set16(maxp, 4, static_cast<std::uint32_t>(count));
 
-  auto view = [](const QByteArray& table) {
-    return std::string_view(table.constData(), static_cast<std::size_t>(table.size()));
-  };
   struct Table {
     const char* tag;
     std::string_view bytes;
   };
-  // Sorted by tag, as the directory must be. The hinting tables stay for the renderers
-  // that use them; the character map, names and the rest are not needed by a PDF.
-  std::vector<Table> tables;
-  for (const Table& table : {Table{"cvt ", view(cvt_)}, Table{"fpgm", view(fpgm_)}, Table{"glyf", glyf},
-                             Table{"head", head}, Table{"hhea", hhea}, Table{"hmtx", hmtx}, Table{"loca", loca},
-                             Table{"maxp", maxp}, Table{"prep", view(prep_)}}) {
-    if (!table.bytes.empty()) tables.push_back(table);
-  }
-  const std::size_t present = tables.size();
+  // Sorted by tag, as the directory must be. Without instructions the hinting tables
+  // have no use; the character map, names and the rest are not needed by a PDF.
+  const Table tables[] = {{"glyf", glyf}, {"head", head}, {"hhea", hhea},
+                          {"hmtx", hmtx}, {"loca", loca}, {"maxp", maxp}};
+  const std::size_t present = std::size(tables);
   std::string font;
   Put32(font, 0x00010000);
   Put16(font, static_cast<std::uint32_t>(present));

@@ -11,16 +11,16 @@ namespace tarvex::print::render {
 
 // A TrueType font (glyf outlines) read once, from which fonts holding only a few of its
 // glyphs are cut for embedding in a PDF: a subset costs the copying of its glyphs'
-// outlines and metrics, nothing that grows with the whole font. It is not compressed:
-// outlines hardly deflate (a few per cent), and deflating costs more than the rest of a
-// document.
+// outlines (without their hinting instructions, which PDF renderers do not run) and
+// metrics, nothing that grows with the whole font. It is not compressed: deflating it
+// would cost more than the rest of a document.
 class TrueTypeFont {
  public:
   // `table(tag)` gives the font's table of that tag ("" when it has none).
   template <typename TableOf>
   explicit TrueTypeFont(TableOf table)
       : TrueTypeFont(table("head"), table("hhea"), table("maxp"), table("loca"), table("glyf"), table("hmtx"),
-                     table("cvt "), table("fpgm"), table("prep"), table("OS/2"), table("post")) {}
+                     table("OS/2"), table("post")) {}
 
   // False when the tables are not those of a TrueType font this cutter can read (an
   // OpenType font with CFF outlines, a damaged font): such a font is not cut.
@@ -50,13 +50,12 @@ class TrueTypeFont {
 
  private:
   TrueTypeFont(QByteArray head, QByteArray hhea, QByteArray maxp, QByteArray loca, QByteArray glyf,
-               QByteArray hmtx, QByteArray cvt, QByteArray fpgm, QByteArray prep, QByteArray os2,
-               QByteArray post);
+               QByteArray hmtx, QByteArray os2, QByteArray post);
   double Thousandths(int units) const { return units * 1000.0 / unitsPerEm_; }
   std::string_view Outline(std::uint32_t glyph) const;
 
   bool valid_ = false;
-  QByteArray head_, hhea_, maxp_, loca_, glyf_, hmtx_, cvt_, fpgm_, prep_;
+  QByteArray head_, hhea_, maxp_, loca_, glyf_, hmtx_;
   std::size_t glyphCount_ = 0;
   int metricsCount_ = 0;
   bool longOffsets_ = false;

@@ -86,8 +86,10 @@ TEST_F(PdfWriterTest, DrawsWhatQtsWriterDrawsWithSubsetFonts) {
     marks.pages[0].items = {Text(1000, 1000, "ＭＳ ゴシック", 14, "\uE000"),
                             Text(3000, 1000, "ＭＳ Ｐゴシック", 14, "済\uE000"),
                             Text(5000, 1000, "ＭＳ Ｐゴシック", 14, "価格₹100"),
-                            Text(7000, 1000, "ＭＳ Ｐ明朝", 12, "①㈱髙﨑 ｶﾌﾞ")};
-    cases.push_back({"check mark, a character from another font, code page 932 specials", std::move(marks)});
+                            Text(7000, 1000, "ＭＳ Ｐ明朝", 12, "①㈱髙﨑 ｶﾌﾞ"),
+                            Text(5000, 2000, "ＭＳ Ｐゴシック", 14, "Lẫn")};
+    // ₹ and ẫ come from another font, ẫ as a glyph made of others.
+    cases.push_back({"check mark, characters from another font, code page 932 specials", std::move(marks)});
   }
   {
     // A4 is no whole number of points; two pages; boxes under and over texts.

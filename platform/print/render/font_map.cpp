@@ -46,6 +46,14 @@ PrintFace FaceFor(const TextItem& text) {
   return face;
 }
 
+std::string FaceKey(const TextItem& text) {
+  std::string key = text.face;
+  key += '\0';
+  key += std::to_string(text.size);
+  key += text.bold ? "b" : "";
+  return key;
+}
+
 QString ShownText(const PrintFace& face, std::string_view text) {
   QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   if (!face.hasPrivateMark) shown.replace(QChar(kPrivateMark), QChar(kCheckMark));

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QString>
+#include <string>
 #include <string_view>
 
 #include "platform/print/display_list.h"
@@ -20,6 +21,8 @@ struct PrintFace {
   bool hasPrivateMark = false;  // the font draws U+E000 itself
 };
 PrintFace FaceFor(const TextItem& text);
+// What tells the fonts of texts apart: face, size and weight.
+std::string FaceKey(const TextItem& text);
 
 // The text as drawn: the user-defined check mark U+E000 becomes ✓ where the font has no
 // glyph of its own for it.

@@ -189,18 +189,24 @@ std::optional<std::vector<std::string>> SplitPdf(std::string_view pdf, const std
       if (unknown) return std::nullopt;
       file.append(object.text.substr(copied));
     }
-    std::size_t xref = file.size();
-    file += "xref\n0 " + std::to_string(next) + "\n0000000000 65535 f \n";
-    char entry[32];
-    for (long n = 1; n < next; ++n) {
-      std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offsets[static_cast<std::size_t>(n)]);
-      file += entry;
-    }
-    file += "trailer\n<<\n/Size " + std::to_string(next) + "\n/Info 1 0 R\n/Root 2 0 R\n>>\nstartxref\n" +
-            std::to_string(xref) + "\n%%EOF\n";
+    AppendCrossReference(file, offsets, "\n/Info 1 0 R\n/Root 2 0 R\n");
     out.push_back(std::move(file));
   }
   return out;
+}
+
+void AppendCrossReference(std::string& file, const std::vector<std::size_t>& offsets, std::string_view trailer) {
+  const std::size_t xref = file.size();
+  const std::string count = std::to_string(offsets.size());
+  file += "xref\n0 " + count + "\n0000000000 65535 f \n";
+  char entry[32];
+  for (std::size_t n = 1; n < offsets.size(); ++n) {
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offsets[n]);
+    file += entry;
+  }
+  file += "trailer\n<<\n/Size " + count;
+  file += trailer;
+  file += ">>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
 }
 
 }  // namespace tarvex::print::render

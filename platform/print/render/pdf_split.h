@@ -19,4 +19,9 @@ struct PdfPart {
 // tree of its own. Nothing when the PDF is not laid out so or the pages do not add up.
 std::optional<std::vector<std::string>> SplitPdf(std::string_view pdf, const std::vector<PdfPart>& parts);
 
+// Appends the end of a PDF: the cross-reference table of objects 1 .. offsets.size() - 1
+// at their `offsets` (the first is not used), and the trailer dictionary holding
+// `trailer` (its entries besides /Size) pointing to it.
+void AppendCrossReference(std::string& file, const std::vector<std::size_t>& offsets, std::string_view trailer);
+
 }  // namespace tarvex::print::render

@@ -1,9 +1,14 @@
 #include "platform/print/render/pdf_writer.h"
 
+#include "platform/print/render/pdf_split.h"
+
+#include <fontconfig/fontconfig.h>
+
 #include <QGlyphRun>
 #include <QTextLayout>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <variant>
 
@@ -69,6 +74,30 @@ std::string Stream(std::string_view entries, std::string_view bytes) {
 
 constexpr std::string_view kDeflated = "/Filter /FlateDecode";
 
+// The file fontconfig gives for the font's family and style; "" for none, or for a font
+// of a collection, which is read through Qt instead.
+std::string FontFilePath(const QRawFont& raw) {
+  FcPattern* pattern = FcPatternCreate();
+  if (!pattern) return {};
+  QByteArray family = raw.familyName().toUtf8(), style = raw.styleName().toUtf8();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
+  FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(style.constData()));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  std::string path;
+  FcChar8* file = nullptr;
+  int index = 0;
+  if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+      FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch && index == 0) {
+    path = reinterpret_cast<const char*>(file);
+  }
+  if (match) FcPatternDestroy(match);
+  return path;
+}
+
 }  // namespace
 
 struct PdfWriter::Font {
@@ -92,10 +121,7 @@ PdfWriter::PdfWriter() = default;
 PdfWriter::~PdfWriter() = default;
 
 PdfWriter::Face& PdfWriter::FaceOf(const TextItem& text) {
-  std::string key = text.face;
-  key += '\0';
-  key += std::to_string(text.size);
-  key += text.bold ? "b" : "";
+  std::string key = FaceKey(text);
   auto found = faces_.find(key);
   if (found != faces_.end()) return found->second;
   Face face;
@@ -111,7 +137,16 @@ int PdfWriter::FontOf(const QRawFont& raw) {
   auto found = fontsByName_.find(key);
   if (found != fontsByName_.end()) return found->second;
   auto font = std::make_unique<Font>();
-  font->tables = std::make_unique<TrueTypeFont>([&](const char* tag) { return raw.fontTable(tag); });
+  // Read from the font's file where fontconfig names the one Qt draws from (the same
+  // head table): only the outlines a document uses are then brought into memory.
+  auto file = std::make_shared<MappedFontFile>(FontFilePath(raw));
+  const QByteArray head = (*file)("head");
+  if (!head.isEmpty() && head == raw.fontTable("head")) {
+    font->tables = std::make_unique<TrueTypeFont>(std::cref(*file));
+    font->tables->Keep(file);
+  } else {
+    font->tables = std::make_unique<TrueTypeFont>([&](const char* tag) { return raw.fontTable(tag); });
+  }
   int index = -1;
   if (font->tables->Valid()) {
     font->name = PdfName(raw.familyName());
@@ -429,15 +464,7 @@ std::optional<std::string> PdfWriter::Write(const Document& document) {
     object(number + 1, Stream(kDeflated, contents[p]));
   }
 
-  const std::size_t xref = pdf.size();
-  pdf += "xref\n0 " + std::to_string(objects) + "\n0000000000 65535 f \n";
-  char entry[24];
-  for (int n = 1; n < objects; ++n) {
-    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offsets[static_cast<std::size_t>(n)]);
-    pdf += entry;
-  }
-  pdf += "trailer\n<< /Size " + std::to_string(objects) + " /Root 1 0 R /Info 3 0 R >>\nstartxref\n" +
-         std::to_string(xref) + "\n%%EOF\n";
+  AppendCrossReference(pdf, offsets, " /Root 1 0 R /Info 3 0 R ");
   return pdf;
 }
 

@@ -63,10 +63,7 @@ void DrawBox(QPainter& painter, const BoxItem& box) {
 }  // namespace
 
 const PrintFace& Renderer::FaceOf(const TextItem& text) {
-  std::string key = text.face;
-  key += '\0';
-  key += std::to_string(text.size);
-  key += text.bold ? "b" : "";
+  std::string key = FaceKey(text);
   auto found = faces_.find(key);
   if (found != faces_.end()) return found->second;
   return faces_.emplace(std::move(key), FaceFor(text)).first->second;

@@ -1,5 +1,9 @@
 #include "platform/print/render/truetype_subset.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -297,6 +301,41 @@ std::string TrueTypeFont::Subset(const std::vector<std::uint32_t>& glyphs) const
   Set16(font, adjustAt, adjustment >> 16);
   Set16(font, adjustAt + 2, adjustment & 0xFFFF);
   return font;
+}
+
+MappedFontFile::MappedFontFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && info.st_size > 12) {
+    void* mapped = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_SHARED, fd, 0);
+    if (mapped != MAP_FAILED) {
+      data_ = static_cast<const char*>(mapped);
+      size_ = static_cast<std::size_t>(info.st_size);
+    }
+  }
+  ::close(fd);
+}
+
+MappedFontFile::~MappedFontFile() {
+  if (data_) ::munmap(const_cast<char*>(data_), size_);
+}
+
+QByteArray MappedFontFile::operator()(const char* tag) const {
+  if (!data_) return {};
+  QByteArray file = QByteArray::fromRawData(data_, static_cast<qsizetype>(size_));
+  std::uint32_t version = U32(file, 0);
+  if (version != 0x00010000 && version != 0x74727565) return {};  // TrueType outlines only ("true")
+  const std::size_t tables = U16(file, 4);
+  for (std::size_t i = 0; i < tables; ++i) {
+    const std::size_t record = 12 + 16 * i;
+    if (record + 16 > size_) return {};
+    if (std::string_view(data_ + record, 4) != std::string_view(tag, 4)) continue;
+    const std::size_t offset = U32(file, record + 8), length = U32(file, record + 12);
+    if (offset > size_ || length > size_ - offset) return {};
+    return QByteArray::fromRawData(data_ + offset, static_cast<qsizetype>(length));
+  }
+  return {};
 }
 
 }  // namespace tarvex::print::render

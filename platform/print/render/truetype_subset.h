@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,9 @@ class TrueTypeFont {
   explicit TrueTypeFont(TableOf table)
       : TrueTypeFont(table("head"), table("hhea"), table("maxp"), table("loca"), table("glyf"), table("hmtx"),
                      table("OS/2"), table("post")) {}
+
+  // Keeps `owner` (what the tables point into) as long as the font lives.
+  void Keep(std::shared_ptr<const void> owner) { owner_ = std::move(owner); }
 
   // False when the tables are not those of a TrueType font this cutter can read (an
   // OpenType font with CFF outlines, a damaged font): such a font is not cut.
@@ -54,6 +58,7 @@ class TrueTypeFont {
   double Thousandths(int units) const { return units * 1000.0 / unitsPerEm_; }
   std::string_view Outline(std::uint32_t glyph) const;
 
+  std::shared_ptr<const void> owner_;  // first, so that it goes last
   bool valid_ = false;
   QByteArray head_, hhea_, maxp_, loca_, glyf_, hmtx_;
   std::size_t glyphCount_ = 0;
@@ -64,6 +69,24 @@ class TrueTypeFont {
   int box_[4] = {0, 0, 0, 0};
   bool bold_ = false;
   bool composites_ = false;  // some glyph is made of others
+};
+
+// The tables of a font file (TrueType, not a collection) mapped into memory, read
+// without copying: its pages are shared with the font engine that has the same file
+// open. Empty tables when the file cannot be mapped or read.
+class MappedFontFile {
+ public:
+  explicit MappedFontFile(const std::string& path);
+  ~MappedFontFile();
+  MappedFontFile(const MappedFontFile&) = delete;
+  MappedFontFile& operator=(const MappedFontFile&) = delete;
+
+  // The table of that tag, pointing into the mapping; "" when the file has none.
+  QByteArray operator()(const char* tag) const;
+
+ private:
+  const char* data_ = nullptr;
+  std::size_t size_ = 0;
 };
 
 // Deflates `bytes` into a zlib stream, quickly: made for the small streams of a page.

@@ -190,9 +190,10 @@ TrueTypeFont::TrueTypeFont(QByteArray head, QByteArray hhea, QByteArray maxp, QB
   descent_ = S16(hhea_, 6);
   underlineThickness_ = post.size() >= 12 ? S16(post, 10) : 0;
   bold_ = os2.size() >= 64 ? (U16(os2, 62) & 0x20) != 0 : (U16(head_, 44) & 1) != 0;
-  for (std::uint32_t glyph = 0; glyph < glyphCount_ && !composites_; ++glyph) {
-    ForEachComponent(Outline(glyph), [&](std::size_t, std::uint32_t) { composites_ = true; });
-  }
+  // The profile says whether any glyph is made of others (its largest count of
+  // components); without one (version 0.5, which only fonts without outlines of this
+  // kind have) it may be.
+  composites_ = maxp_.size() < 32 || U32(maxp_, 0) != 0x00010000 || U16(maxp_, 28) > 0;
   valid_ = true;
 }
 

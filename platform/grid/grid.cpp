@@ -103,7 +103,7 @@ const std::string& Grid::TextAt(int row, int col) const {
   static const std::string kEmpty;
   const RowData& data = rows_[static_cast<std::size_t>(row)];
   const std::size_t c = static_cast<std::size_t>(col);
-  return c < data.texts.size() ? data.texts[c] : kEmpty;
+  return c < data.texts.size() ? data.texts[c].Text() : kEmpty;
 }
 
 const Grid::CellLook& Grid::LookAt(int row, int col) const {
@@ -126,15 +126,15 @@ void Grid::DropTrailingCells(RowData& row) {
   while (!row.looks.empty() && row.looks.back() == row.rest) row.looks.pop_back();
 }
 
-void Grid::StoreText(RowData& row, int col, std::string_view text) const {
+void Grid::StoreText(RowData& row, int col, std::string_view text) {
   const std::size_t c = static_cast<std::size_t>(col);
   if (text.empty()) {
     if (c >= row.texts.size()) return;
-    row.texts[c].clear();
+    row.texts[c] = CellText();
     DropTrailingCells(row);
   } else {
-    Grow(row.texts, c + 1, std::string());
-    row.texts[c].assign(text);
+    Grow(row.texts, c + 1, CellText());
+    row.texts[c] = texts_.Share(text);
   }
 }
 
@@ -382,7 +382,7 @@ bool Grid::AutoSize(int col1, int col2) {
     for (std::size_t col = static_cast<std::size_t>(col1); col < end; ++col) {
       double& width = widest[col - static_cast<std::size_t>(col1)];
       const CellLook& look = col < row.looks.size() ? row.looks[col] : row.rest;
-      width = std::max(width, AutoSizeTextWidth(row.texts[col], CellPoints(look)));
+      width = std::max(width, AutoSizeTextWidth(row.texts[col].Text(), CellPoints(look)));
     }
   }
   for (int col = col1; col <= col2; ++col) {
@@ -563,7 +563,7 @@ bool Grid::MoveCol(int from, int to) {
   const std::size_t last = static_cast<std::size_t>(std::max(from, to));
   for (RowData& row : rows_) {
     if (row.texts.size() > first) {
-      Grow(row.texts, last + 1, std::string());
+      Grow(row.texts, last + 1, CellText());
       shift(row.texts);
     }
     if (row.looks.size() > first) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/forms/event.h"
+#include "platform/grid/cell_texts.h"
 #include "platform/grid/grid_observer.h"
 #include "platform/grid/grid_types.h"
 
@@ -132,6 +133,8 @@ class Grid {
   // its last one that is not empty, and its looks up to its last one that differs
   // from the rest of the row.
   std::size_t StoredCells() const;
+  // The distinct texts kept: a text held by many cells is kept once.
+  std::size_t DistinctTexts() const { return texts_.Distinct(); }
   // Stable sort of the data rows (FixedRows to the last) on the key columns from
   // Col to ColSel, the leftmost first. Whole rows move, with their colours and
   // heights; the current cell keeps its position.
@@ -244,9 +247,9 @@ class Grid {
   // only up to the last one that differs from `rest`; every cell after them reads as
   // "" and as `rest`, the look last given to the row's right end (plain until a range
   // reaching the last column is painted). So memory follows the cells holding text,
-  // and a painted band costs one look per row.
+  // and a painted band costs one look per row. The texts are shares of `texts_`.
   struct RowData {
-    std::vector<std::string> texts;
+    std::vector<CellText> texts;
     std::vector<CellLook> looks;
     CellLook rest;
     int height = kDefaultRowHeight;
@@ -263,7 +266,7 @@ class Grid {
   template <class T>
   void Grow(std::vector<T>& cells, std::size_t count, const T& value) const;
   static void DropTrailingCells(RowData& row);
-  void StoreText(RowData& row, int col, std::string_view text) const;
+  void StoreText(RowData& row, int col, std::string_view text);
   bool InRange(const CellRange& range) const;
   template <class F>
   bool ForEachLook(const CellRange& range, F&& apply);
@@ -278,6 +281,8 @@ class Grid {
   void NotifySelection() const;
   void NotifyEditing() const;
 
+  // Before the rows, which hold shares of it.
+  CellTexts texts_;
   // A deque, so that rows inserted or removed near the top move only the rows above them.
   std::deque<RowData> rows_;
   std::vector<ColData> cols_;

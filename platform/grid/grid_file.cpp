@@ -20,7 +20,8 @@ std::string Grid::SaveGridBytes(bool* lossless) const {
   std::string field;
   for (const RowData& row : rows_) {
     line.clear();
-    for (const std::string& text : row.texts) {
+    for (const CellText& cell : row.texts) {
+      const std::string& text = cell.Text();
       // A TAB, CR or LF inside a cell would split the line, and the file would no
       // longer load; it is kept as a blank.
       field.assign(text);

@@ -1,5 +1,7 @@
 #include "platform/print/print_control.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -18,6 +20,18 @@ constexpr double kA4Width = 11906;
 constexpr double kA4Height = 16838;
 
 constexpr int kActionPrint = 11;
+
+// Writing a document builds and drops large buffers, which the allocator keeps in the
+// heap for the next one. What the run keeps between documents (a history entry, a
+// transcript line) lands among them, so the pages they freed stay with the process
+// and its size would grow with every document of a batch; every so many documents
+// the free pages go back to the system.
+constexpr int kDocumentsBetweenTrims = 256;
+
+void AfterDocumentWritten() {
+  static int written = 0;
+  if (++written % kDocumentsBetweenTrims == 0) malloc_trim(0);
+}
 
 std::string BaseName(std::string_view systemPath) {
   auto slash = systemPath.find_last_of("\\/");
@@ -167,11 +181,17 @@ bool PrintControl::SetAction(int action) {
 bool PrintControl::Send(const Document& document) const {
   auto device = FindDevice(device_);
   if (!device || device->State() > 2) return false;
-  if (document.device == device_) return device->Print(document);
-  // Built for another device, sent to this one.
-  Document copy = document;
-  copy.device = device_;
-  return device->Print(copy);
+  bool sent;
+  if (document.device == device_) {
+    sent = device->Print(document);
+  } else {
+    // Built for another device, sent to this one.
+    Document copy = document;
+    copy.device = device_;
+    sent = device->Print(copy);
+  }
+  AfterDocumentWritten();
+  return sent;
 }
 
 }  // namespace tarvex::print

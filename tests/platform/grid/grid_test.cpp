@@ -413,6 +413,42 @@ TEST(GridStorage, EmptyCellsAfterTheTextAreNotStored) {
   EXPECT_EQ(list.CellBackColor({7, 51, 7, 52}), kPlainColor);
 }
 
+// A history of 1,000 entries as a batch run writes it: the texts every entry repeats
+// are kept once, each cell keeps its own text through overwrites, moves and removals,
+// and a text goes with the last cell holding it.
+TEST(GridStorage, RepeatedTextsAreKeptOnce) {
+  Grid history(3, 15, 3, 1);
+  for (int entry = 0; entry < 1000; ++entry) {
+    for (int i = 0; i < 3; ++i) history.InsertRow(3);
+    history.SetTextMatrix(3, 1, "2026/12/12");
+    history.SetTextMatrix(3, 2, "株式会社髙橋工務店");
+    history.SetTextMatrix(4, 2, "佐藤花子" + std::to_string(entry));
+    history.SetTextMatrix(5, 9, "1");
+  }
+  EXPECT_EQ(history.DistinctTexts(), 3u + 1000u);
+  EXPECT_EQ(history.TextMatrix(4, 2), "佐藤花子999");
+  EXPECT_EQ(history.TextMatrix(3 + 3 * 999 + 1, 2), "佐藤花子0");
+
+  // A cell written from another cell's text keeps it after the other changes.
+  history.SetTextMatrix(6, 3, history.TextMatrix(4, 2));
+  history.SetTextMatrix(4, 2, "");
+  history.SetTextMatrix(5, 9, history.TextMatrix(5, 9) + "/2");
+  EXPECT_EQ(history.TextMatrix(6, 3), "佐藤花子999");
+  EXPECT_EQ(history.TextMatrix(5, 9), "1/2");
+  EXPECT_EQ(history.TextMatrix(8, 9), "1");
+  EXPECT_EQ(history.DistinctTexts(), 3u + 1000u + 1u);
+
+  history.SetRow(3);
+  history.SetCol(2);
+  ASSERT_TRUE(history.Sort(SortOrder::GenericAscending));
+  ASSERT_TRUE(history.MoveCol(2, 14));
+  int senders = 0;
+  for (int row = 3; row < history.Rows(); ++row) senders += history.TextMatrix(row, 14) == "株式会社髙橋工務店";
+  EXPECT_EQ(senders, 1000);
+  ASSERT_TRUE(history.RemoveRows(3, history.Rows() - 3));
+  EXPECT_EQ(history.DistinctTexts(), 0u);
+}
+
 TEST(GridSort, NumericSortIsStableOnEqualKeys) {
   Grid grid(1, 3);
   grid.SetTextMatrix(0, 1, "key");

@@ -18,6 +18,7 @@
 #include "platform/files/paths.h"
 #include "platform/forms/form_registry.h"
 #include "platform/grid/grid.h"
+#include "platform/grid/grid_control.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ void BM_MainWindowShown(benchmark::State& state) {
   char* argv[] = {name, nullptr};
   QApplication application(argc, argv);
   const fs::path folder = DataFolder();
+  int loaded = 0;
   for (auto _ : state) {
     gui::QtDesktop desktop;
     desktop::ScopedDesktop installed(desktop);
@@ -72,6 +74,13 @@ void BM_MainWindowShown(benchmark::State& state) {
     StartProgram(registry);
     forms::Form& main = registry.Main();
     main.Show();
+    // The list the window shows is the whole file: the header and every row.
+    auto* list = dynamic_cast<grid::GridControl*>(main.FindControl("VSFlexGrid1"));
+    loaded = list == nullptr ? 0 : list->Rows() - 1;
+    if (loaded != kRows) {
+      state.SkipWithError("the shipment list did not load all its rows");
+      break;
+    }
     gui::FormView* view = desktop.ViewOf(main);
     if (view == nullptr) std::abort();
     view->repaint();
@@ -81,6 +90,7 @@ void BM_MainWindowShown(benchmark::State& state) {
     registry.Reset();  // as a killed program: the list is not saved back
     state.ResumeTiming();
   }
+  state.counters["rows"] = loaded;
   fs::remove_all(folder);
 }
 BENCHMARK(BM_MainWindowShown)->Unit(benchmark::kMillisecond)->Iterations(10);

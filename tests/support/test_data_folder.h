@@ -25,4 +25,12 @@ inline std::filesystem::path FreshTestDataFolder(std::string_view prefix) {
   return folder;
 }
 
+// The path of a folder beside `folder`, named after it with `suffix` ("…_out"), where the
+// test's output or scripts go; whatever an earlier run left there is removed.
+inline std::filesystem::path FreshFolderBeside(const std::filesystem::path& folder, std::string_view suffix) {
+  std::filesystem::path beside = folder.parent_path() / (folder.filename().string() + std::string(suffix));
+  std::filesystem::remove_all(beside);
+  return beside;
+}
+
 }  // namespace tarvex::test_support

@@ -41,8 +41,7 @@ class ImportScenarioTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     data_ = test_support::FreshTestDataFolder("import_scenario_");
-    out_ = data_.parent_path() / (data_.filename().string() + "_out");
-    fs::remove_all(out_);
+    out_ = test_support::FreshFolderBeside(data_, "_out");
   }
   void TearDown() override {
     files::ResetDataFolder();

@@ -150,8 +150,7 @@ class ScenarioTest : public ::testing::Test {
  protected:
   void SetUp() override {
     data_ = test_support::FreshTestDataFolder("carrier_scenario_");
-    out_ = data_.parent_path() / (data_.filename().string() + "_out");
-    fs::remove_all(out_);
+    out_ = test_support::FreshFolderBeside(data_, "_out");
   }
   void TearDown() override {
     files::ResetDataFolder();

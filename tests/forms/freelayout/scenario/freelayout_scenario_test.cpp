@@ -49,10 +49,8 @@ std::string NameCell(const fs::path& workbook) {
 
 TEST(FreeLayoutScenario, TwoTemplatesFilledAndTheListPrinted) {
   const fs::path data = test_support::FreshTestDataFolder("freelayout_scenario_");
-  const fs::path out = data.parent_path() / (data.filename().string() + "_out");
-  const fs::path scripts = data.parent_path() / (data.filename().string() + "_script");
-  fs::remove_all(out);
-  fs::remove_all(scripts);
+  const fs::path out = test_support::FreshFolderBeside(data, "_out");
+  const fs::path scripts = test_support::FreshFolderBeside(data, "_script");
   fs::create_directories(data / "templates");
   fs::create_directories(scripts);
   // The templates go into the data folder and, as the fixtures they must still equal,

@@ -89,7 +89,7 @@ inline play::Outcome PlayScript(const fs::path& data, const fs::path& scriptFold
                                 const play::StartUp& startUp = StartProgram) {
   play::Options options;
   options.data = data;
-  options.out = data.parent_path() / (data.filename().string() + "_out");
+  options.out = test_support::FreshFolderBeside(data, "_out");
   play::Outcome outcome = PlayScriptWith(options, scriptFolder, script, startUp);
   fs::remove_all(options.out);
   return outcome;
@@ -136,7 +136,7 @@ class MainWindowTest : public ::testing::Test {
     play::Options options;
     options.edition = edition;
     options.data = folder_;
-    options.out = folder_.parent_path() / (folder_.filename().string() + "_out");
+    options.out = test_support::FreshFolderBeside(folder_, "_out");
     play::Outcome outcome = PlayScriptWith(options, scripts, script);
     fs::remove_all(options.out);
     return outcome;

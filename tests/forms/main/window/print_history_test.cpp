@@ -301,8 +301,7 @@ class HistoryScenarioTest : public MainWindowTest {
     const postcode::RebuildResult result =
         postcode::RebuildDictionary(PathOf("ubin/Ken_all.csv"), PathOf("ubin/vkrubin.dic"), Edition::Tarvex);
     ASSERT_EQ(result.status, postcode::RebuildStatus::Done) << result.error;
-    out_ = folder_.parent_path() / (folder_.filename().string() + "_out");
-    fs::remove_all(out_);
+    out_ = test_support::FreshFolderBeside(folder_, "_out");
   }
   void TearDown() override {
     fs::remove_all(out_);

@@ -121,9 +121,8 @@ class WriteFaultTest : public MainWindowTest, public ::testing::WithParamInterfa
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    base_ = folder_.parent_path() / (folder_.filename().string() + "_base");
-    out_ = folder_.parent_path() / (folder_.filename().string() + "_out");
-    fs::remove_all(base_);
+    base_ = test_support::FreshFolderBeside(folder_, "_base");
+    out_ = test_support::FreshFolderBeside(folder_, "_out");
     fs::copy(kScenarios / "data", base_, fs::copy_options::recursive);
     fs::copy_file(kScenarios / "history" / "okridatast.vkr", base_ / "okridatast.vkr",
                   fs::copy_options::overwrite_existing);

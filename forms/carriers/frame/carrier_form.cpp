@@ -172,8 +172,10 @@ void CarrierForm::BuildPage() {
   PageBuilt = 0;
 
   // The printer the form used last. A file shorter than one record is new: nothing to say.
-  if (RecallPrinter(spec_.printerFile, printer) == PrinterRecall::Failed) {
+  PrinterMemory memory(spec_.printerFile);
+  if (memory.Recall(printer) == PrinterRecall::Failed) {
     desktop::MsgBox(kPrinterError, desktop::Buttons::Ok, "");
+    memory.Forget();
   }
   printer.SetMarginLeft(0);
   printer.SetMarginTop(0);
@@ -188,7 +190,10 @@ void CarrierForm::BuildPage() {
   }
 
   DialogCancelled = 0;
-  if (PassMode == 0 && !printer.PrintDialog(0)) DialogCancelled = 1;
+  if (PassMode == 0) {
+    memory.Forget();
+    if (!printer.PrintDialog(0)) DialogCancelled = 1;
+  }
   if (spec_.clearsSurface) printer.Clear();
   if (DialogCancelled == 1) return;
 
@@ -197,7 +202,7 @@ void CarrierForm::BuildPage() {
     desktop::Current().Beep();
     return;
   }
-  if (!RememberPrinter(spec_.printerFile, printer) && !printerFileTold_) {
+  if (!memory.Remember(printer) && !printerFileTold_) {
     // Told once; the print goes on without it.
     printerFileTold_ = true;
     desktop::MsgBox("保存できませんでした\r\r" + PrinterFilePath(spec_.printerFile).string());

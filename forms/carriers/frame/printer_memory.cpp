@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/files/paths.h"
-#include "platform/files/record_file.h"
 #include "platform/files/text_record.h"
 #include "platform/forms/form_mailbox.h"
 #include "platform/text/trim.h"
@@ -14,20 +13,22 @@ std::filesystem::path PrinterFilePath(std::string_view fileName) {
   return files::ResolvePath(Program::Mailbox().SettingsFolder + std::string(fileName));
 }
 
-PrinterRecall RecallPrinter(std::string_view fileName, print::PrintControl& printer) {
-  auto file = files::RecordFile::Open(PrinterFilePath(fileName), files::Text200Record::kLength);
-  if (!file) return PrinterRecall::Failed;
-  if (file->Length() < files::Text200Record::kLength) return PrinterRecall::NoRecord;
-  std::string device = files::Text200Record::Read(*file, 1);
+PrinterRecall PrinterMemory::Recall(print::PrintControl& printer) {
+  file_ = files::RecordFile::Open(PrinterFilePath(fileName_), files::Text200Record::kLength);
+  if (!file_) return PrinterRecall::Failed;
+  if (file_->Length() < files::Text200Record::kLength) return PrinterRecall::NoRecord;
+  std::string device = files::Text200Record::Read(*file_, 1);
   return printer.SetDevice(text::NullTrim(device)) ? PrinterRecall::Selected : PrinterRecall::Failed;
 }
 
-bool RememberPrinter(std::string_view fileName, const print::PrintControl& printer) {
-  auto file = files::RecordFile::Open(PrinterFilePath(fileName), files::Text200Record::kLength);
-  if (!file) return false;
+bool PrinterMemory::Remember(const print::PrintControl& printer) {
+  if (!file_) file_ = files::RecordFile::Open(PrinterFilePath(fileName_), files::Text200Record::kLength);
+  if (!file_) return false;
   // Every page build remembers the printer: a file that already names it is left alone.
-  if (file->Get(1) == files::Text200Record::Encode(printer.Device())) return true;
-  return files::Text200Record::Write(*file, 1, printer.Device()) && file->Save();
+  if (file_->Get(1) == files::Text200Record::Encode(printer.Device())) return true;
+  if (files::Text200Record::Write(*file_, 1, printer.Device()) && file_->Save()) return true;
+  file_.reset();
+  return false;
 }
 
 }  // namespace tarvex::carriers

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
+#include "platform/files/record_file.h"
 #include "platform/print/print_control.h"
 
 // The printer-name file of a carrier form: random access, 200-byte records
@@ -19,10 +21,24 @@ enum class PrinterRecall {
   Failed,    // the file could not be opened or read, or the device cannot be selected
 };
 
-// Opens the file (creating it empty when missing) and selects the device of record 1.
-PrinterRecall RecallPrinter(std::string_view fileName, print::PrintControl& printer);
+// The file as one page build uses it: read when the build recalls the printer, and
+// that reading used again when the build remembers the printer it prints on, unless the
+// operator may have been away in between (a dialog), when it is read again.
+class PrinterMemory {
+ public:
+  explicit PrinterMemory(std::string_view fileName) : fileName_(fileName) {}
 
-// Writes the control's device into record 1; false when the file cannot be written.
-bool RememberPrinter(std::string_view fileName, const print::PrintControl& printer);
+  // Opens the file (creating it empty when missing) and selects the device of record 1.
+  PrinterRecall Recall(print::PrintControl& printer);
+  // The next Remember reads the file again.
+  void Forget() { file_.reset(); }
+  // Writes the control's device into record 1 unless it holds it already; false when
+  // the file cannot be written.
+  bool Remember(const print::PrintControl& printer);
+
+ private:
+  std::string_view fileName_;
+  std::unique_ptr<files::RecordFile> file_;
+};
 
 }  // namespace tarvex::carriers

@@ -63,6 +63,10 @@ std::optional<Fault> ParseFault(std::string_view text) {
   return fault;
 }
 
+bool FaultPending() {
+  return anyFault.load(std::memory_order_relaxed);
+}
+
 bool PassFaultPoint(FaultPoint point) {
   if (!anyFault.load(std::memory_order_relaxed)) return true;
   std::lock_guard lock(faultMutex);

@@ -25,6 +25,10 @@ void ClearFault();
 // "write:3:ENOSPC", "sync:1:EIO", "rename:2:kill"; nullopt for any other text.
 std::optional<Fault> ParseFault(std::string_view text);
 
+// A fault is set and has not fired yet. Whoever writes files side by side writes them one
+// after the other then, so that the nth step is the same step in every run.
+bool FaultPending();
+
 // For the file layer: called before each step; false, with errno set, when the step
 // is to fail. A fault that kills does not return.
 bool PassFaultPoint(FaultPoint point);

@@ -21,6 +21,17 @@ Registry& TheRegistry() {
 
 }  // namespace
 
+void Device::StartPrint(std::shared_ptr<const Document> document) {
+  answers_.push_back(document && Print(*document));
+}
+
+bool Device::FinishPrint() {
+  if (answers_.empty()) return false;
+  const bool answer = answers_.front();
+  answers_.pop_front();
+  return answer;
+}
+
 void AddDevice(std::shared_ptr<Device> device) {
   if (!device) return;
   auto& devices = TheRegistry().devices;

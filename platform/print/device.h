@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -25,9 +26,19 @@ class Device {
   // Sends one built document and answers once it has reached the device: the file
   // written and closed, the job accepted by the spooler. False when it did not.
   virtual bool Print(const Document& document) = 0;
+  // Print in two halves, so that the caller can go on with other work while the document
+  // is on its way: StartPrint sends it, FinishPrint answers for it as Print would, once it
+  // has reached the device. Every StartPrint is followed by one FinishPrint, which
+  // answers for the documents in the order they were started. A device that cannot send
+  // in the background sends the document in StartPrint.
+  virtual void StartPrint(std::shared_ptr<const Document> document);
+  virtual bool FinishPrint();
   // What the operator is told could not be printed to after Print answered false: the
   // printer's name, or the file that could not be written.
   virtual std::string FailedTarget() const { return Name(); }
+
+ private:
+  std::deque<bool> answers_;  // of the documents StartPrint sent here, not yet taken
 };
 
 // The devices of this run, in the order they were added. Whoever starts the program

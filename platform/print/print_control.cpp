@@ -53,6 +53,10 @@ PrintControl::PrintControl() : paperWidth_(kA4Width), paperHeight_(kA4Height) {
   device_ = DefaultDeviceName();
 }
 
+PrintControl::~PrintControl() {
+  if (sending_ && sending_->started) sending_->device->FinishPrint();
+}
+
 bool PrintControl::SetDevice(std::string_view name) {
   RefreshDevices();
   if (!FindDevice(name)) return false;
@@ -112,8 +116,9 @@ bool PrintControl::EndDoc() {
   open_.reset();
   // The name may be set after the start, as the carrier frame does.
   document.name = docName_;
-  if (!preview_) return Send(document);
-  built_ = std::move(document);
+  auto built = std::make_shared<const Document>(std::move(document));
+  if (!preview_) return Send(std::move(built));
+  built_ = std::move(built);
   return true;
 }
 
@@ -167,10 +172,31 @@ bool PrintControl::DrawBox(double left, double top, double right, double bottom,
 }
 
 bool PrintControl::PrintDoc() {
+  return StartPrintDoc() && FinishPrintDoc();
+}
+
+bool PrintControl::StartPrintDoc() {
+  if (sending_) FinishPrintDoc();
   if (!built_) return false;
-  if (Send(*built_)) return true;
-  auto device = FindDevice(device_);
-  desktop::MsgBox("印字できませんでした\r\r" + (device ? device->FailedTarget() : device_));
+  Sending sending{device_, FindDevice(device_)};
+  if (sending.device && sending.device->State() <= 2) {
+    sending.device->StartPrint(ForDevice(built_));
+    sending.started = true;
+  }
+  sending_ = std::move(sending);
+  return true;
+}
+
+bool PrintControl::FinishPrintDoc() {
+  if (!sending_) return false;
+  const Sending sending = std::move(*sending_);
+  sending_.reset();
+  if (sending.started) {
+    const bool sent = sending.device->FinishPrint();
+    AfterDocumentWritten();
+    if (sent) return true;
+  }
+  desktop::MsgBox("印字できませんでした\r\r" + (sending.device ? sending.device->FailedTarget() : sending.name));
   return false;
 }
 
@@ -178,18 +204,19 @@ bool PrintControl::SetAction(int action) {
   return action == kActionPrint ? PrintDoc() : false;
 }
 
-bool PrintControl::Send(const Document& document) const {
+std::shared_ptr<const Document> PrintControl::ForDevice(std::shared_ptr<const Document> document) const {
+  if (document->device == device_) return document;
+  // Built for another device, sent to this one.
+  auto copy = std::make_shared<Document>(*document);
+  copy->device = device_;
+  return copy;
+}
+
+bool PrintControl::Send(std::shared_ptr<const Document> document) const {
   auto device = FindDevice(device_);
   if (!device || device->State() > 2) return false;
-  bool sent;
-  if (document.device == device_) {
-    sent = device->Print(document);
-  } else {
-    // Built for another device, sent to this one.
-    Document copy = document;
-    copy.device = device_;
-    sent = device->Print(copy);
-  }
+  device->StartPrint(ForDevice(std::move(document)));
+  const bool sent = device->FinishPrint();
   AfterDocumentWritten();
   return sent;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/print/device.h"
 #include "platform/print/display_list.h"
 
 namespace tarvex::print {
@@ -22,6 +24,10 @@ class PrintControl {
   // On the run's default device (the machine's default printer, where the run lists the
   // machine's printers and it has one), with the preview on.
   PrintControl();
+  // A print command still on its way is answered for, unheard.
+  ~PrintControl();
+  PrintControl(const PrintControl&) = delete;
+  PrintControl& operator=(const PrintControl&) = delete;
 
   // --- device ---
   const std::string& Device() const { return device_; }
@@ -125,15 +131,31 @@ class PrintControl {
   // has reached it. False when there is none; false after telling the operator
   // ("印字できませんでした" and the printer or file) when the device did not take it.
   bool PrintDoc();
+  // The print command in two halves, for a caller with other work to do while the
+  // document is on its way: StartPrintDoc sends the document built last (false when there
+  // is none) and FinishPrintDoc answers as PrintDoc would, telling the operator when the
+  // device did not take it. A print command not finished yet is finished first.
+  bool StartPrintDoc();
+  bool FinishPrintDoc();
   // The original's action code; 11 is the print command.
   bool SetAction(int action);
   // The document built last, for the preview; nullptr when there is none.
-  const Document* Built() const { return built_ ? &*built_ : nullptr; }
+  const Document* Built() const { return built_.get(); }
   // The open document, as far as it is built.
   const Document* Open() const { return open_ ? &*open_ : nullptr; }
 
  private:
-  bool Send(const Document& document) const;
+  // A print command on its way.
+  struct Sending {
+    std::string name;  // the device's
+    std::shared_ptr<print::Device> device;
+    bool started = false;
+  };
+
+  // Sends a document to the device and answers once it has reached it.
+  bool Send(std::shared_ptr<const Document> document) const;
+  // The document as this control's device is to get it.
+  std::shared_ptr<const Document> ForDevice(std::shared_ptr<const Document> document) const;
 
   std::string device_;
   bool preview_ = true;
@@ -150,7 +172,8 @@ class PrintControl {
   double currentX_ = 0, currentY_ = 0;
   double pictureLeft_ = 0, pictureTop_ = 0, pictureRight_ = 0, pictureBottom_ = 0;
   std::optional<Document> open_;
-  std::optional<Document> built_;
+  std::shared_ptr<const Document> built_;  // shared with a device writing it
+  std::optional<Sending> sending_;
 };
 
 }  // namespace tarvex::print

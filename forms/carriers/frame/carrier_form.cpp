@@ -244,16 +244,19 @@ CarrierForm::Press CarrierForm::PrintCopies() {
     PassMode = 1;
     BuildPage();
     // A print pass that built nothing leaves the page before it in the control: it is
-    // not sent.
-    if (PageBuilt == 1) {
-      if (VSPrinter1->PrintDoc()) {
+    // not sent. The sheet is on its way while the page is built again for the preview;
+    // it counts once the printer has it.
+    const bool sending = PageBuilt == 1 && VSPrinter1->StartPrintDoc();
+    if (PageBuilt == 1 && !sending) press.failed = true;
+    PassMode = 2;
+    BuildPage();
+    if (sending) {
+      if (VSPrinter1->FinishPrintDoc()) {
         ++press.sent;
       } else {
         press.failed = true;
       }
     }
-    PassMode = 2;
-    BuildPage();
   }
   return press;
 }

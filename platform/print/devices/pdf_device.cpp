@@ -1,11 +1,15 @@
 #include "platform/print/devices/pdf_device.h"
 
 #include <malloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <system_error>
 #include <utility>
 
+#include "platform/files/fault.h"
 #include "platform/files/paths.h"
 #include "platform/print/devices/cups_device.h"
 #include "platform/print/render/renderer.h"
@@ -64,10 +68,15 @@ std::filesystem::path PdfDevice::Folder() const {
 }
 
 int PdfDevice::State() const {
-  std::filesystem::path folder = Folder();
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (!std::filesystem::is_directory(folder, error)) return kStateUnavailable;
+  const std::filesystem::path folder = Folder();
+  struct stat info;
+  if (::stat(folder.c_str(), &info) != 0) {
+    if (errno != ENOENT) return kStateUnavailable;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (::stat(folder.c_str(), &info) != 0) return kStateUnavailable;
+  }
+  if (!S_ISDIR(info.st_mode)) return kStateUnavailable;
   return ::access(folder.c_str(), W_OK | X_OK) == 0 ? kStateReady : kStateUnavailable;
 }
 
@@ -76,30 +85,81 @@ std::string PdfDevice::FailedTarget() const {
 }
 
 bool PdfDevice::Print(const Document& document) {
+  // Answered before it returns: the document is lent, not kept.
+  StartPrint(std::shared_ptr<const Document>(std::shared_ptr<const Document>(), &document));
+  return FinishPrint();
+}
+
+void PdfDevice::StartPrint(std::shared_ptr<const Document> document) {
+  if (job_) answered_.push_back(Finish());
+  job_ = std::make_unique<Job>();
+  Job& job = *job_;
+  job.document = std::move(document);
+  if (!job.document || State() != kStateReady) return;
+  std::string base = DocumentNumber(counter_ + 1);
+  std::string name = FileNamePart(job.document->name);
+  if (!name.empty()) base += " " + name;
+  const std::filesystem::path folder = Folder();
+  job.pdf = folder / (base + ".pdf");
+  if (displayLists_) job.json = folder / (base + ".json");
+  job.ready = true;
+  // The PDF is written on the side thread while the caller goes on. A page with a
+  // picture is drawn by Qt's painter, here; with a test's fault set, both files are
+  // written here one after the other, so that the nth step is the same step every time.
+  const auto& pages = job.document->pages;
+  job.beside = !files::FaultPending() && std::none_of(pages.begin(), pages.end(), [](const Page& page) {
+    return std::any_of(page.items.begin(), page.items.end(),
+                       [](const PageItem& item) { return std::holds_alternative<PictureItem>(item); });
+  });
+  if (job.beside) {
+    pdfWriter_.Post([&job] {
+      job.pdfWritten = render::ThreadRenderer().WritePdf(*job.document, job.pdf, &job.pdfError);
+    });
+  }
+}
+
+bool PdfDevice::FinishPrint() {
+  if (!answered_.empty()) {
+    const bool answer = answered_.front();
+    answered_.pop_front();
+    return answer;
+  }
+  return job_ && Finish();
+}
+
+bool PdfDevice::Finish() {
+  const std::unique_ptr<Job> finished = std::move(job_);
+  Job& job = *finished;
   failed_.clear();
-  if (State() != kStateReady) {
+  if (!job.ready) {
     lastError_ = Folder().string() + ": cannot be written";
     return false;
   }
-  std::string base = DocumentNumber(counter_ + 1);
-  std::string name = FileNamePart(document.name);
-  if (!name.empty()) base += " " + name;
-  const std::filesystem::path folder = Folder();
-  const std::filesystem::path pdf = folder / (base + ".pdf");
-  const std::filesystem::path json = displayLists_ ? folder / (base + ".json") : std::filesystem::path();
-  if (!render::ThreadRenderer().WritePdf(document, pdf, &lastError_)) {
-    failed_ = pdf;
+  const Document& document = *job.document;
+  if (!job.beside) job.pdfWritten = render::ThreadRenderer().WritePdf(document, job.pdf, &job.pdfError);
+  // The display list is written while the PDF is.
+  bool listWritten = true;
+  std::string listError;
+  if (displayLists_ && (job.beside || job.pdfWritten)) {
+    listWritten = render::WriteFileReplacing(job.json, ToJson(document), &listError);
+  }
+  if (job.beside) pdfWriter_.Wait();
+  std::error_code ignored;
+  if (!job.pdfWritten) {
+    if (displayLists_ && listWritten) std::filesystem::remove(job.json, ignored);
+    lastError_ = job.pdfError;
+    failed_ = job.pdf;
     return false;
   }
-  if (displayLists_ && !render::WriteFileReplacing(json, ToJson(document), &lastError_)) {
+  if (!listWritten) {
     // Half a document is none: the PDF goes too.
-    std::error_code ignored;
-    std::filesystem::remove(pdf, ignored);
-    failed_ = json;
+    std::filesystem::remove(job.pdf, ignored);
+    lastError_ = listError;
+    failed_ = job.json;
     return false;
   }
   ++counter_;
-  NotifyPrinted({document.owner, document.name, name_, static_cast<int>(document.pages.size()), pdf, json});
+  NotifyPrinted({document.owner, document.name, name_, static_cast<int>(document.pages.size()), job.pdf, job.json});
   return true;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "platform/print/device.h"
+#include "platform/print/devices/side_thread.h"
 
 namespace tarvex::print::devices {
 
@@ -39,6 +41,10 @@ class PdfDevice : public Device {
   // Ready when the output folder exists (it is created when missing) and can be written.
   int State() const override;
   bool Print(const Document& document) override;
+  // The PDF is written on a thread of the device's own while the caller goes on; the
+  // display list, when asked for, in FinishPrint beside it.
+  void StartPrint(std::shared_ptr<const Document> document) override;
+  bool FinishPrint() override;
   // The output folder when it cannot be written, else the file that could not be.
   std::string FailedTarget() const override;
 
@@ -47,12 +53,27 @@ class PdfDevice : public Device {
   const std::string& LastError() const { return lastError_; }
 
  private:
+  // The document started last.
+  struct Job {
+    std::shared_ptr<const Document> document;
+    bool ready = false;   // the folder took it: its files are named
+    bool beside = false;  // its PDF is written on the side thread
+    std::filesystem::path pdf, json;
+    bool pdfWritten = false;
+    std::string pdfError;
+  };
+  // Waits for the document started last, writes the rest and answers for it.
+  bool Finish();
+
   std::string name_ = kPdfDeviceName;
   std::filesystem::path folder_;
   bool displayLists_;
   int counter_ = 0;
   std::filesystem::path failed_;
   std::string lastError_;
+  std::unique_ptr<Job> job_;
+  std::deque<bool> answered_;  // of documents finished early, by a later start
+  SideThread pdfWriter_;       // last: it goes first, while what its job uses is still there
 };
 
 // The devices of a headless run (the player, unless it asks for the system's printers):

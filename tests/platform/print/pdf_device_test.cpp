@@ -99,6 +99,52 @@ TEST_F(PdfDeviceTest, GoesToThePrintedFolderOfTheDataFolderByDefault) {
   EXPECT_TRUE(seen[0].json.empty());
 }
 
+// The print command in two halves: the sheet is written while its control builds the
+// next page, as it was when sent, and each answer is for its own document, in order.
+TEST_F(PdfDeviceTest, ASheetOnItsWayIsWrittenAsSentWhileTheNextIsBuilt) {
+  auto device = InstallHeadlessDevices({root_ / "out", true});
+  std::vector<PrintedDocument> seen;
+  SetPrintObserver([&](const PrintedDocument& printed) { seen.push_back(printed); });
+  PrintControl control;
+  ASSERT_TRUE(control.StartDoc());
+  control.SetDocName("ヤマト運輸");
+  control.SetCurrentX(1440);
+  control.SetCurrentY(720);
+  control.SetText("一枚目");
+  ASSERT_TRUE(control.EndDoc());
+  const std::string sentList = ToJson(*control.Built());
+  ASSERT_TRUE(control.StartPrintDoc());
+  control.Clear();
+  ASSERT_TRUE(control.StartDoc());
+  control.SetText("預かり");
+  ASSERT_TRUE(control.EndDoc());
+  EXPECT_TRUE(seen.empty());  // told once it has been answered for
+  ASSERT_TRUE(control.FinishPrintDoc());
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(Words(seen[0].pdf).at(0).text, "一枚目");
+  EXPECT_EQ(Contents(seen[0].json), sentList);
+  EXPECT_FALSE(control.FinishPrintDoc());  // nothing on its way
+
+  // Started twice before an answer: the first is finished by the second start.
+  auto document = [](const char* text) {
+    auto built = std::make_shared<Document>();
+    built->name = text;
+    built->paperWidth = 12920;
+    built->paperHeight = 6580;
+    built->pages.emplace_back().items.emplace_back(TextItem{1440, 720, "ＭＳ 明朝", 10, false, text, 0});
+    return built;
+  };
+  device->StartPrint(document("二"));
+  device->StartPrint(document("三"));
+  EXPECT_TRUE(device->FinishPrint());
+  EXPECT_TRUE(device->FinishPrint());
+  EXPECT_FALSE(device->FinishPrint());
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[1].pdf.filename(), "0002 二.pdf");
+  EXPECT_EQ(Words(seen[1].pdf).at(0).text, "二");
+  EXPECT_EQ(Words(seen[2].pdf).at(0).text, "三");
+}
+
 // Names sort in print order past 9999 documents.
 TEST(DocumentNumberTest, NamesSortInPrintOrder) {
   const std::pair<int, const char*> cases[] = {{1, "0001"},         {42, "0042"},         {9999, "9999"},

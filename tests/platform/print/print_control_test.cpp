@@ -10,6 +10,7 @@
 #include "platform/desktop/scripted_desktop.h"
 #include "platform/print/device.h"
 #include "print_fixture.h"
+#include "tests/support/message_boxes.h"
 
 namespace tarvex::print {
 namespace {
@@ -160,6 +161,30 @@ TEST_F(PrintControlTest, PrintCommandSendsTheDocumentBuiltLast) {
   EXPECT_EQ(control.Built(), nullptr);
   first_->state = kStateReady;
   EXPECT_FALSE(control.PrintDoc());
+}
+
+// The two halves of the print command answer as the whole does, telling the operator at
+// the answer.
+TEST_F(PrintControlTest, PrintCommandInTwoHalvesAnswersAtTheSecond) {
+  desktop::ScriptedDesktop operatorDesk;
+  desktop::ScopedDesktop installed(operatorDesk);
+  PrintControl control;
+  EXPECT_FALSE(control.StartPrintDoc());  // nothing built
+  EXPECT_FALSE(control.FinishPrintDoc());
+  ASSERT_TRUE(control.StartDoc());
+  control.SetDocName("first");
+  ASSERT_TRUE(control.EndDoc());
+  ASSERT_TRUE(control.StartPrintDoc());
+  EXPECT_TRUE(control.FinishPrintDoc());
+  ASSERT_EQ(second_->printed.size(), 1u);
+
+  second_->state = kStateUnavailable;
+  ASSERT_TRUE(control.StartPrintDoc());
+  EXPECT_TRUE(test_support::ShownBoxes(operatorDesk).empty());
+  EXPECT_FALSE(control.FinishPrintDoc());
+  EXPECT_EQ(test_support::ShownBoxes(operatorDesk),
+            std::vector<std::string>{"tarvex | 印字できませんでした\r\rSecond | ok | ok | ok"});
+  EXPECT_EQ(second_->printed.size(), 1u);
 }
 
 TEST_F(PrintControlTest, WithThePreviewOffEndingTheDocumentPrintsIt) {

@@ -1,0 +1,67 @@
+#include "platform/print/devices/side_thread.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace tarvex::print::devices {
+namespace {
+
+TEST(SideThreadTest, RunsEachJobBesideTheCallerOneAtATimeInOrder) {
+  std::vector<int> done;
+  std::thread::id ranOn;
+  {
+    SideThread side;
+    side.Wait();  // nothing posted: answers at once
+    std::atomic<bool> release{false};
+    side.Post([&] {
+      ranOn = std::this_thread::get_id();
+      while (!release.load()) std::this_thread::yield();
+      done.push_back(1);
+    });
+    // The caller goes on while the job runs: the job waits for it.
+    release.store(true);
+    side.Wait();
+    EXPECT_EQ(done, std::vector<int>{1});
+    EXPECT_NE(ranOn, std::this_thread::get_id());
+
+    // A job posted while one runs waits for it; the last one is waited for at the end,
+    // also after the thread has gone to sleep.
+    side.Post([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      done.push_back(2);
+    });
+    side.Post([&] { done.push_back(3); });
+    side.Wait();
+    EXPECT_EQ(done, (std::vector<int>{1, 2, 3}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    side.Post([&] { done.push_back(4); });
+  }
+  EXPECT_EQ(done, (std::vector<int>{1, 2, 3, 4}));
+}
+
+// A process forked from one whose side thread runs has no such thread: its jobs run in it.
+TEST(SideThreadTest, AForkedChildRunsItsJobsItself) {
+  SideThread side;
+  side.Post([] {});
+  side.Wait();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    bool ran = false;
+    side.Post([&] { ran = true; });
+    side.Wait();
+    _exit(ran ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+}  // namespace
+}  // namespace tarvex::print::devices

@@ -116,23 +116,31 @@ const DecodeTables& Decoding() {
 struct EncodeTables {
   std::vector<std::uint16_t> bytes = std::vector<std::uint16_t>(0x10000, kNoBytes);
 
+  // Only a character that some bytes decode to can come back from iconv as itself, so
+  // iconv is asked for those alone (a few thousand, not every character of the plane).
   EncodeTables() {
     Converter fromUtf8("CP932", "UTF-8");
     Converter toUtf8("UTF-8", "CP932");
-    std::string utf8;
-    for (char32_t c = 0; c < 0x10000; ++c) {
-      if (c >= 0xD800 && c <= 0xDFFF) continue;
-      utf8.clear();
-      AppendUtf8(utf8, c);
+    std::vector<bool> asked(0x10000, false);
+    auto ask = [&](const Utf8Unit& unit) {
+      if (unit.length == 0) return;
+      const std::string_view utf8(unit.bytes.data(), unit.length);
+      std::size_t pos = 0;
+      const char32_t c = NextChar(utf8, pos);
+      if (c >= 0x10000 || asked[c]) return;
+      asked[c] = true;
       const std::string out = fromUtf8.Convert(utf8);
-      if (out.empty() || toUtf8.Convert(out) != utf8) continue;
+      if (out.empty() || toUtf8.Convert(out) != utf8) return;
       if (out.size() == 1) {
         bytes[c] = static_cast<unsigned char>(out[0]);
       } else if (out.size() == 2 && IsLead(static_cast<unsigned char>(out[0]))) {
         bytes[c] = static_cast<std::uint16_t>(static_cast<unsigned char>(out[0]) << 8 |
                                               static_cast<unsigned char>(out[1]));
       }
-    }
+    };
+    const DecodeTables& decoded = Decoding();
+    for (const Utf8Unit& unit : decoded.single) ask(unit);
+    for (const Utf8Unit& unit : decoded.pair) ask(unit);
   }
 };
 

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/program/program.h"
@@ -46,6 +47,12 @@ fs::path DefaultDataFolder() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/')
     return fs::path(xdg) / name;
   return fs::path(HomeFolder()) / ".local" / "share" / name;
+}
+
+// The data folder set, or the default one; dataMutex is held.
+const fs::path& KnownDataFolder() {
+  if (!dataFolder) dataFolder = CleanFolder(DefaultDataFolder());
+  return *dataFolder;
 }
 
 // A failure shows when a file in the folder is opened.
@@ -124,16 +131,21 @@ std::optional<std::string> MatchIgnoringCase(const fs::path& folder, std::string
 
 // Joins the components to `base`, each spelled as the entry on disk that it
 // names. From the first component that names nothing on, the spelling is kept.
-fs::path MatchComponents(fs::path base, const std::vector<std::string>& components) {
+// With `makeBase`, `base` is made when missing before anything is looked for in it;
+// a first component found there shows that it is there.
+fs::path MatchComponents(fs::path base, const std::vector<std::string>& components, bool makeBase = false) {
+  if (makeBase && components.empty()) CreateFolder(base);
   bool matching = true;
   for (const std::string& component : components) {
     if (matching && !EntryExists(base / component)) {
+      if (std::exchange(makeBase, false)) CreateFolder(base);
       if (std::optional<std::string> found = MatchIgnoringCase(base, component)) {
         base /= *found;
         continue;
       }
       matching = false;
     }
+    makeBase = false;
     base /= component;
   }
   return base;
@@ -158,9 +170,9 @@ void SetDataFolder(const fs::path& folder) {
 
 const fs::path& DataFolder() {
   std::lock_guard lock(dataMutex);
-  if (!dataFolder) dataFolder = CleanFolder(DefaultDataFolder());
-  CreateFolder(*dataFolder);
-  return *dataFolder;
+  const fs::path& folder = KnownDataFolder();
+  CreateFolder(folder);
+  return folder;
 }
 
 std::optional<fs::path> CurrentDataFolder() {
@@ -178,7 +190,13 @@ std::string ProgramFolder() {
 }
 
 fs::path ResolvePath(std::string_view systemPath) {
-  const fs::path& data = DataFolder();
+  // The data folder is made when missing, as DataFolder() makes it, but only once
+  // the path's first look into it finds nothing.
+  fs::path data;
+  {
+    std::lock_guard lock(dataMutex);
+    data = KnownDataFolder();
+  }
   const std::string programFolder = data.string();
 
   std::string_view inData = systemPath;
@@ -188,6 +206,7 @@ fs::path ResolvePath(std::string_view systemPath) {
     inData = systemPath.substr(2);  // "X:\name", "X:\dvwinv5\..." and the drive-relative "X:name".
   } else if (!systemPath.empty() && systemPath.front() == '/') {
     // A native path, as a file dialog gives it: it stays where it is.
+    CreateFolder(data);
     return MatchComponents("/", Flatten(SplitComponents(systemPath)));
   }
 
@@ -195,7 +214,7 @@ fs::path ResolvePath(std::string_view systemPath) {
   if (!components.empty() && EqualsIgnoringAsciiCase(components.front(), "dvwinv5")) {
     components.front() = "dvwinv5";
   }
-  return MatchComponents(data, components);
+  return MatchComponents(data, components, true);
 }
 
 std::string ShownPath(std::string_view systemPath) {

@@ -114,9 +114,11 @@ bool EntryExists(const fs::path& path) {
 }
 
 // The entry of `folder` spelled like `name` without regard to ASCII case, the
-// first in byte order when several are; nullopt when none is.
-std::optional<std::string> MatchIgnoringCase(const fs::path& folder, std::string_view name) {
+// first in byte order when several are; nullopt when none is. `unread` tells a
+// folder that could not be read (perhaps missing).
+std::optional<std::string> MatchIgnoringCase(const fs::path& folder, std::string_view name, bool* unread = nullptr) {
   DIR* dir = opendir(folder.c_str());
+  if (unread != nullptr) *unread = dir == nullptr;
   if (dir == nullptr) return std::nullopt;
   std::optional<std::string> best;
   while (const dirent* entry = readdir(dir)) {
@@ -131,21 +133,23 @@ std::optional<std::string> MatchIgnoringCase(const fs::path& folder, std::string
 
 // Joins the components to `base`, each spelled as the entry on disk that it
 // names. From the first component that names nothing on, the spelling is kept.
-// With `makeBase`, `base` is made when missing before anything is looked for in it;
-// a first component found there shows that it is there.
+// With `makeBase`, `base` is made when missing, as found by the first look into it:
+// a folder that was missing holds nothing, so nothing in it is matched either way.
 fs::path MatchComponents(fs::path base, const std::vector<std::string>& components, bool makeBase = false) {
   if (makeBase && components.empty()) CreateFolder(base);
   bool matching = true;
   for (const std::string& component : components) {
+    const bool inBase = std::exchange(makeBase, false);
     if (matching && !EntryExists(base / component)) {
-      if (std::exchange(makeBase, false)) CreateFolder(base);
-      if (std::optional<std::string> found = MatchIgnoringCase(base, component)) {
+      bool unread = false;
+      std::optional<std::string> found = MatchIgnoringCase(base, component, &unread);
+      if (inBase && unread) CreateFolder(base);
+      if (found) {
         base /= *found;
         continue;
       }
       matching = false;
     }
-    makeBase = false;
     base /= component;
   }
   return base;
@@ -191,7 +195,7 @@ std::string ProgramFolder() {
 
 fs::path ResolvePath(std::string_view systemPath) {
   // The data folder is made when missing, as DataFolder() makes it, but only once
-  // the path's first look into it finds nothing.
+  // the path's first look into it finds it missing.
   fs::path data;
   {
     std::lock_guard lock(dataMutex);

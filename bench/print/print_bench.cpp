@@ -13,6 +13,7 @@
 #include "platform/files/paths.h"
 #include "platform/print/devices/pdf_device.h"
 #include "platform/print/print_control.h"
+#include "platform/print/render/pdf_writer.h"
 #include "platform/print/render/renderer.h"
 
 namespace tarvex::print {
@@ -145,6 +146,32 @@ void BM_RenderWaybillPdf(benchmark::State& state) {
   for (auto _ : state) render::ThreadRenderer().WritePdf(*control.Built(), pdf);
 }
 BENCHMARK(BM_RenderWaybillPdf)->Unit(benchmark::kMillisecond);
+
+// The PDF writer alone, a different waybill each time as a batch run gives it; the
+// bytes of a PDF beside its CPU.
+void BM_WriteWaybillPdf(benchmark::State& state) {
+  Folder folder;
+  devices::InstallHeadlessDevices({folder.path / "out"});
+  PrintControl control;
+  control.SetPaperSize(12920, 6580);
+  std::vector<Document> documents;
+  for (int row = 0; row < 10; ++row) {
+    BuildWaybill(control, row);
+    documents.push_back(*control.Built());
+  }
+  render::PdfWriter writer;
+  std::size_t bytes = 0, written = 0;
+  for (auto _ : state) {
+    auto pdf = writer.Write(documents[written++ % documents.size()]);
+    if (!pdf) {
+      state.SkipWithError("the writer gave no PDF");
+      return;
+    }
+    bytes += pdf->size();
+  }
+  state.counters["bytes_per_pdf"] = static_cast<double>(bytes) / static_cast<double>(written);
+}
+BENCHMARK(BM_WriteWaybillPdf)->Unit(benchmark::kMicrosecond);
 
 // Eight documents drawn as one PDF and split into their files, on the calling thread:
 // what one writer of the PDF device does with a group. Time per iteration is per group.

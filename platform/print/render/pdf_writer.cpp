@@ -271,10 +271,38 @@ namespace {
 
 // How far a glyph may sit from its place before it is moved there: far below what
 // shows or what text extraction tells apart (1/400 pt), above the 1/64 twip steps in
-// which Qt's advances differ from the font's own widths.
+// which Qt's advances could differ from the font's own widths.
 constexpr double kSlack = 0.05;  // twips
 
 }  // namespace
+
+double AppendShown(std::string& out, const ShownGlyph* glyphs, std::size_t count, double size, double at,
+                   double pen) {
+  const std::size_t start = out.size();
+  out += '[';
+  bool inString = false, moved = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (std::abs(at - pen) > kSlack) {
+      if (inString) out += '>', inString = false;
+      moved = true;
+      const double move = Round4((pen - at) * 1000 / size);
+      Num(out, move);
+      pen -= move * size / 1000;
+    }
+    if (!inString) out += '<', inString = true;
+    Hex4(out, glyphs[i].id);
+    pen += glyphs[i].width * size / 1000;
+    at += glyphs[i].advance;
+  }
+  if (inString) out += '>';
+  if (moved) {
+    out += "]TJ\n";
+  } else {  // one string shown as it is
+    out.erase(start, 1);
+    out += "Tj\n";
+  }
+  return pen;
+}
 
 bool PdfWriter::DrawText(std::string& out, PageState& state, const TextItem& text) {
   Face& face = FaceOf(text);
@@ -282,6 +310,7 @@ bool PdfWriter::DrawText(std::string& out, PageState& state, const TextItem& tex
   if (chars_.empty()) return true;
   std::vector<Placed>& placed = placed_;
   placed.clear();
+  shown_.clear();
   double width = 0;
   // Qt draws a text as runs of one script and one font each. A character common to
   // scripts (digits, blanks, punctuation) or combining belongs to the run before it,
@@ -299,8 +328,8 @@ bool PdfWriter::DrawText(std::string& out, PageState& state, const TextItem& tex
     if (glyph.font < 0) return false;
     QChar::Script own = QChar::script(c);
     if (own != QChar::Script_Common && own != QChar::Script_Inherited) script = own;
-    placed.push_back(
-        {UseFont(glyph.font), UseGlyph(glyph.font, glyph.id, c), glyph.advance, glyph.width, glyph.boldOffset, script});
+    placed.push_back({UseFont(glyph.font), glyph.boldOffset, script});
+    shown_.push_back({UseGlyph(glyph.font, glyph.id, c), glyph.width, glyph.advance});
     width += glyph.advance;
   }
 
@@ -327,35 +356,13 @@ bool PdfWriter::DrawText(std::string& out, PageState& state, const TextItem& tex
   }
   state.inText = true;
 
-  // Each run's glyphs in one array, moved from where the font's widths put them only
-  // where Qt's advances put them elsewhere. `pen` is where the reader puts the next
-  // glyph, `at` where it belongs, both along the line.
+  // Each run's glyphs, moved from where the font's widths put them only where Qt's
+  // advances put them elsewhere. `pen` is where the reader puts the next glyph, `at`
+  // where it belongs, both along the line.
   const double size = face.pixels;
   double pen = 0;
   auto pass = [&](std::size_t from, std::size_t to, double at) {
-    const std::size_t start = out.size();
-    out += '[';
-    bool inString = false, moved = false;
-    for (std::size_t i = from; i < to; ++i) {
-      if (std::abs(at - pen) > kSlack) {
-        if (inString) out += '>', inString = false;
-        moved = true;
-        const double move = Round4((pen - at) * 1000 / size);
-        Num(out, move);
-        pen -= move * size / 1000;
-      }
-      if (!inString) out += '<', inString = true;
-      Hex4(out, placed[i].id);
-      pen += placed[i].width * size / 1000;
-      at += placed[i].advance;
-    }
-    if (inString) out += '>';
-    if (moved) {
-      out += "]TJ\n";
-    } else {  // one string shown as it is
-      out.erase(start, 1);
-      out += "Tj\n";
-    }
+    pen = AppendShown(out, shown_.data() + from, to - from, size, at, pen);
   };
   double at = 0;
   for (std::size_t from = 0; from < placed.size();) {
@@ -381,7 +388,7 @@ bool PdfWriter::DrawText(std::string& out, PageState& state, const TextItem& tex
       pass(from, to, at - placed[from].boldOffset);
       out += "EMC\n";
     }
-    for (std::size_t i = from; i < to; ++i) at += placed[i].advance;
+    for (std::size_t i = from; i < to; ++i) at += shown_[i].advance;
     from = to;
   }
   return true;

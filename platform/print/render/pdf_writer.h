@@ -14,6 +14,21 @@
 
 namespace tarvex::print::render {
 
+// A glyph of a text as a page shows it: its id in the embedded font, its width by the
+// font (1000ths of the em, as the document gives it) and its advance as Qt lays it out.
+struct ShownGlyph {
+  std::uint32_t id = 0;
+  double width = 0;
+  double advance = 0;  // twips
+};
+
+// Appends the showing of `count` glyphs of a font `size` twips high, the first at `at`
+// along the text line, each the sum of the advances before it further on, where the
+// reader's pen is at `pen`: one string, in an array with the moves from where the
+// widths put a glyph only where its place differs. Answers where the pen is after them.
+double AppendShown(std::string& out, const ShownGlyph* glyphs, std::size_t count, double size, double at,
+                   double pen);
+
 // Writes a display list of texts and boxes as a PDF, drawn as Qt's PDF writer draws the
 // same page through the renderer: the same glyphs at the same places (advances of the
 // unhinted, unkerned font sized in twips), a text narrowed to its fit width scaled
@@ -54,9 +69,6 @@ class PdfWriter {
   };
   struct Placed {
     int slot;
-    std::uint32_t id;
-    double advance;
-    double width;
     double boldOffset;
     QChar::Script script;
   };
@@ -87,6 +99,7 @@ class PdfWriter {
   // Kept from one document to the next for their room.
   std::vector<char32_t> chars_;
   std::vector<Placed> placed_;
+  std::vector<ShownGlyph> shown_;  // beside placed_
   std::vector<std::string> contents_;
   std::string map_;
 };

@@ -90,6 +90,18 @@ void BuildWaybill(PrintControl& control, int row) {
   control.SetFontName("ＭＳ 明朝");
 }
 
+// The waybills of `count` rows, as a batch run builds them one after the other.
+std::vector<Document> BuildWaybills(int count) {
+  PrintControl control;
+  control.SetPaperSize(12920, 6580);
+  std::vector<Document> documents;
+  for (int row = 0; row < count; ++row) {
+    BuildWaybill(control, row);
+    documents.push_back(*control.Built());
+  }
+  return documents;
+}
+
 std::size_t CountTexts(const Document& document) {
   return document.pages.at(0).items.size();
 }
@@ -152,13 +164,7 @@ BENCHMARK(BM_RenderWaybillPdf)->Unit(benchmark::kMillisecond);
 void BM_WriteWaybillPdf(benchmark::State& state) {
   Folder folder;
   devices::InstallHeadlessDevices({folder.path / "out"});
-  PrintControl control;
-  control.SetPaperSize(12920, 6580);
-  std::vector<Document> documents;
-  for (int row = 0; row < 10; ++row) {
-    BuildWaybill(control, row);
-    documents.push_back(*control.Built());
-  }
+  const std::vector<Document> documents = BuildWaybills(10);
   render::PdfWriter writer;
   std::size_t bytes = 0, written = 0;
   for (auto _ : state) {
@@ -178,15 +184,9 @@ BENCHMARK(BM_WriteWaybillPdf)->Unit(benchmark::kMicrosecond);
 void BM_RenderWaybillPdfGroup(benchmark::State& state) {
   Folder folder;
   devices::InstallHeadlessDevices({folder.path / "out"});
-  PrintControl control;
-  control.SetPaperSize(12920, 6580);
-  std::vector<Document> documents;
+  const std::vector<Document> documents = BuildWaybills(8);
   std::vector<std::filesystem::path> paths;
-  for (int row = 0; row < 8; ++row) {
-    BuildWaybill(control, row);
-    documents.push_back(*control.Built());
-    paths.push_back(folder.path / (std::to_string(row) + ".pdf"));
-  }
+  for (int row = 0; row < 8; ++row) paths.push_back(folder.path / (std::to_string(row) + ".pdf"));
   std::vector<const Document*> group;
   for (const auto& document : documents) group.push_back(&document);
   for (auto _ : state) render::ThreadRenderer().WritePdfs(group, paths);

@@ -13,6 +13,7 @@
 #include "platform/files/paths.h"
 #include "platform/print/devices/pdf_device.h"
 #include "platform/print/print_control.h"
+#include "platform/print/render/pdf_writer.h"
 #include "platform/print/render/renderer.h"
 
 namespace tarvex::print {
@@ -89,6 +90,18 @@ void BuildWaybill(PrintControl& control, int row) {
   control.SetFontName("ＭＳ 明朝");
 }
 
+// The waybills of `count` rows, as a batch run builds them one after the other.
+std::vector<Document> BuildWaybills(int count) {
+  PrintControl control;
+  control.SetPaperSize(12920, 6580);
+  std::vector<Document> documents;
+  for (int row = 0; row < count; ++row) {
+    BuildWaybill(control, row);
+    documents.push_back(*control.Built());
+  }
+  return documents;
+}
+
 std::size_t CountTexts(const Document& document) {
   return document.pages.at(0).items.size();
 }
@@ -146,20 +159,34 @@ void BM_RenderWaybillPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderWaybillPdf)->Unit(benchmark::kMillisecond);
 
+// The PDF writer alone, a different waybill each time as a batch run gives it; the
+// bytes of a PDF beside its CPU.
+void BM_WriteWaybillPdf(benchmark::State& state) {
+  Folder folder;
+  devices::InstallHeadlessDevices({folder.path / "out"});
+  const std::vector<Document> documents = BuildWaybills(10);
+  render::PdfWriter writer;
+  std::size_t bytes = 0, written = 0;
+  for (auto _ : state) {
+    auto pdf = writer.Write(documents[written++ % documents.size()]);
+    if (!pdf) {
+      state.SkipWithError("the writer gave no PDF");
+      return;
+    }
+    bytes += pdf->size();
+  }
+  state.counters["bytes_per_pdf"] = static_cast<double>(bytes) / static_cast<double>(written);
+}
+BENCHMARK(BM_WriteWaybillPdf)->Unit(benchmark::kMicrosecond);
+
 // Eight documents drawn as one PDF and split into their files, on the calling thread:
 // what one writer of the PDF device does with a group. Time per iteration is per group.
 void BM_RenderWaybillPdfGroup(benchmark::State& state) {
   Folder folder;
   devices::InstallHeadlessDevices({folder.path / "out"});
-  PrintControl control;
-  control.SetPaperSize(12920, 6580);
-  std::vector<Document> documents;
+  const std::vector<Document> documents = BuildWaybills(8);
   std::vector<std::filesystem::path> paths;
-  for (int row = 0; row < 8; ++row) {
-    BuildWaybill(control, row);
-    documents.push_back(*control.Built());
-    paths.push_back(folder.path / (std::to_string(row) + ".pdf"));
-  }
+  for (int row = 0; row < 8; ++row) paths.push_back(folder.path / (std::to_string(row) + ".pdf"));
   std::vector<const Document*> group;
   for (const auto& document : documents) group.push_back(&document);
   for (auto _ : state) render::ThreadRenderer().WritePdfs(group, paths);

@@ -1,13 +1,20 @@
 #include "platform/files/atomic_file.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <iterator>
+#include <random>
 #include <system_error>
+#include <utility>
 
 #include "platform/files/fault.h"
 #include "platform/files/file_error.h"
@@ -22,7 +29,32 @@ namespace {
 constexpr mode_t kNewFileMode = 0644;
 // Temporary files are ".<name>.saving.XXXXXX" beside the file they replace.
 constexpr std::string_view kTemporaryInfix = ".saving.";
-constexpr std::size_t kTemporarySuffix = 6;  // mkstemp's XXXXXX
+constexpr std::size_t kTemporarySuffix = 6;  // six letters or digits, as mkstemp makes them
+constexpr int kTemporaryAttempts = 100;
+
+// A file descriptor, closed when it goes.
+class Fd {
+ public:
+  Fd() = default;
+  explicit Fd(long fd) : fd_(static_cast<int>(fd)) {}
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Fd& operator=(Fd&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() {
+    if (fd_ >= 0) close(fd_);
+  }
+  int get() const { return fd_; }
+  // Closes it now, saying whether that went well.
+  int Close() { return close(std::exchange(fd_, -1)); }
+  explicit operator bool() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -47,8 +79,8 @@ bool Sync(int fd) {
 
 // Flushes a folder's entries; a file system that cannot flush folders is not
 // an error.
-bool SyncFolder(const fs::path& folder) {
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+bool SyncFolder(int folder) {
+  int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   bool synced = Sync(fd) || errno == EINVAL || errno == ENOTSUP;
   int savedErrno = errno;
@@ -62,91 +94,221 @@ bool Inside(const fs::path& path, const fs::path& folder) {
   return f == folder.end() || (std::next(f) == folder.end() && f->empty());
 }
 
-// Where a write of `requested` lands: the file itself, or the file a link leads to.
-// Nothing for a file in the data folder that a link would take outside it.
-std::optional<fs::path> WriteTarget(const fs::path& requested) {
+// The path the write lands on, every link resolved, as the operator is told it.
+fs::path RealPath(const fs::path& absolute) {
   std::error_code ec;
-  const fs::path absolute = fs::absolute(requested, ec).lexically_normal();
   fs::path real = fs::weakly_canonical(absolute, ec);
-  if (ec) real = absolute;
+  return ec ? absolute : real;
+}
+
+// Where a write of `absolute` lands: the file itself, or the file a link leads to.
+// Nothing for a file in the data folder that a link would take outside it.
+std::optional<fs::path> WriteTarget(const fs::path& absolute) {
+  const fs::path real = RealPath(absolute);
   if (std::optional<fs::path> data = CurrentDataFolder(); data && Inside(absolute, *data)) {
-    fs::path realData = fs::weakly_canonical(*data, ec);
-    if (ec) realData = *data;
-    if (!Inside(real, realData)) return std::nullopt;
+    if (!Inside(real, RealPath(*data))) return std::nullopt;
   }
   return real;
 }
 
+// The folder a file is replaced in, held open, the file's name in it and what is
+// there now.
+struct Place {
+  Fd folder;
+  std::string name;
+  bool exists = false;
+  struct stat old {};
+};
+
+// Looks up `name` in the open folder (following a link when `follow`). False when
+// the lookup failed for another reason than a missing file.
+bool LookUp(Place& place, bool follow) {
+  if (fstatat(place.folder.get(), place.name.c_str(), &place.old, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0) {
+    place.exists = true;
+    return true;
+  }
+  return errno == ENOENT;
+}
+
+Fd OpenFolder(int at, const char* path) {
+  return Fd(openat(at, path, O_PATH | O_DIRECTORY | O_CLOEXEC));
+}
+
+// The folder below the data folder, found without leaving it: a link or ".." on
+// the way that leads out (or any absolute link) fails.
+Fd OpenBeneath(int data, const fs::path& below) {
+  open_how how{};
+  how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+  how.resolve = RESOLVE_BENEATH;
+  return Fd(syscall(SYS_openat2, data, below.c_str(), &how, sizeof how));
+}
+
+// The place of a plain file, found with a handful of system calls: the folder opened
+// once (below the data folder, from the data folder opened anew, so no link on the
+// way leads out of it) and the name looked at without following a link. Nothing when
+// this cannot be told so (the file is a link, a link leads out of the data folder or
+// the system lacks openat2): the write then resolves every link as WriteTarget does.
+std::optional<Place> QuickPlace(const fs::path& absolute) {
+  Place place;
+  place.name = absolute.filename().string();
+  if (place.name.empty() || place.name == "." || place.name == "..") return std::nullopt;
+  const fs::path folder = absolute.parent_path();
+  if (std::optional<fs::path> data = CurrentDataFolder(); data && Inside(absolute, *data)) {
+    const fs::path below = folder.lexically_relative(*data);
+    if (below.empty()) return std::nullopt;
+    Fd dataFolder = OpenFolder(AT_FDCWD, data->c_str());
+    if (!dataFolder) return std::nullopt;
+    place.folder = below == "." ? std::move(dataFolder) : OpenBeneath(dataFolder.get(), below);
+  } else {
+    place.folder = OpenFolder(AT_FDCWD, folder.c_str());
+  }
+  if (!place.folder || !LookUp(place, false)) return std::nullopt;
+  if (place.exists && S_ISLNK(place.old.st_mode)) return std::nullopt;
+  return place;
+}
+
 // The permission bits say the file is not to be written (a read-only copy), also to
 // the superuser, whom the system would let write it.
-bool ReadOnly(const fs::path& path, const struct stat& info) {
-  if (geteuid() == 0) return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-  return access(path.c_str(), W_OK) != 0 && errno == EACCES;
+bool ReadOnly(const Place& place) {
+  if (geteuid() == 0) return (place.old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  return faccessat(place.folder.get(), place.name.c_str(), W_OK, 0) != 0 && errno == EACCES;
+}
+
+// The process's umask, read once: the program never changes it.
+mode_t Umask() {
+  static const mode_t umaskBits = [] {
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+      char line[256];
+      unsigned int bits = 0;
+      bool found = false;
+      while (!found && std::fgets(line, sizeof line, status) != nullptr) {
+        found = std::sscanf(line, "Umask: %o", &bits) == 1;
+      }
+      std::fclose(status);
+      if (found) return static_cast<mode_t>(bits);
+    }
+    const mode_t bits = umask(022);
+    umask(bits);
+    return bits;
+  }();
+  return umaskBits;
+}
+
+// Fills in the six letters or digits of a temporary file's name.
+void FillRandom(char* six) {
+  static constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::uint64_t state = [] {
+    std::random_device device;
+    return std::uint64_t{device()} << 32 | device();
+  }();
+  // The clock tells apart the names a process and its fork draw next.
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  std::uint64_t bits = (state += 0x9E3779B97F4A7C15) ^ static_cast<std::uint64_t>(now.tv_nsec);
+  bits = (bits ^ (bits >> 30)) * 0xBF58476D1CE4E5B9;
+  bits = (bits ^ (bits >> 27)) * 0x94D049BB133111EB;
+  bits ^= bits >> 31;
+  for (std::size_t i = 0; i < kTemporarySuffix; ++i, bits /= kAlphabet.size()) {
+    six[i] = kAlphabet[bits % kAlphabet.size()];
+  }
+}
+
+// A new temporary file for `name` in the folder, made with `mode` as far as the
+// umask allows; `temporary` is its name.
+Fd MakeTemporary(const Place& place, mode_t mode, std::string& temporary) {
+  temporary = "." + place.name + std::string(kTemporaryInfix) + std::string(kTemporarySuffix, 'X');
+  for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+    FillRandom(temporary.data() + temporary.size() - kTemporarySuffix);
+    int fd = openat(place.folder.get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0) return Fd(fd);
+    if (errno != EEXIST && errno != EINTR) return Fd();
+  }
+  errno = EEXIST;
+  return Fd();
 }
 
 }  // namespace
 
 std::optional<std::string> ReadFile(const fs::path& path, std::string* error) {
-  int fd;
+  Fd file;
   do {
-    fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    SetError(error, path, errno);
+    file = Fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  } while (!file && errno == EINTR);
+  auto fail = [&] {
+    const int savedErrno = errno;
+    SetError(error, path, savedErrno);
+    file = Fd();
+    errno = savedErrno;
     return std::nullopt;
-  }
+  };
+  if (!file) return fail();
   std::string bytes;
   char buffer[65536];
   for (;;) {
-    ssize_t got = read(fd, buffer, sizeof buffer);
+    ssize_t got = read(file.get(), buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
-      SetError(error, path, errno);
-      close(fd);
-      return std::nullopt;
+      return fail();
     }
     if (got == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(got));
   }
-  close(fd);
   return bytes;
 }
 
 bool WriteFileAtomic(const fs::path& requested, std::string_view bytes, std::string* error,
                      Durability durability) {
-  std::optional<fs::path> target = WriteTarget(requested);
-  if (!target) return SetError(error, requested, EACCES);
-  const fs::path& path = *target;
+  std::error_code ec;
+  const fs::path absolute = (requested.is_absolute() ? requested : fs::absolute(requested, ec)).lexically_normal();
 
-  mode_t mode = kNewFileMode;
-  struct stat old;
-  if (stat(path.c_str(), &old) == 0) {
-    if (S_ISDIR(old.st_mode)) return SetError(error, path, EISDIR);
-    if (ReadOnly(path, old)) return SetError(error, path, EACCES);
-    mode = old.st_mode & 07777;
+  // Where the write lands, every link resolved: worked out only for a message when
+  // the place was found the quick way.
+  std::optional<fs::path> target;
+  auto shown = [&] { return target ? *target : RealPath(absolute); };
+  auto failure = [&](int errnoValue) { return SetError(error, shown(), errnoValue); };
+
+  std::optional<Place> place = QuickPlace(absolute);
+  int folderErrno = 0;
+  if (!place) {
+    target = WriteTarget(absolute);
+    if (!target) return SetError(error, requested, EACCES);
+    place.emplace();
+    place->name = target->filename().string();
+    place->exists = stat(target->c_str(), &place->old) == 0;
+    place->folder = OpenFolder(AT_FDCWD, target->parent_path().c_str());
+    folderErrno = errno;
   }
 
-  fs::path folder = path.parent_path();
-  if (folder.empty()) folder = ".";
-  std::string temporary =
-      (folder / ("." + path.filename().string() + std::string(kTemporaryInfix) + "XXXXXX")).string();
-  int fd = mkstemp(temporary.data());
-  if (fd < 0) return SetError(error, path, errno);
+  mode_t mode = kNewFileMode;
+  if (place->exists) {
+    if (S_ISDIR(place->old.st_mode)) return failure(EISDIR);
+    if (ReadOnly(*place)) return failure(EACCES);
+    mode = place->old.st_mode & 07777;
+  }
+  if (!place->folder) return failure(folderErrno);
 
+  std::string temporary;
+  Fd file = MakeTemporary(*place, mode, temporary);
+  if (!file) return failure(errno);
+
+  const int folder = place->folder.get();
   auto fail = [&](int savedErrno) {
-    if (fd >= 0) close(fd);
-    unlink(temporary.c_str());
-    return SetError(error, path, savedErrno);
+    file = Fd();
+    unlinkat(folder, temporary.c_str(), 0);
+    return failure(savedErrno);
   };
   const bool flush = durability == Durability::kRecord;
-  if (fchmod(fd, mode) != 0 || !WriteAll(fd, bytes) || (flush && !Sync(fd))) return fail(errno);
-  int closed = close(fd);
-  fd = -1;
-  if (closed != 0) return fail(errno);
-  if (!PassFaultPoint(FaultPoint::kRename) || rename(temporary.c_str(), path.c_str()) != 0) return fail(errno);
+  // The umask may have taken bits off; special bits are always set again.
+  const bool chmod = (mode & 07000) != 0 || (mode & ~Umask()) != mode;
+  if ((chmod && fchmod(file.get(), mode) != 0) || !WriteAll(file.get(), bytes) || (flush && !Sync(file.get())))
+    return fail(errno);
+  if (file.Close() != 0) return fail(errno);
+  if (!PassFaultPoint(FaultPoint::kRename) || renameat(folder, temporary.c_str(), folder, place->name.c_str()) != 0)
+    return fail(errno);
   if (flush && !SyncFolder(folder)) {
     // The new contents are in place but may not survive a crash.
-    return SetError(error, folder, errno);
+    const int savedErrno = errno;
+    return SetError(error, shown().parent_path(), savedErrno);
   }
   return true;
 }

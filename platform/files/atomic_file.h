@@ -9,7 +9,7 @@
 namespace tarvex::files {
 
 // Reads a whole file, opened for reading only (a read-only file reads as any other);
-// nullopt when it cannot be read (`error` says why).
+// nullopt when it cannot be read (`error` says why, and so does errno).
 std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error = nullptr);
 
 // How far a rewrite makes sure of its bytes.

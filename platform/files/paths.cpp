@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/program/program.h"
@@ -46,6 +47,12 @@ fs::path DefaultDataFolder() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/')
     return fs::path(xdg) / name;
   return fs::path(HomeFolder()) / ".local" / "share" / name;
+}
+
+// The data folder set, or the default one; dataMutex is held.
+const fs::path& KnownDataFolder() {
+  if (!dataFolder) dataFolder = CleanFolder(DefaultDataFolder());
+  return *dataFolder;
 }
 
 // A failure shows when a file in the folder is opened.
@@ -107,9 +114,11 @@ bool EntryExists(const fs::path& path) {
 }
 
 // The entry of `folder` spelled like `name` without regard to ASCII case, the
-// first in byte order when several are; nullopt when none is.
-std::optional<std::string> MatchIgnoringCase(const fs::path& folder, std::string_view name) {
+// first in byte order when several are; nullopt when none is. `unread` tells a
+// folder that could not be read (perhaps missing).
+std::optional<std::string> MatchIgnoringCase(const fs::path& folder, std::string_view name, bool* unread = nullptr) {
   DIR* dir = opendir(folder.c_str());
+  if (unread != nullptr) *unread = dir == nullptr;
   if (dir == nullptr) return std::nullopt;
   std::optional<std::string> best;
   while (const dirent* entry = readdir(dir)) {
@@ -124,11 +133,18 @@ std::optional<std::string> MatchIgnoringCase(const fs::path& folder, std::string
 
 // Joins the components to `base`, each spelled as the entry on disk that it
 // names. From the first component that names nothing on, the spelling is kept.
-fs::path MatchComponents(fs::path base, const std::vector<std::string>& components) {
+// With `makeBase`, `base` is made when missing, as found by the first look into it:
+// a folder that was missing holds nothing, so nothing in it is matched either way.
+fs::path MatchComponents(fs::path base, const std::vector<std::string>& components, bool makeBase = false) {
+  if (makeBase && components.empty()) CreateFolder(base);
   bool matching = true;
   for (const std::string& component : components) {
+    const bool inBase = std::exchange(makeBase, false);
     if (matching && !EntryExists(base / component)) {
-      if (std::optional<std::string> found = MatchIgnoringCase(base, component)) {
+      bool unread = false;
+      std::optional<std::string> found = MatchIgnoringCase(base, component, &unread);
+      if (inBase && unread) CreateFolder(base);
+      if (found) {
         base /= *found;
         continue;
       }
@@ -158,9 +174,9 @@ void SetDataFolder(const fs::path& folder) {
 
 const fs::path& DataFolder() {
   std::lock_guard lock(dataMutex);
-  if (!dataFolder) dataFolder = CleanFolder(DefaultDataFolder());
-  CreateFolder(*dataFolder);
-  return *dataFolder;
+  const fs::path& folder = KnownDataFolder();
+  CreateFolder(folder);
+  return folder;
 }
 
 std::optional<fs::path> CurrentDataFolder() {
@@ -178,7 +194,13 @@ std::string ProgramFolder() {
 }
 
 fs::path ResolvePath(std::string_view systemPath) {
-  const fs::path& data = DataFolder();
+  // The data folder is made when missing, as DataFolder() makes it, but only once
+  // the path's first look into it finds it missing.
+  fs::path data;
+  {
+    std::lock_guard lock(dataMutex);
+    data = KnownDataFolder();
+  }
   const std::string programFolder = data.string();
 
   std::string_view inData = systemPath;
@@ -188,6 +210,7 @@ fs::path ResolvePath(std::string_view systemPath) {
     inData = systemPath.substr(2);  // "X:\name", "X:\dvwinv5\..." and the drive-relative "X:name".
   } else if (!systemPath.empty() && systemPath.front() == '/') {
     // A native path, as a file dialog gives it: it stays where it is.
+    CreateFolder(data);
     return MatchComponents("/", Flatten(SplitComponents(systemPath)));
   }
 
@@ -195,7 +218,7 @@ fs::path ResolvePath(std::string_view systemPath) {
   if (!components.empty() && EqualsIgnoringAsciiCase(components.front(), "dvwinv5")) {
     components.front() = "dvwinv5";
   }
-  return MatchComponents(data, components);
+  return MatchComponents(data, components, true);
 }
 
 std::string ShownPath(std::string_view systemPath) {

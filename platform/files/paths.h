@@ -33,6 +33,7 @@ std::string ProgramFolder();
 //  6. names stay UTF-8
 // A native absolute path ("/home/...", as a file dialog returns) stays where it
 // is, with the same matching; a relative name is taken in the data folder.
+// The data folder is made when missing, as DataFolder() makes it.
 std::filesystem::path ResolvePath(std::string_view systemPath);
 
 // The resolved path as shown to the operator.

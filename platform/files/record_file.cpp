@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <limits>
 #include <optional>
-#include <system_error>
 
 #include "platform/files/atomic_file.h"
 #include "platform/files/file_error.h"
@@ -35,26 +34,30 @@ std::unique_ptr<RecordFile> RecordFile::Open(const std::filesystem::path& path, 
     SetError(error, path, EINVAL);
     return nullptr;
   }
-  std::string bytes;
-  std::error_code ec;
-  if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found ||
-      (ec && ec != std::errc::no_such_file_or_directory)) {
-    std::optional<std::string> read = ReadFile(path, error);
-    if (!read) return nullptr;
-    bytes = std::move(*read);
-  } else {
-    // A missing file comes into being empty, as opening it always made it.
+  std::string readError;
+  std::optional<std::string> bytes = ReadFile(path, &readError);
+  if (!bytes && errno == ENOENT) {
+    // A missing file comes into being empty, as opening it always made it. A link
+    // that leads nowhere is there (EEXIST) and stays an error, as does a file
+    // another process made meanwhile that cannot be read.
     int fd;
     do {
       fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0 && errno != EEXIST) {
-      SetError(error, path, errno);
-      return nullptr;
+    if (fd >= 0) {
+      close(fd);
+      bytes.emplace();
+    } else if (errno == EEXIST) {
+      bytes = ReadFile(path, &readError);
+    } else {
+      SetError(&readError, path, errno);
     }
-    if (fd >= 0) close(fd);
   }
-  return std::unique_ptr<RecordFile>(new RecordFile(path, recordLength, std::move(bytes)));
+  if (!bytes) {
+    if (error != nullptr) *error = std::move(readError);
+    return nullptr;
+  }
+  return std::unique_ptr<RecordFile>(new RecordFile(path, recordLength, std::move(*bytes)));
 }
 
 std::uint64_t RecordFile::RecordCount() const {

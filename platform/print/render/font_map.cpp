@@ -4,6 +4,7 @@
 #include <QRawFont>
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -47,10 +48,14 @@ PrintFace FaceFor(const TextItem& text) {
 }
 
 std::string FaceKey(const TextItem& text) {
-  std::string key = text.face;
+  std::string key;
+  key.reserve(text.face.size() + 24);
+  key = text.face;
   key += '\0';
-  key += std::to_string(text.size);
-  key += text.bold ? "b" : "";
+  char size[24];
+  auto [end, error] = std::to_chars(size, size + sizeof size, text.size);
+  key.append(size, error == std::errc() ? end : size);
+  if (text.bold) key += 'b';
   return key;
 }
 
@@ -58,6 +63,31 @@ QString ShownText(const PrintFace& face, std::string_view text) {
   QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   if (!face.hasPrivateMark) shown.replace(QChar(kPrivateMark), QChar(kCheckMark));
   return shown;
+}
+
+void ShownChars(const PrintFace& face, std::string_view text, std::vector<char32_t>& chars) {
+  chars.clear();
+  const auto* at = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = at + text.size();
+  while (at < end) {
+    char32_t c = *at;
+    int more = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+    if (more > 0) c &= 0x3F >> more;
+    bool valid = more >= 0 && end - at > more;
+    for (int k = 1; valid && k <= more; ++k) {
+      valid = (at[k] & 0xC0) == 0x80;
+      c = (c << 6) | (at[k] & 0x3F);
+    }
+    // Overlong forms, surrogates and what lies past Unicode: Qt's decoding decides.
+    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (!valid || c < kLeast[more] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+      const QList<uint> decoded = ShownText(face, text).toUcs4();
+      chars.assign(decoded.begin(), decoded.end());
+      return;
+    }
+    chars.push_back(c == kPrivateMark && !face.hasPrivateMark ? kCheckMark : c);
+    at += 1 + more;
+  }
 }
 
 }  // namespace tarvex::print::render

@@ -4,6 +4,7 @@
 #include <QString>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/print/display_list.h"
 
@@ -27,5 +28,7 @@ std::string FaceKey(const TextItem& text);
 // The text as drawn: the user-defined check mark U+E000 becomes ✓ where the font has no
 // glyph of its own for it.
 QString ShownText(const PrintFace& face, std::string_view text);
+// The same as its characters, into `chars`, decoded without going through a QString.
+void ShownChars(const PrintFace& face, std::string_view text, std::vector<char32_t>& chars);
 
 }  // namespace tarvex::print::render

@@ -199,10 +199,11 @@ void AppendCrossReference(std::string& file, const std::vector<std::size_t>& off
   const std::size_t xref = file.size();
   const std::string count = std::to_string(offsets.size());
   file += "xref\n0 " + count + "\n0000000000 65535 f \n";
-  char entry[32];
+  char entry[] = "0000000000 00000 n \n";
   for (std::size_t n = 1; n < offsets.size(); ++n) {
-    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offsets[n]);
-    file += entry;
+    std::size_t offset = offsets[n];
+    for (int digit = 9; digit >= 0; --digit, offset /= 10) entry[digit] = static_cast<char>('0' + offset % 10);
+    file.append(entry, sizeof entry - 1);
   }
   file += "trailer\n<<\n/Size " + count;
   file += trailer;

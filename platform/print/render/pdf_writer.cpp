@@ -22,19 +22,41 @@ constexpr const char* kHairlineWidth = "8";            // twips, as the renderer
 constexpr std::size_t kCharsPerBlock = 100;             // the most a character map block may hold
 constexpr std::size_t kObjectsRoom = 16 << 10;          // room for a few objects besides the big streams
 
+// A number as the document writes it: rounded to four decimals.
+double Round4(double value) {
+  return std::round(value * 10000) / 10000;
+}
+
+void Int(std::string& out, long long value) {
+  char buffer[24];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, end);
+}
+
+// Appends `value` rounded to four decimals, without trailing zeros (and never "-0").
 void Num(std::string& out, double value) {
-  double rounded = std::round(value * 10000) / 10000;
-  if (rounded == 0) rounded = 0;  // never "-0"
-  char buffer[40];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 4);
-  if (error != std::errc()) {
+  if (!(std::abs(value) < 1e12)) {
     out += '0';
     return;
   }
-  char* last = end;
-  while (last > buffer && last[-1] == '0') --last;
-  if (last > buffer && last[-1] == '.') --last;
-  out.append(buffer, last);
+  long long scaled = std::llround(value * 10000);
+  const bool negative = scaled < 0;
+  unsigned long long units = static_cast<unsigned long long>(negative ? -scaled : scaled);
+  char buffer[32];
+  char* const end = buffer + sizeof buffer;
+  char* at = end;
+  unsigned fraction = static_cast<unsigned>(units % 10000);
+  units /= 10000;
+  if (fraction != 0) {
+    int digits = 4;
+    while (fraction % 10 == 0) fraction /= 10, --digits;
+    while (digits-- > 0) *--at = static_cast<char>('0' + fraction % 10), fraction /= 10;
+    *--at = '.';
+  }
+  do *--at = static_cast<char>('0' + units % 10), units /= 10;
+  while (units != 0);
+  if (negative) *--at = '-';
+  out.append(at, end);
 }
 
 void Hex4(std::string& out, std::uint32_t value) {
@@ -62,17 +84,30 @@ std::string PdfName(const QString& family) {
   return name.empty() ? "Font" : name;
 }
 
-// A stream object's body: its dictionary (its length and `entries`) and its bytes.
-std::string Stream(std::string_view entries, std::string_view bytes) {
-  std::string out = "<< /Length " + std::to_string(bytes.size()) + ' ';
-  out += entries;
+// Appends a stream object's body: its dictionary (its length and `entries`) and its bytes.
+void AppendStream(std::string& out, std::string_view entries, std::string_view bytes) {
+  out += "<< /Length ";
+  Int(out, static_cast<long long>(bytes.size()));
+  if (!entries.empty()) {
+    out += ' ';
+    out += entries;
+  }
   out += " >>\nstream\n";
   out += bytes;
   out += "\nendstream\n";
-  return out;
 }
 
-constexpr std::string_view kDeflated = "/Filter /FlateDecode";
+// Appends a stream of the page's drawing or a character map: as it is while it is
+// small, the usual few KiB of a sheet, where deflating would cost more CPU than the
+// whole rest of its writing for a KiB or two of file; deflated when it is larger.
+void AppendTextStream(std::string& out, std::string_view bytes) {
+  constexpr std::size_t kStoredBelow = 4 << 10;
+  if (bytes.size() < kStoredBelow) {
+    AppendStream(out, {}, bytes);
+  } else {
+    AppendStream(out, "/Filter /FlateDecode", Deflate(bytes));
+  }
+}
 
 // The file fontconfig gives for the font's family and style; "" for none, or for a font
 // of a collection, which is read through Qt instead.
@@ -121,14 +156,24 @@ PdfWriter::PdfWriter() = default;
 PdfWriter::~PdfWriter() = default;
 
 PdfWriter::Face& PdfWriter::FaceOf(const TextItem& text) {
+  // Texts in a row mostly share their face.
+  if (lastFace_ && text.size == lastFaceSize_ && text.bold == lastFaceBold_ && text.face == lastFaceName_) {
+    return *lastFace_;
+  }
   std::string key = FaceKey(text);
   auto found = faces_.find(key);
-  if (found != faces_.end()) return found->second;
-  Face face;
-  face.print = FaceFor(text);
-  face.pixels = face.print.font.pixelSize();
-  face.raw = QRawFont::fromFont(face.print.font);
-  return faces_.emplace(std::move(key), std::move(face)).first->second;
+  if (found == faces_.end()) {
+    Face face;
+    face.print = FaceFor(text);
+    face.pixels = face.print.font.pixelSize();
+    face.raw = QRawFont::fromFont(face.print.font);
+    found = faces_.emplace(std::move(key), std::move(face)).first;
+  }
+  lastFace_ = &found->second;
+  lastFaceName_ = text.face;
+  lastFaceSize_ = text.size;
+  lastFaceBold_ = text.bold;
+  return *lastFace_;
 }
 
 int PdfWriter::FontOf(const QRawFont& raw) {
@@ -187,8 +232,13 @@ PdfWriter::Glyph PdfWriter::GlyphOf(Face& face, char32_t c) {
     if (glyph.font >= 0 && face.print.font.bold() && !fonts_[static_cast<std::size_t>(glyph.font)]->tables->Bold()) {
       glyph.boldOffset = 0.5 * raw.lineThickness();
     }
-    if (glyph.font >= 0 && glyph.id >= fonts_[static_cast<std::size_t>(glyph.font)]->tables->GlyphCount()) {
-      glyph.font = -1;
+    if (glyph.font >= 0) {
+      const TrueTypeFont& tables = *fonts_[static_cast<std::size_t>(glyph.font)]->tables;
+      if (glyph.id >= tables.GlyphCount()) {
+        glyph.font = -1;
+      } else {
+        glyph.width = Round4(tables.Advance(glyph.id) * 1000.0 / tables.UnitsPerEm());
+      }
     }
   }
   face.glyphs.emplace(c, glyph);
@@ -217,86 +267,130 @@ std::uint32_t PdfWriter::UseGlyph(int font, std::uint32_t glyph, char32_t c) {
   return id;
 }
 
-bool PdfWriter::DrawText(std::string& out, const TextItem& text) {
+namespace {
+
+// How far a glyph may sit from its place before it is moved there: far below what
+// shows or what text extraction tells apart (1/400 pt), above the 1/64 twip steps in
+// which Qt's advances could differ from the font's own widths.
+constexpr double kSlack = 0.05;  // twips
+
+}  // namespace
+
+double AppendShown(std::string& out, const ShownGlyph* glyphs, std::size_t count, double size, double at,
+                   double pen) {
+  const std::size_t start = out.size();
+  out += '[';
+  bool inString = false, moved = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (std::abs(at - pen) > kSlack) {
+      if (inString) out += '>', inString = false;
+      moved = true;
+      const double move = Round4((pen - at) * 1000 / size);
+      Num(out, move);
+      pen -= move * size / 1000;
+    }
+    if (!inString) out += '<', inString = true;
+    Hex4(out, glyphs[i].id);
+    pen += glyphs[i].width * size / 1000;
+    at += glyphs[i].advance;
+  }
+  if (inString) out += '>';
+  if (moved) {
+    out += "]TJ\n";
+  } else {  // one string shown as it is
+    out.erase(start, 1);
+    out += "Tj\n";
+  }
+  return pen;
+}
+
+bool PdfWriter::DrawText(std::string& out, PageState& state, const TextItem& text) {
   Face& face = FaceOf(text);
-  QString shown = ShownText(face.print, text.text);
-  if (shown.isEmpty()) return true;
-  struct Placed {
-    int slot;
-    std::uint32_t id;
-    double advance;
-    double boldOffset;
-    QChar::Script script;
-  };
-  std::vector<Placed> placed;
-  placed.reserve(static_cast<std::size_t>(shown.size()));
+  ShownChars(face.print, text.text, chars_);
+  if (chars_.empty()) return true;
+  std::vector<Placed>& placed = placed_;
+  placed.clear();
+  shown_.clear();
   double width = 0;
-  const QList<uint> chars = shown.toUcs4();
   // Qt draws a text as runs of one script and one font each. A character common to
   // scripts (digits, blanks, punctuation) or combining belongs to the run before it,
   // at the start to the run after it.
   QChar::Script script = QChar::Script_Common;
-  for (uint c : chars) {
+  for (char32_t c : chars_) {
     QChar::Script own = QChar::script(c);
     if (own != QChar::Script_Common && own != QChar::Script_Inherited) {
       script = own;
       break;
     }
   }
-  for (uint c : chars) {
+  for (char32_t c : chars_) {
     Glyph glyph = GlyphOf(face, c);
     if (glyph.font < 0) return false;
     QChar::Script own = QChar::script(c);
     if (own != QChar::Script_Common && own != QChar::Script_Inherited) script = own;
-    placed.push_back({UseFont(glyph.font), UseGlyph(glyph.font, glyph.id, c), glyph.advance, glyph.boldOffset, script});
+    placed.push_back({UseFont(glyph.font), glyph.boldOffset, script});
+    shown_.push_back({UseGlyph(glyph.font, glyph.id, c), glyph.width, glyph.advance});
     width += glyph.advance;
   }
+
+  // The text's line starts at its place on the baseline, scaled across when narrowed:
+  // from the line before where the scale is the same, else set whole.
   const double baseline = text.y + face.print.ascent;
-  double x = text.x, y = baseline;
-  const bool narrowed = text.fitWidth > 0 && width > text.fitWidth;
-  if (narrowed) {
-    out += "q ";
-    Num(out, text.fitWidth / width);
-    out += " 0 0 1 ";
-    Num(out, text.x);
+  const double scale = text.fitWidth > 0 && width > text.fitWidth ? Round4(text.fitWidth / width) : 1;
+  if (!state.inText) out += "BT\n";
+  if (state.inText && scale == 1 && state.scale == 1) {
+    const double dx = Round4(text.x - state.x), dy = Round4(state.y - baseline);
+    Num(out, dx);
     out += ' ';
-    Num(out, baseline);
-    out += " cm\n";
-    x = 0, y = 0;
+    Num(out, dy);
+    out += " Td\n";
+    state.x += dx, state.y -= dy;
+  } else {
+    state.scale = scale, state.x = Round4(text.x), state.y = Round4(baseline);
+    Num(out, scale);
+    out += " 0 0 -1 ";
+    Num(out, state.x);
+    out += ' ';
+    Num(out, state.y);
+    out += " Tm\n";
   }
-  // Each glyph at its place from the run's start, relative to the one before.
+  state.inText = true;
+
+  // Each run's glyphs, moved from where the font's widths put them only where Qt's
+  // advances put them elsewhere. `pen` is where the reader puts the next glyph, `at`
+  // where it belongs, both along the line.
+  const double size = face.pixels;
+  double pen = 0;
   auto pass = [&](std::size_t from, std::size_t to, double at) {
-    double lastX = 0;
-    for (std::size_t i = from; i < to; ++i) {
-      Num(out, at - lastX);
-      out += ' ';
-      Num(out, i == from ? -y : 0);
-      out += " Td <";
-      Hex4(out, placed[i].id);
-      out += "> Tj\n";
-      lastX = at;
-      at += placed[i].advance;
-    }
+    pen = AppendShown(out, shown_.data() + from, to - from, size, at, pen);
   };
+  double at = 0;
   for (std::size_t from = 0; from < placed.size();) {
     std::size_t to = from + 1;
-    while (to < placed.size() && placed[to].slot == placed[from].slot && placed[to].script == placed[from].script) {
+    // A run made bold is drawn twice as Qt draws it, one run of a script at a time.
+    const bool bold = placed[from].boldOffset > 0;
+    while (to < placed.size() && placed[to].slot == placed[from].slot &&
+           (!bold || placed[to].script == placed[from].script)) {
       ++to;
     }
-    out += "BT\n/F" + std::to_string(placed[from].slot) + ' ' + std::to_string(face.pixels) +
-           " Tf 1 0 0 -1 0 0 Tm\n";
-    pass(from, to, x);
-    if (placed[from].boldOffset > 0) {
+    if (state.slot != placed[from].slot || state.size != face.pixels) {
+      state.slot = placed[from].slot, state.size = face.pixels;
+      out += "/F";
+      Int(out, state.slot);
+      out += ' ';
+      Int(out, state.size);
+      out += " Tf\n";
+    }
+    pass(from, to, at);
+    if (bold) {
       // Drawn again to thicken it, hidden from text extraction.
-      out += "1 0 0 -1 0 0 Tm\n/Span << /ActualText <> >> BDC\n";
-      pass(from, to, x - placed[from].boldOffset);
+      out += "/Span << /ActualText <> >> BDC\n";
+      pass(from, to, at - placed[from].boldOffset);
       out += "EMC\n";
     }
-    out += "ET\n";
-    for (std::size_t i = from; i < to; ++i) x += placed[i].advance;
+    for (std::size_t i = from; i < to; ++i) at += shown_[i].advance;
     from = to;
   }
-  if (narrowed) out += "Q\n";
   return true;
 }
 
@@ -325,8 +419,9 @@ void DrawBox(std::string& out, const BoxItem& box) {
     out += "f Q\n";
   }
   if (box.frame) {
-    out += std::string("q ") + kHairlineGrey + ' ' + kHairlineGrey + ' ' + kHairlineGrey + " RG " + kHairlineWidth +
-           " w 2 J 2 j [] 0 d ";
+    static const std::string kPen = std::string("q ") + kHairlineGrey + ' ' + kHairlineGrey + ' ' + kHairlineGrey +
+                                    " RG " + kHairlineWidth + " w 2 J 2 j [] 0 d ";
+    out += kPen;
     rect();
     out += "S Q\n";
   }
@@ -347,121 +442,194 @@ std::optional<std::string> PdfWriter::Write(const Document& document) {
   const long width = std::lround(document.paperWidth / kTwipsPerPoint);
   const long height = std::lround(document.paperHeight / kTwipsPerPoint);
 
-  std::vector<std::string> contents;
-  for (const Page& page : document.pages) {
-    std::string content = "0.05 0 0 -0.05 0 " + std::to_string(height) + " cm\n0 g\n";
-    for (const PageItem& item : page.items) {
+  const std::size_t pages = document.pages.size();
+  if (contents_.size() < pages) contents_.resize(pages);
+  std::size_t contentBytes = 0;
+  for (std::size_t p = 0; p < pages; ++p) {
+    std::string& content = contents_[p];
+    content.assign("0.05 0 0 -0.05 0 ");
+    Int(content, height);
+    content += " cm\n0 g\n";
+    PageState state;
+    for (const PageItem& item : document.pages[p].items) {
       if (std::holds_alternative<PictureItem>(item)) return std::nullopt;
       if (const auto* box = std::get_if<BoxItem>(&item)) {
+        if (state.inText) content += "ET\n", state.inText = false;
         DrawBox(content, *box);
-      } else if (!DrawText(content, std::get<TextItem>(item))) {
+      } else if (!DrawText(content, state, std::get<TextItem>(item))) {
         return std::nullopt;
       }
     }
-    contents.push_back(Deflate(content));
+    if (state.inText) content += "ET\n";
+    contentBytes += content.size();
   }
 
   // Objects: 1 catalog, 2 page tree, 3 information, five per font (the font, its
   // descendant, descriptor, program and character map), then a page and its contents
   // per page.
   const int firstPage = 4 + 5 * static_cast<int>(documentFonts_.size());
-  const int objects = firstPage + 2 * static_cast<int>(contents.size());
-  std::string pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-  pdf.reserve(kObjectsRoom + std::accumulate(contents.begin(), contents.end(), std::size_t{0},
-                                             [](std::size_t sum, const std::string& c) { return sum + c.size(); }));
+  const int objects = firstPage + 2 * static_cast<int>(pages);
+  std::string pdf;
+  pdf.reserve(kObjectsRoom + contentBytes);
+  pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
   std::vector<std::size_t> offsets(static_cast<std::size_t>(objects), 0);
-  auto object = [&](int number, std::string_view body) {
+  auto begin = [&](int number) {
     offsets[static_cast<std::size_t>(number)] = pdf.size();
-    pdf += std::to_string(number) + " 0 obj\n";
-    pdf += body;
-    pdf += "endobj\n";
+    Int(pdf, number);
+    pdf += " 0 obj\n";
   };
-  auto ref = [](int number) { return std::to_string(number) + " 0 R"; };
+  constexpr std::string_view kEnd = "endobj\n";
+  auto ref = [&](int number) {
+    Int(pdf, number);
+    pdf += " 0 R";
+  };
 
-  object(1, "<< /Type /Catalog /Pages 2 0 R >>\n");
-  std::string kids;
-  for (std::size_t p = 0; p < contents.size(); ++p) kids += ref(firstPage + 2 * static_cast<int>(p)) + ' ';
-  object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(contents.size()) + " >>\n");
-  object(3, "<< /Title " + InfoText(document.name) + " /Creator " + InfoText("tarvex") + " >>\n");
+  begin(1);
+  pdf += "<< /Type /Catalog /Pages 2 0 R >>\n";
+  pdf += kEnd;
+  begin(2);
+  pdf += "<< /Type /Pages /Kids [";
+  for (std::size_t p = 0; p < pages; ++p) {
+    ref(firstPage + 2 * static_cast<int>(p));
+    pdf += ' ';
+  }
+  pdf += "] /Count ";
+  Int(pdf, static_cast<long long>(pages));
+  pdf += " >>\n";
+  pdf += kEnd;
+  begin(3);
+  pdf += "<< /Title " + InfoText(document.name) + " /Creator <FEFF007400610072007600650078> >>\n";  // "tarvex"
+  pdf += kEnd;
 
-  std::string fontResources;
   for (std::size_t i = 0; i < documentFonts_.size(); ++i) {
     Font& font = *fonts_[static_cast<std::size_t>(documentFonts_[i])];
     const TrueTypeFont& tables = *font.tables;
     const int base = 4 + 5 * static_cast<int>(i);
-    fontResources += "/F" + std::to_string(font.slot) + ' ' + ref(base) + ' ';
     tables.AddComponents(font.used);
     font.unicode.resize(font.used.size(), 0);
 
     // A subset's name is tagged with six letters of its own.
     std::uint32_t hash = 2166136261u;
     for (std::uint32_t glyph : font.used) hash = (hash ^ glyph) * 16777619u;
-    std::string name = "/";
-    for (int k = 0; k < 6; ++k, hash /= 26) name += static_cast<char>('A' + hash % 26);
-    name += '+' + font.name;
+    char name[7] = {};
+    for (int k = 0; k < 6; ++k, hash /= 26) name[k] = static_cast<char>('A' + hash % 26);
+    auto baseFont = [&] {
+      pdf += " /";
+      pdf.append(name, 6);
+      pdf += '+';
+      pdf += font.name;
+    };
 
-    object(base, "<< /Type /Font /Subtype /Type0 /BaseFont " + name + " /Encoding /Identity-H /DescendantFonts [" +
-                     ref(base + 1) + "] /ToUnicode " + ref(base + 4) + " >>\n");
-    std::string widths;
+    begin(base);
+    pdf += "<< /Type /Font /Subtype /Type0 /BaseFont";
+    baseFont();
+    pdf += " /Encoding /Identity-H /DescendantFonts [";
+    ref(base + 1);
+    pdf += "] /ToUnicode ";
+    ref(base + 4);
+    pdf += " >>\n";
+    pdf += kEnd;
+
+    begin(base + 1);
+    pdf += "<< /Type /Font /Subtype /CIDFontType2 /BaseFont";
+    baseFont();
+    pdf += " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor ";
+    ref(base + 2);
+    pdf += " /CIDToGIDMap /Identity /W [0 [";
     for (std::uint32_t glyph : font.used) {
-      Num(widths, tables.Advance(glyph) * 1000.0 / tables.UnitsPerEm());
-      widths += ' ';
+      Num(pdf, tables.Advance(glyph) * 1000.0 / tables.UnitsPerEm());
+      pdf += ' ';
     }
-    object(base + 1, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + name +
-                         " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " +
-                         ref(base + 2) + " /CIDToGIDMap /Identity /W [0 [" + widths + "]] >>\n");
-    std::string descriptor = "<< /Type /FontDescriptor /FontName " + name + " /Flags 4 /FontBBox [";
-    for (double edge : {tables.BoxLeft(), tables.BoxBottom(), tables.BoxRight(), tables.BoxTop()}) {
-      Num(descriptor, edge);
-      descriptor += ' ';
-    }
-    descriptor += "] /ItalicAngle 0 /Ascent ";
-    Num(descriptor, tables.Ascent());
-    descriptor += " /Descent ";
-    Num(descriptor, tables.Descent());
-    descriptor += " /CapHeight ";
-    Num(descriptor, tables.Ascent());
-    descriptor += " /StemV ";
-    Num(descriptor, tables.StemV());
-    descriptor += " /FontFile2 " + ref(base + 3) + " >>\n";
-    object(base + 2, descriptor);
-    std::string program = tables.Subset(font.used);
-    pdf.reserve(pdf.size() + program.size() + kObjectsRoom);
-    object(base + 3, Stream("/Length1 " + std::to_string(program.size()), program));
+    pdf += "]] >>\n";
+    pdf += kEnd;
 
-    std::string map =
+    begin(base + 2);
+    pdf += "<< /Type /FontDescriptor /FontName";
+    baseFont();
+    pdf += " /Flags 4 /FontBBox [";
+    for (double edge : {tables.BoxLeft(), tables.BoxBottom(), tables.BoxRight(), tables.BoxTop()}) {
+      Num(pdf, edge);
+      pdf += ' ';
+    }
+    pdf += "] /ItalicAngle 0 /Ascent ";
+    Num(pdf, tables.Ascent());
+    pdf += " /Descent ";
+    Num(pdf, tables.Descent());
+    pdf += " /CapHeight ";
+    Num(pdf, tables.Ascent());
+    pdf += " /StemV ";
+    Num(pdf, tables.StemV());
+    pdf += " /FontFile2 ";
+    ref(base + 3);
+    pdf += " >>\n";
+    pdf += kEnd;
+
+    const std::string program = tables.Subset(font.used);
+    pdf.reserve(pdf.size() + program.size() + kObjectsRoom);
+    begin(base + 3);
+    char length1[32] = "/Length1 ";
+    auto [length1End, error] = std::to_chars(length1 + 9, length1 + sizeof length1, program.size());
+    AppendStream(pdf, std::string_view(length1, static_cast<std::size_t>(length1End - length1)), program);
+    pdf += kEnd;
+
+    std::string& map = map_;
+    map.assign(
         "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
         "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
         "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-    std::vector<std::size_t> mapped;
-    for (std::size_t id = 0; id < font.unicode.size(); ++id) {
-      if (font.unicode[id] != 0) mapped.push_back(id);
-    }
-    for (std::size_t from = 0; from < mapped.size(); from += kCharsPerBlock) {
-      std::size_t to = std::min(mapped.size(), from + kCharsPerBlock);
-      map += std::to_string(to - from) + " beginbfchar\n";
-      for (std::size_t k = from; k < to; ++k) {
+        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n");
+    std::size_t mapped = 0;
+    for (char32_t c : font.unicode) mapped += c != 0;
+    std::size_t id = 0;
+    for (std::size_t from = 0; from < mapped; from += kCharsPerBlock) {
+      const std::size_t block = std::min(mapped - from, kCharsPerBlock);
+      Int(map, static_cast<long long>(block));
+      map += " beginbfchar\n";
+      for (std::size_t k = 0; k < block; ++id) {
+        const char32_t c = font.unicode[id];
+        if (c == 0) continue;
+        ++k;
         map += '<';
-        Hex4(map, static_cast<std::uint32_t>(mapped[k]));
+        Hex4(map, static_cast<std::uint32_t>(id));
         map += "> <";
-        char32_t c = font.unicode[mapped[k]];
-        QString utf16 = QString::fromUcs4(&c, 1);
-        for (QChar unit : utf16) Hex4(map, unit.unicode());
+        if (c < 0x10000) {
+          Hex4(map, c);
+        } else {
+          Hex4(map, 0xD800 + ((c - 0x10000) >> 10));
+          Hex4(map, 0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
         map += ">\n";
       }
       map += "endbfchar\n";
     }
     map += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-    object(base + 4, Stream(kDeflated, Deflate(map)));
+    begin(base + 4);
+    AppendTextStream(pdf, map);
+    pdf += kEnd;
   }
 
-  for (std::size_t p = 0; p < contents.size(); ++p) {
+  for (std::size_t p = 0; p < pages; ++p) {
     const int number = firstPage + 2 * static_cast<int>(p);
-    object(number, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(width) + ' ' +
-                       std::to_string(height) + "] /Resources << /Font << " + fontResources +
-                       ">> >> /Contents " + ref(number + 1) + " >>\n");
-    object(number + 1, Stream(kDeflated, contents[p]));
+    begin(number);
+    pdf += "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
+    Int(pdf, width);
+    pdf += ' ';
+    Int(pdf, height);
+    pdf += "] /Resources << /Font << ";
+    for (std::size_t i = 0; i < documentFonts_.size(); ++i) {
+      pdf += "/F";
+      Int(pdf, fonts_[static_cast<std::size_t>(documentFonts_[i])]->slot);
+      pdf += ' ';
+      ref(4 + 5 * static_cast<int>(i));
+      pdf += ' ';
+    }
+    pdf += ">> >> /Contents ";
+    ref(number + 1);
+    pdf += " >>\n";
+    pdf += kEnd;
+    begin(number + 1);
+    AppendTextStream(pdf, contents_[p]);
+    pdf += kEnd;
   }
 
   AppendCrossReference(pdf, offsets, " /Root 1 0 R /Info 3 0 R ");

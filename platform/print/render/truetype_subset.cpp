@@ -6,7 +6,9 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <QtEndian>
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 #include <utility>
 
@@ -50,14 +52,17 @@ void PadTo4(std::string& bytes) {
 // The font format's table checksum: the sum of the big-endian words, padded with zeros.
 std::uint32_t CheckSum(std::string_view bytes) {
   std::uint32_t sum = 0;
-  for (std::size_t i = 0; i < bytes.size(); i += 4) {
-    std::uint32_t word = 0;
-    for (std::size_t k = 0; k < 4; ++k) {
-      word = (word << 8) | (i + k < bytes.size() ? static_cast<unsigned char>(bytes[i + k]) : 0u);
-    }
-    sum += word;
+  const std::size_t whole = bytes.size() / 4 * 4;
+  for (std::size_t i = 0; i < whole; i += 4) {
+    std::uint32_t word;
+    std::memcpy(&word, bytes.data() + i, 4);
+    sum += qFromBigEndian(word);
   }
-  return sum;
+  std::uint32_t last = 0;
+  for (std::size_t i = whole; i < whole + 4; ++i) {
+    last = (last << 8) | (i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0u);
+  }
+  return sum + last;
 }
 
 // A deflate stream kept for the thread, reset rather than made again. What it deflates

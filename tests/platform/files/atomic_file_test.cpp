@@ -4,7 +4,9 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@ class AtomicFileTest : public FilesTest {
     std::sort(names.begin(), names.end());
     return names;
   }
+  static fs::perms Mode(const fs::path& path) { return fs::status(path).permissions(); }
 };
 
 TEST_F(AtomicFileTest, ReplacesTheContentsAndLeavesNoTemporary) {
@@ -58,6 +61,70 @@ TEST_F(AtomicFileTest, ALinkIsFollowedNotReplaced) {
   ASSERT_TRUE(WriteFileAtomic(data_ / "link.txt", "new"));
   EXPECT_TRUE(fs::is_symlink(data_ / "link.txt"));
   EXPECT_EQ(Contents(target), "new");
+}
+
+// Folders on the way that are links staying in the data folder, relative or absolute,
+// or leaving it and coming back; the path given absolute or relative to the working
+// folder. The file lands where the path leads and the links stay links.
+TEST_F(AtomicFileTest, AWriteLandsWhereItsPathLeadsThroughLinksThatStayInTheDataFolder) {
+  fs::create_directories(data_ / "sub");
+  fs::create_directory_symlink("sub", data_ / "inner");
+  fs::create_directory_symlink(data_ / "sub", data_ / "absolute");
+  fs::create_directory_symlink("../data/sub", data_ / "round");
+  MakeFile(data_ / "sub" / "target.txt", "old");
+  fs::create_symlink("sub/target.txt", data_ / "alias.txt");
+  struct Case {
+    const char* path;  // from the root folder of the test
+    const char* lands;  // in the data folder
+  };
+  const Case cases[] = {
+      {"data/sub/plain.txt", "sub/plain.txt"}, {"data/inner/x.txt", "sub/x.txt"},
+      {"data/absolute/y.txt", "sub/y.txt"},    {"data/round/z.txt", "sub/z.txt"},
+      {"data/alias.txt", "sub/target.txt"},    {"data/inner/../sub/w.txt", "sub/w.txt"},
+  };
+  const fs::path workingFolder = fs::current_path();
+  fs::current_path(root_);
+  for (const bool relative : {false, true}) {
+    for (const Case& c : cases) {
+      const fs::path path = relative ? fs::path(c.path) : root_ / c.path;
+      SCOPED_TRACE(path.string());
+      const std::string bytes = path.string();
+      std::string error;
+      EXPECT_TRUE(WriteFileAtomic(path, bytes, &error)) << error;
+      EXPECT_EQ(Contents(data_ / c.lands), bytes);
+    }
+  }
+  fs::current_path(workingFolder);
+  EXPECT_EQ(Names(data_), (std::vector<std::string>{"absolute", "alias.txt", "inner", "round", "sub"}));
+  EXPECT_EQ(Names(data_ / "sub"), (std::vector<std::string>{"plain.txt", "target.txt", "w.txt", "x.txt", "y.txt", "z.txt"}));
+  EXPECT_TRUE(fs::is_symlink(data_ / "alias.txt"));
+}
+
+// A process whose umask would take bits off still makes new files 0644 and keeps
+// the mode of the file it replaces. The umask is the process's, so the writes run in
+// a process of their own, started afresh.
+TEST_F(AtomicFileTest, TheUmaskChangesNoMode) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  MakeFile(data_ / "shared.txt", "old");
+  fs::permissions(data_ / "shared.txt", fs::perms(0664));
+  MakeFile(data_ / "private.txt", "old");
+  fs::permissions(data_ / "private.txt", fs::perms(0600));
+  EXPECT_EXIT(
+      {
+        umask(077);
+        const bool written = WriteFileAtomic(data_ / "fresh.txt", "new") &&
+                             WriteFileAtomic(data_ / "shared.txt", "new") &&
+                             WriteFileAtomic(data_ / "private.txt", "new");
+        const bool kept = Mode(data_ / "fresh.txt") == fs::perms(0644) &&
+                          Mode(data_ / "shared.txt") == fs::perms(0664) &&
+                          Mode(data_ / "private.txt") == fs::perms(0600);
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+        std::exit(written && kept ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST_F(AtomicFileTest, FailsWhenTheFolderCannotHoldIt) {

@@ -95,6 +95,18 @@ TEST_F(PathsTest, DataFolderIsCreatedWithItsParents) {
   EXPECT_EQ(ResolvePath("\\x"), root_ / "a" / "b" / "c" / "x");
 }
 
+// The data folder removed while the program runs comes back when a path is resolved,
+// whatever the path.
+TEST_F(PathsTest, ResolvingAPathMakesTheDataFolderAgain) {
+  for (const std::string& systemPath :
+       std::vector<std::string>{"\\x.txt", "C:\\dvwinv5\\x", "", (root_ / "elsewhere").string()}) {
+    SCOPED_TRACE(systemPath);
+    fs::remove_all(data_);
+    ResolvePath(systemPath);
+    EXPECT_TRUE(fs::is_directory(data_));
+  }
+}
+
 // Sets an environment variable for one test and puts it back afterwards.
 class ScopedEnv {
  public:

@@ -46,6 +46,13 @@ TEST_F(RecordFileTest, OpensForReadingOnly) {
   EXPECT_EQ(RecordFile::Open(data_ / "zero.dat", 0, &error), nullptr);
   fs::create_directory(data_ / "folder.dat");
   EXPECT_EQ(RecordFile::Open(data_ / "folder.dat", 20, &error), nullptr);
+  // A link that leads nowhere is not made a file.
+  fs::create_symlink(data_ / "nowhere.dat", data_ / "dangling.dat");
+  error.clear();
+  EXPECT_EQ(RecordFile::Open(data_ / "dangling.dat", 20, &error), nullptr);
+  EXPECT_NE(error.find("dangling.dat"), std::string::npos) << error;
+  EXPECT_TRUE(fs::is_symlink(data_ / "dangling.dat"));
+  EXPECT_FALSE(fs::exists(data_ / "nowhere.dat"));
 }
 
 TEST_F(RecordFileTest, ReadsBeyondTheEndAsNuls) {

@@ -2,11 +2,13 @@
 
 #include <QColor>
 #include <QImage>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <string>
 
+#include "platform/print/render/pdf_writer.h"
 #include "platform/print/render/renderer.h"
 #include "poppler.h"
 #include "print_fixture.h"
@@ -189,6 +191,71 @@ TEST_F(PdfWriterTest, APageWithAPictureStillShowsIt) {
   QColor inside = page.pixelColor(150, 100);
   EXPECT_TRUE(inside.red() > 240 && inside.green() < 16 && inside.blue() < 16) << inside.name().toStdString();
   ASSERT_EQ(Words(pdf).size(), 1u);
+}
+
+// Where a reader puts each glyph of a shown string or array (`<ids> Tj`, `[<ids> move
+// <ids>] TJ`), from the pen at `pen`: by the font's widths, a move taking the pen back
+// by thousandths of the em. Answers the glyphs with their places; `pen` is left after them.
+std::vector<std::pair<std::uint32_t, double>> ReadShown(const std::string& shown, const std::vector<ShownGlyph>& font,
+                                                        double size, double& pen) {
+  std::vector<std::pair<std::uint32_t, double>> placed;
+  std::size_t i = shown.front() == '[' ? 1 : 0;
+  while (i < shown.size() && shown[i] != ']' && shown[i] != 'T') {
+    if (shown[i] == '<') {
+      for (++i; shown[i] != '>'; i += 4) {
+        const auto id = static_cast<std::uint32_t>(std::stoul(shown.substr(i, 4), nullptr, 16));
+        placed.emplace_back(id, pen);
+        auto glyph = std::find_if(font.begin(), font.end(), [&](const ShownGlyph& g) { return g.id == id; });
+        pen += glyph->width * size / 1000;
+      }
+      ++i;
+    } else {
+      std::size_t used = 0;
+      pen -= std::stod(shown.substr(i), &used) * size / 1000;
+      i += used;
+    }
+  }
+  return placed;
+}
+
+// A run's glyphs land where Qt's advances put them, however those differ from the
+// font's widths, and the pen is left where the reader has it.
+TEST(AppendShownTest, EachGlyphLandsAtItsPlaceByTheAdvances) {
+  struct Case {
+    const char* name;
+    std::vector<ShownGlyph> glyphs;
+    double size, at, pen;
+    std::vector<double> places;  // twips along the line
+    bool moved;                  // anything moved from where the widths put it
+  };
+  const Case cases[] = {
+      {"advances as the widths", {{1, 500, 200}, {2, 1000, 400}, {3, 500, 200}}, 400, 0, 0, {0, 200, 600}, false},
+      {"a glyph wider than its width", {{1, 500, 200}, {2, 500, 260}, {3, 500, 200}}, 400, 0, 0, {0, 200, 460}, true},
+      {"one narrower", {{1, 1000, 400}, {2, 1000, 350}, {3, 1000, 400}}, 400, 0, 0, {0, 400, 750}, true},
+      {"drawn again a little to the left", {{4, 500, 110}, {5, 500, 110}}, 220, -7.5, 220, {-7.5, 102.5}, true},
+      {"after that, back in place", {{6, 500, 110}}, 220, 220, 212.5, {220}, true},
+      {"advances off by a little each, adding up",
+       std::vector<ShownGlyph>(10, {7, 600, 108.02}),
+       180,
+       0,
+       0,
+       {0, 108.02, 216.04, 324.06, 432.08, 540.1, 648.12, 756.14, 864.16, 972.18},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out;
+    const double end = AppendShown(out, c.glyphs.data(), c.glyphs.size(), c.size, c.at, c.pen);
+    EXPECT_EQ(out.substr(out.size() - 4), c.moved ? "]TJ\n" : ">Tj\n") << out;
+    double pen = c.pen;
+    const auto placed = ReadShown(out, c.glyphs, c.size, pen);
+    ASSERT_EQ(placed.size(), c.places.size()) << out;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+      EXPECT_EQ(placed[i].first, c.glyphs[i].id);
+      EXPECT_NEAR(placed[i].second, c.places[i], 0.05) << i << ' ' << out;
+    }
+    EXPECT_NEAR(end, pen, 1e-6);
+  }
 }
 
 }  // namespace

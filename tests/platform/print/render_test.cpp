@@ -41,6 +41,34 @@ TEST(FontMapTest, SystemFacesGoToTheInstalledJapaneseFonts) {
   EXPECT_EQ(FamilyFor("Arial"), "Arial");
 }
 
+// A text's characters as the PDF writer decodes them are those of the text as Qt
+// decodes it, broken UTF-8 included, with the user-defined mark as a tick where the
+// font lacks it.
+TEST(FontMapTest, ShownCharsAreTheShownTextsCharacters) {
+  PrintFace withMark, withoutMark;
+  withMark.hasPrivateMark = true;
+  const std::string texts[] = {"",
+                               "AB-12 ｽｽﾞｷ",
+                               "東京都～〜髙﨑①",
+                               "𠮷野家 \xF0\x9F\x93\xA6",
+                               "済\uE000",
+                               "a\x80" "b",
+                               "\xE6\x9D",
+                               "\xC0\xAF/",
+                               "\xED\xA0\x80",
+                               "\xF4\x90\x80\x80",
+                               "x\xE3\x81"};
+  std::vector<char32_t> chars;
+  for (const PrintFace* face : {&withMark, &withoutMark}) {
+    for (const std::string& text : texts) {
+      SCOPED_TRACE(text);
+      ShownChars(*face, text, chars);
+      const QList<uint> expected = ShownText(*face, text).toUcs4();
+      EXPECT_EQ(std::vector<char32_t>(chars), std::vector<char32_t>(expected.begin(), expected.end()));
+    }
+  }
+}
+
 // Each text's top-left corner lands on its position, in every size the forms use.
 TEST_F(RenderTest, TextsLandOnTheirTwipPositionsInThePdf) {
   struct Case {

@@ -85,6 +85,11 @@ std::string PdfDevice::FailedTarget() const {
 }
 
 bool PdfDevice::Print(const Document& document) {
+  if (State() != kStateReady) {
+    failed_.clear();
+    lastError_ = Folder().string() + ": cannot be written";
+    return false;
+  }
   // Answered before it returns: the document is lent, not kept.
   StartPrint(std::shared_ptr<const Document>(std::shared_ptr<const Document>(), &document));
   return FinishPrint();
@@ -95,7 +100,9 @@ void PdfDevice::StartPrint(std::shared_ptr<const Document> document) {
   job_ = std::make_unique<Job>();
   Job& job = *job_;
   job.document = std::move(document);
-  if (!job.document || State() != kStateReady) return;
+  // Whoever starts a print has just asked for the state; a folder gone since then shows
+  // in the writing.
+  if (!job.document) return;
   std::string base = DocumentNumber(counter_ + 1);
   std::string name = FileNamePart(job.document->name);
   if (!name.empty()) base += " " + name;
@@ -103,9 +110,10 @@ void PdfDevice::StartPrint(std::shared_ptr<const Document> document) {
   job.pdf = folder / (base + ".pdf");
   if (displayLists_) job.json = folder / (base + ".json");
   job.ready = true;
-  // The PDF is written on the side thread while the caller goes on. A page with a
-  // picture is drawn by Qt's painter, here; with a test's fault set, both files are
-  // written here one after the other, so that the nth step is the same step every time.
+  // The PDF and the display list are written on threads of their own while the caller
+  // goes on. A page with a picture is drawn by Qt's painter, here; with a test's fault
+  // set, both files are written here one after the other, so that the nth step is the
+  // same step every time.
   const auto& pages = job.document->pages;
   job.beside = !files::FaultPending() && std::none_of(pages.begin(), pages.end(), [](const Page& page) {
     return std::any_of(page.items.begin(), page.items.end(),
@@ -115,7 +123,14 @@ void PdfDevice::StartPrint(std::shared_ptr<const Document> document) {
     pdfWriter_.Post([&job] {
       job.pdfWritten = render::ThreadRenderer().WritePdf(*job.document, job.pdf, &job.pdfError);
     });
+    if (displayLists_) {
+      listWriter_.Post([&job] { job.listWritten = WriteDisplayList(job); });
+    }
   }
+}
+
+bool PdfDevice::WriteDisplayList(Job& job) {
+  return render::WriteFileReplacing(job.json, ToJson(*job.document), &job.listError);
 }
 
 bool PdfDevice::FinishPrint() {
@@ -136,25 +151,24 @@ bool PdfDevice::Finish() {
     return false;
   }
   const Document& document = *job.document;
-  if (!job.beside) job.pdfWritten = render::ThreadRenderer().WritePdf(document, job.pdf, &job.pdfError);
-  // The display list is written while the PDF is.
-  bool listWritten = true;
-  std::string listError;
-  if (displayLists_ && (job.beside || job.pdfWritten)) {
-    listWritten = render::WriteFileReplacing(job.json, ToJson(document), &listError);
+  if (job.beside) {
+    pdfWriter_.Wait();
+    listWriter_.Wait();
+  } else {
+    job.pdfWritten = render::ThreadRenderer().WritePdf(document, job.pdf, &job.pdfError);
+    if (displayLists_ && job.pdfWritten) job.listWritten = WriteDisplayList(job);
   }
-  if (job.beside) pdfWriter_.Wait();
   std::error_code ignored;
   if (!job.pdfWritten) {
-    if (displayLists_ && listWritten) std::filesystem::remove(job.json, ignored);
+    if (job.beside && displayLists_ && job.listWritten) std::filesystem::remove(job.json, ignored);
     lastError_ = job.pdfError;
     failed_ = job.pdf;
     return false;
   }
-  if (!listWritten) {
+  if (!job.listWritten) {
     // Half a document is none: the PDF goes too.
     std::filesystem::remove(job.pdf, ignored);
-    lastError_ = listError;
+    lastError_ = job.listError;
     failed_ = job.json;
     return false;
   }

@@ -41,8 +41,8 @@ class PdfDevice : public Device {
   // Ready when the output folder exists (it is created when missing) and can be written.
   int State() const override;
   bool Print(const Document& document) override;
-  // The PDF is written on a thread of the device's own while the caller goes on; the
-  // display list, when asked for, in FinishPrint beside it.
+  // The PDF and, when asked for, the display list are written on threads of the device's
+  // own while the caller goes on.
   void StartPrint(std::shared_ptr<const Document> document) override;
   bool FinishPrint() override;
   // The output folder when it cannot be written, else the file that could not be.
@@ -56,14 +56,16 @@ class PdfDevice : public Device {
   // The document started last.
   struct Job {
     std::shared_ptr<const Document> document;
-    bool ready = false;   // the folder took it: its files are named
-    bool beside = false;  // its PDF is written on the side thread
+    bool ready = false;   // there is a document: its files are named
+    bool beside = false;  // its files are written on the side threads
     std::filesystem::path pdf, json;
     bool pdfWritten = false;
-    std::string pdfError;
+    bool listWritten = true;
+    std::string pdfError, listError;
   };
-  // Waits for the document started last, writes the rest and answers for it.
+  // Waits for the document started last, writes what is left and answers for it.
   bool Finish();
+  static bool WriteDisplayList(Job& job);
 
   std::string name_ = kPdfDeviceName;
   std::filesystem::path folder_;
@@ -73,7 +75,9 @@ class PdfDevice : public Device {
   std::string lastError_;
   std::unique_ptr<Job> job_;
   std::deque<bool> answered_;  // of documents finished early, by a later start
-  SideThread pdfWriter_;       // last: it goes first, while what its job uses is still there
+  // Last: they go first, while what their jobs use is still there.
+  SideThread pdfWriter_;
+  SideThread listWriter_;
 };
 
 // The devices of a headless run (the player, unless it asks for the system's printers):

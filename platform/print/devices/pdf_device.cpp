@@ -1,7 +1,6 @@
 #include "platform/print/devices/pdf_device.h"
 
 #include <malloc.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -69,15 +68,14 @@ std::filesystem::path PdfDevice::Folder() const {
 
 int PdfDevice::State() const {
   const std::filesystem::path folder = Folder();
-  struct stat info;
-  if (::stat(folder.c_str(), &info) != 0) {
-    if (errno != ENOENT) return kStateUnavailable;
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (::stat(folder.c_str(), &info) != 0) return kStateUnavailable;
-  }
-  if (!S_ISDIR(info.st_mode)) return kStateUnavailable;
-  return ::access(folder.c_str(), W_OK | X_OK) == 0 ? kStateReady : kStateUnavailable;
+  // With a separator at its end the path names a folder or nothing: one call tells that
+  // the folder is there and can be written.
+  const std::string asFolder = folder.native() + '/';
+  if (::access(asFolder.c_str(), W_OK | X_OK) == 0) return kStateReady;
+  if (errno != ENOENT) return kStateUnavailable;
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  return ::access(asFolder.c_str(), W_OK | X_OK) == 0 ? kStateReady : kStateUnavailable;
 }
 
 std::string PdfDevice::FailedTarget() const {

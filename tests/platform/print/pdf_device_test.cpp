@@ -167,6 +167,17 @@ TEST_F(PdfDeviceTest, AnOutputFolderThatCannotBeWrittenRefusesDocuments) {
   EXPECT_FALSE(control.StartDoc());
   EXPECT_FALSE(control.PrintDoc());
   EXPECT_TRUE(seen.empty());
+
+  // The output folder itself: ready when it is a folder (made when missing, or reached
+  // through a link), not when it is a file.
+  std::filesystem::create_directories(root_ / "real");
+  std::filesystem::create_directory_symlink(root_ / "real", root_ / "linked");
+  const std::pair<const char*, int> folders[] = {
+      {"file", kStateUnavailable}, {"missing/out", kStateReady}, {"linked", kStateReady}};
+  for (const auto& [folder, state] : folders) {
+    EXPECT_EQ(PdfDevice({root_ / folder}).State(), state) << folder;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(root_ / "missing" / "out"));
 }
 
 // The print command answers for its own file: a document that could not be written is

@@ -94,6 +94,8 @@ void BM_YamatoBatchToPdf(benchmark::State& state) {
   double cpuSeconds = 0, wallSeconds = 0, peakMiB = 0, outBytes = 0;
   for (auto _ : state) {
     fs::remove_all(out);
+    // What earlier runs wrote goes to the disk now, not while this run is timed.
+    sync();
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {

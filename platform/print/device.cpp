@@ -22,14 +22,37 @@ Registry& TheRegistry() {
 }  // namespace
 
 void Device::StartPrint(std::shared_ptr<const Document> document) {
-  answers_.push_back(document && Print(*document));
+  if (sending_) answers_.push_back(EndSending());
+  sending_ = true;
+  BeginSending(std::move(document));
 }
 
 bool Device::FinishPrint() {
-  if (answers_.empty()) return false;
-  const bool answer = answers_.front();
-  answers_.pop_front();
-  return answer;
+  if (!answers_.empty()) {
+    const bool answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+  }
+  if (!sending_) return false;
+  sending_ = false;
+  return EndSending();
+}
+
+bool Device::SendAndAnswer(std::shared_ptr<const Document> document) {
+  if (sending_) {
+    answers_.push_back(EndSending());
+    sending_ = false;
+  }
+  BeginSending(std::move(document));
+  return EndSending();
+}
+
+void Device::BeginSending(std::shared_ptr<const Document> document) {
+  sentAnswer_ = document && Print(*document);
+}
+
+bool Device::EndSending() {
+  return sentAnswer_;
 }
 
 void AddDevice(std::shared_ptr<Device> device) {

@@ -29,16 +29,27 @@ class Device {
   // Print in two halves, so that the caller can go on with other work while the document
   // is on its way: StartPrint sends it, FinishPrint answers for it as Print would, once it
   // has reached the device. Every StartPrint is followed by one FinishPrint, which
-  // answers for the documents in the order they were started. A device that cannot send
-  // in the background sends the document in StartPrint.
-  virtual void StartPrint(std::shared_ptr<const Document> document);
-  virtual bool FinishPrint();
+  // answers for the documents in the order they were started. One document at a time is
+  // on its way: a start first finishes the document before it, keeping its answer.
+  void StartPrint(std::shared_ptr<const Document> document);
+  bool FinishPrint();
   // What the operator is told could not be printed to after Print answered false: the
   // printer's name, or the file that could not be written.
   virtual std::string FailedTarget() const { return Name(); }
 
+ protected:
+  // The two halves as the device does them, for one document at a time. A device that
+  // cannot send in the background sends the document as it begins, as this one does.
+  virtual void BeginSending(std::shared_ptr<const Document> document);
+  virtual bool EndSending();
+  // Both halves for one document, answering for it (a Print made of the halves); the
+  // answer of a document already on its way is kept for its FinishPrint.
+  bool SendAndAnswer(std::shared_ptr<const Document> document);
+
  private:
-  std::deque<bool> answers_;  // of the documents StartPrint sent here, not yet taken
+  bool sending_ = false;      // a document is between its two halves
+  bool sentAnswer_ = false;   // what Print answered as the document began (the halves here)
+  std::deque<bool> answers_;  // of documents finished early, by a later start
 };
 
 // The devices of this run, in the order they were added. Whoever starts the program

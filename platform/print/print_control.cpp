@@ -54,7 +54,7 @@ PrintControl::PrintControl() : paperWidth_(kA4Width), paperHeight_(kA4Height) {
 }
 
 PrintControl::~PrintControl() {
-  if (sending_ && sending_->started) sending_->device->FinishPrint();
+  if (sending_) Answer(*sending_);
 }
 
 bool PrintControl::SetDevice(std::string_view name) {
@@ -178,12 +178,7 @@ bool PrintControl::PrintDoc() {
 bool PrintControl::StartPrintDoc() {
   if (sending_) FinishPrintDoc();
   if (!built_) return false;
-  Sending sending{device_, FindDevice(device_)};
-  if (sending.device && sending.device->State() <= 2) {
-    sending.device->StartPrint(ForDevice(built_));
-    sending.started = true;
-  }
-  sending_ = std::move(sending);
+  sending_ = StartSending(built_);
   return true;
 }
 
@@ -191,11 +186,7 @@ bool PrintControl::FinishPrintDoc() {
   if (!sending_) return false;
   const Sending sending = std::move(*sending_);
   sending_.reset();
-  if (sending.started) {
-    const bool sent = sending.device->FinishPrint();
-    AfterDocumentWritten();
-    if (sent) return true;
-  }
+  if (Answer(sending)) return true;
   desktop::MsgBox("印字できませんでした\r\r" + (sending.device ? sending.device->FailedTarget() : sending.name));
   return false;
 }
@@ -212,13 +203,24 @@ std::shared_ptr<const Document> PrintControl::ForDevice(std::shared_ptr<const Do
   return copy;
 }
 
-bool PrintControl::Send(std::shared_ptr<const Document> document) const {
-  auto device = FindDevice(device_);
-  if (!device || device->State() > 2) return false;
-  device->StartPrint(ForDevice(std::move(document)));
-  const bool sent = device->FinishPrint();
+PrintControl::Sending PrintControl::StartSending(std::shared_ptr<const Document> document) const {
+  Sending sending{device_, FindDevice(device_)};
+  if (sending.device && sending.device->State() <= 2) {
+    sending.device->StartPrint(ForDevice(std::move(document)));
+    sending.started = true;
+  }
+  return sending;
+}
+
+bool PrintControl::Answer(const Sending& sending) {
+  if (!sending.started) return false;
+  const bool sent = sending.device->FinishPrint();
   AfterDocumentWritten();
   return sent;
+}
+
+bool PrintControl::Send(std::shared_ptr<const Document> document) const {
+  return Answer(StartSending(std::move(document)));
 }
 
 }  // namespace tarvex::print

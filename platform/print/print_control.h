@@ -152,7 +152,11 @@ class PrintControl {
     bool started = false;
   };
 
-  // Sends a document to the device and answers once it has reached it.
+  // Starts sending a document to the device, when it takes one now.
+  Sending StartSending(std::shared_ptr<const Document> document) const;
+  // The device's answer for it, once it has reached the device; false when it was not sent.
+  static bool Answer(const Sending& sending);
+  // Both: sends a document and answers once it has reached the device.
   bool Send(std::shared_ptr<const Document> document) const;
   // The document as this control's device is to get it.
   std::shared_ptr<const Document> ForDevice(std::shared_ptr<const Document> document) const;

@@ -89,12 +89,10 @@ bool PdfDevice::Print(const Document& document) {
     return false;
   }
   // Answered before it returns: the document is lent, not kept.
-  StartPrint(std::shared_ptr<const Document>(std::shared_ptr<const Document>(), &document));
-  return FinishPrint();
+  return SendAndAnswer(std::shared_ptr<const Document>(std::shared_ptr<const Document>(), &document));
 }
 
-void PdfDevice::StartPrint(std::shared_ptr<const Document> document) {
-  if (job_) answered_.push_back(Finish());
+void PdfDevice::BeginSending(std::shared_ptr<const Document> document) {
   job_ = std::make_unique<Job>();
   Job& job = *job_;
   job.document = std::move(document);
@@ -131,16 +129,7 @@ bool PdfDevice::WriteDisplayList(Job& job) {
   return render::WriteFileReplacing(job.json, ToJson(*job.document), &job.listError);
 }
 
-bool PdfDevice::FinishPrint() {
-  if (!answered_.empty()) {
-    const bool answer = answered_.front();
-    answered_.pop_front();
-    return answer;
-  }
-  return job_ && Finish();
-}
-
-bool PdfDevice::Finish() {
+bool PdfDevice::EndSending() {
   const std::unique_ptr<Job> finished = std::move(job_);
   Job& job = *finished;
   failed_.clear();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -41,16 +40,18 @@ class PdfDevice : public Device {
   // Ready when the output folder exists (it is created when missing) and can be written.
   int State() const override;
   bool Print(const Document& document) override;
-  // The PDF and, when asked for, the display list are written on threads of the device's
-  // own while the caller goes on.
-  void StartPrint(std::shared_ptr<const Document> document) override;
-  bool FinishPrint() override;
   // The output folder when it cannot be written, else the file that could not be.
   std::string FailedTarget() const override;
 
   std::filesystem::path Folder() const;
   // Why the last document that failed could not be written.
   const std::string& LastError() const { return lastError_; }
+
+ protected:
+  // The PDF and, when asked for, the display list are written on threads of the device's
+  // own while the caller goes on; the end waits for them and answers.
+  void BeginSending(std::shared_ptr<const Document> document) override;
+  bool EndSending() override;
 
  private:
   // The document started last.
@@ -63,8 +64,6 @@ class PdfDevice : public Device {
     bool listWritten = true;
     std::string pdfError, listError;
   };
-  // Waits for the document started last, writes what is left and answers for it.
-  bool Finish();
   static bool WriteDisplayList(Job& job);
 
   std::string name_ = kPdfDeviceName;
@@ -74,7 +73,6 @@ class PdfDevice : public Device {
   std::filesystem::path failed_;
   std::string lastError_;
   std::unique_ptr<Job> job_;
-  std::deque<bool> answered_;  // of documents finished early, by a later start
   // Last: they go first, while what their jobs use is still there.
   SideThread pdfWriter_;
   SideThread listWriter_;

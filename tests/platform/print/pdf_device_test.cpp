@@ -143,6 +143,15 @@ TEST_F(PdfDeviceTest, ASheetOnItsWayIsWrittenAsSentWhileTheNextIsBuilt) {
   EXPECT_EQ(seen[1].pdf.filename(), "0002 二.pdf");
   EXPECT_EQ(Words(seen[1].pdf).at(0).text, "二");
   EXPECT_EQ(Words(seen[2].pdf).at(0).text, "三");
+
+  // A whole print while a sheet is on its way answers for its own document; the sheet's
+  // answer waits for its finish. A folder where the sheet's PDF would go fails only it.
+  std::filesystem::create_directories(root_ / "out" / "0004 四.pdf");
+  device->StartPrint(document("四"));
+  EXPECT_TRUE(device->Print(*document("五")));
+  EXPECT_FALSE(device->FinishPrint());
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[3].pdf.filename(), "0004 五.pdf");
 }
 
 // Names sort in print order past 9999 documents.

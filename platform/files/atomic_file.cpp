@@ -229,30 +229,52 @@ Fd MakeTemporary(const Place& place, mode_t mode, std::string& temporary) {
 
 }  // namespace
 
-std::optional<std::string> ReadFile(const fs::path& path, std::string* error) {
+std::optional<std::string> ReadFile(const fs::path& path, std::string* error, std::size_t limit) {
+  // Opened without waiting, so that a FIFO with no writer cannot hold the program, and
+  // looked at before a byte is read: a device would give bytes without end.
   Fd file;
   do {
-    file = Fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    file = Fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   } while (!file && errno == EINTR);
-  auto fail = [&] {
-    const int savedErrno = errno;
-    SetError(error, path, savedErrno);
+  auto fail = [&](int savedErrno, bool notRegular = false) {
+    if (notRegular && error != nullptr) {
+      *error = path.string() + ": not a regular file";
+    } else {
+      SetError(error, path, savedErrno);
+    }
     file = Fd();
     errno = savedErrno;
     return std::nullopt;
   };
-  if (!file) return fail();
-  std::string bytes;
-  char buffer[65536];
-  for (;;) {
-    ssize_t got = read(file.get(), buffer, sizeof buffer);
+  if (!file) return fail(errno);
+  struct stat status {};
+  if (fstat(file.get(), &status) != 0) return fail(errno);
+  if (S_ISDIR(status.st_mode)) return fail(EISDIR);
+  if (!S_ISREG(status.st_mode)) return fail(EINVAL, true);
+
+  // The size the file has now sizes the buffer, and a small read past it tells its
+  // end: a file that grows meanwhile is read on up to the limit, one that shrinks ends
+  // where its bytes end.
+  std::string bytes(std::min(limit, static_cast<std::size_t>(std::max<off_t>(status.st_size, 0))), '\0');
+  std::size_t filled = 0;
+  while (filled < limit) {
+    char probe[4096];
+    const bool atEnd = filled == bytes.size();
+    char* into = atEnd ? probe : bytes.data() + filled;
+    const std::size_t room = atEnd ? std::min(sizeof probe, limit - filled) : bytes.size() - filled;
+    const ssize_t got = read(file.get(), into, room);
     if (got < 0) {
       if (errno == EINTR) continue;
-      return fail();
+      return fail(errno);
     }
     if (got == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
+    if (atEnd) {
+      bytes.resize(std::min(limit, std::max(filled * 2, filled + std::size_t{65536})));
+      std::copy_n(probe, got, bytes.data() + filled);
+    }
+    filled += static_cast<std::size_t>(got);
   }
+  bytes.resize(filled);
   return bytes;
 }
 

@@ -4,9 +4,12 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -198,6 +201,62 @@ TEST_F(AtomicFileTest, AReadOnlyFileIsReadButNotReplaced) {
   EXPECT_NE(error.find("TOOKRIDD.vkr"), std::string::npos) << error;
   EXPECT_EQ(Contents(file), "list");
   EXPECT_EQ(Names(data_), std::vector<std::string>{"TOOKRIDD.vkr"});
+}
+
+// A new file never takes a name that is taken: a file, a folder or a link there stays as
+// it was, nothing of the write is left, and a free name is written.
+TEST_F(AtomicFileTest, ANewFileLeavesATakenNameAsItWas) {
+  MakeFile(data_ / "file.pdf", "theirs");
+  MakeFile(data_ / "folder.pdf" / "inside", "theirs");
+  fs::create_symlink(data_ / "file.pdf", data_ / "link.pdf");
+  fs::create_symlink(data_ / "nowhere", data_ / "dangling.pdf");
+  const std::vector<std::string> before = Names(data_);
+  for (const char* name : {"file.pdf", "folder.pdf", "link.pdf", "dangling.pdf"}) {
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomic(data_ / name, "ours", &error, Durability::kOutput, IfExists::kKeep)) << name;
+    EXPECT_NE(error.find(std::strerror(EEXIST)), std::string::npos) << error;
+  }
+  EXPECT_EQ(Contents(data_ / "file.pdf"), "theirs");
+  EXPECT_EQ(Contents(data_ / "folder.pdf" / "inside"), "theirs");
+  EXPECT_EQ(Names(data_), before);
+
+  ASSERT_TRUE(WriteFileAtomic(data_ / "new.pdf", "ours", nullptr, Durability::kOutput, IfExists::kKeep));
+  EXPECT_EQ(Contents(data_ / "new.pdf"), "ours");
+}
+
+// Processes that write the same new name at once, each having found it free: one of them
+// gets it, whole, and the others fail, leaving nothing behind.
+TEST_F(AtomicFileTest, OfProcessesWritingOneNewNameAtOnceOneGetsIt) {
+  constexpr int kWriters = 6;
+  fs::create_directories(data_);
+  int start[2];
+  ASSERT_EQ(pipe(start), 0);
+  std::vector<pid_t> writers;
+  for (int i = 0; i < kWriters; ++i) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(start[1]);
+      // Large enough that every writer has looked at the name before the first is done.
+      const std::string bytes(8 << 20, static_cast<char>('a' + i));
+      char go;
+      (void)!read(start[0], &go, 1);  // all start together, when the pipe closes
+      _exit(WriteFileAtomic(data_ / "0001.pdf", bytes, nullptr, Durability::kOutput, IfExists::kKeep) ? 0 : 1);
+    }
+    writers.push_back(child);
+  }
+  close(start[0]);
+  close(start[1]);
+  std::vector<int> winners;
+  for (int i = 0; i < kWriters; ++i) {
+    int status = 0;
+    ASSERT_EQ(waitpid(writers[static_cast<std::size_t>(i)], &status, 0), writers[static_cast<std::size_t>(i)]);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 0) winners.push_back(i);
+  }
+  ASSERT_EQ(winners.size(), 1u);
+  EXPECT_EQ(Contents(data_ / "0001.pdf"), std::string(8 << 20, static_cast<char>('a' + winners[0])));
+  EXPECT_EQ(Names(data_), std::vector<std::string>{"0001.pdf"});
 }
 
 TEST_F(AtomicFileTest, ReadingAMissingFileSaysWhy) {

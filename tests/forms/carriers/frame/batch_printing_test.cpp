@@ -1,4 +1,3 @@
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 
 #include "platform/forms/operator_input.h"
 #include "platform/print/devices/pdf_device.h"
+#include "tests/support/small_disk.h"
 #include "tests/forms/carriers/frame/carrier_frame_fixture.h"
 
 namespace tarvex::carriers::testing {
@@ -233,12 +233,13 @@ TEST_F(BatchPrintingTest, ASheetThatWasNotPrintedStopsTheRun) {
 TEST_F(BatchPrintingTest, AnOutputFolderLostBetweenSheetsStopsTheRun) {
   struct Case {
     const char* name;
-    std::function<bool(const fs::path& out)> prepare;       // false: not in this run
+    const char* smallDisk;    // the folder on a small disk of its own (these options), or not
+    bool asTheSuperuser;      // whether the case can be made by the superuser
     std::function<fs::path(const fs::path& out)> takeAway;  // answers where the sheets before are
     bool namesTheSheet;  // the message names the sheet's file, not the folder
   };
   const Case cases[] = {
-      {"a file in the folder's place", [](const fs::path&) { return true; },
+      {"a file in the folder's place", nullptr, true,
        [](const fs::path& out) {
          const fs::path kept = out.string() + ".kept";
          fs::rename(out, kept);
@@ -247,18 +248,13 @@ TEST_F(BatchPrintingTest, AnOutputFolderLostBetweenSheetsStopsTheRun) {
        },
        false},
       // The superuser writes a read-only folder all the same.
-      {"a folder made read-only", [](const fs::path&) { return geteuid() != 0; },
+      {"a folder made read-only", nullptr, false,
        [](const fs::path& out) {
          fs::permissions(out, fs::perms(0555));
          return out;
        },
        false},
-      // A small file system of its own, filled up; not where it cannot be mounted.
-      {"a full disk",
-       [](const fs::path& out) {
-         fs::create_directories(out);
-         return mount("tmpfs", out.c_str(), "tmpfs", 0, "size=1m") == 0;
-       },
+      {"a full disk", "size=1m", true,
        [](const fs::path& out) {
          std::ofstream(out / "filler", std::ios::binary) << std::string(2 << 20, 'x');
          return out;
@@ -272,7 +268,9 @@ TEST_F(BatchPrintingTest, AnOutputFolderLostBetweenSheetsStopsTheRun) {
   ASSERT_EQ(f.VSPrinter1->Device(), print::devices::kPdfDeviceName);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!c.prepare(out)) {
+    std::optional<test_support::SmallDisk> disk;
+    if (c.smallDisk) disk.emplace(out, c.smallDisk);
+    if ((disk && !disk->Mounted()) || (!c.asTheSuperuser && geteuid() == 0)) {
       std::cout << "[ SKIPPED  ] " << c.name << ": not in this run\n";
       continue;
     }
@@ -302,7 +300,7 @@ TEST_F(BatchPrintingTest, AnOutputFolderLostBetweenSheetsStopsTheRun) {
     EXPECT_FALSE(fs::exists(*kept / "0003 試験運輸.pdf"));
 
     // As it was, for the next case: a new folder, numbered from 1 again by a new device.
-    umount2(out.c_str(), MNT_DETACH);
+    disk.reset();
     std::error_code ignored;
     fs::permissions(out, fs::perms(0755), ignored);
     fs::remove_all(out, ignored);

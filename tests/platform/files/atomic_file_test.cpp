@@ -4,16 +4,17 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/platform/files/files_fixture.h"
+#include "tests/support/processes_together.h"
 
 namespace tarvex::files {
 namespace {
@@ -228,34 +229,16 @@ TEST_F(AtomicFileTest, ANewFileLeavesATakenNameAsItWas) {
 // gets it, whole, and the others fail, leaving nothing behind.
 TEST_F(AtomicFileTest, OfProcessesWritingOneNewNameAtOnceOneGetsIt) {
   constexpr int kWriters = 6;
+  constexpr std::size_t kBytes = 8 << 20;  // enough that every writer has looked at the name before one is done
   fs::create_directories(data_);
-  int start[2];
-  ASSERT_EQ(pipe(start), 0);
-  std::vector<pid_t> writers;
-  for (int i = 0; i < kWriters; ++i) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(start[1]);
-      // Large enough that every writer has looked at the name before the first is done.
-      const std::string bytes(8 << 20, static_cast<char>('a' + i));
-      char go;
-      (void)!read(start[0], &go, 1);  // all start together, when the pipe closes
-      _exit(WriteFileAtomic(data_ / "0001.pdf", bytes, nullptr, Durability::kOutput, IfExists::kKeep) ? 0 : 1);
-    }
-    writers.push_back(child);
-  }
-  close(start[0]);
-  close(start[1]);
-  std::vector<int> winners;
-  for (int i = 0; i < kWriters; ++i) {
-    int status = 0;
-    ASSERT_EQ(waitpid(writers[static_cast<std::size_t>(i)], &status, 0), writers[static_cast<std::size_t>(i)]);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 0) winners.push_back(i);
-  }
-  ASSERT_EQ(winners.size(), 1u);
-  EXPECT_EQ(Contents(data_ / "0001.pdf"), std::string(8 << 20, static_cast<char>('a' + winners[0])));
+  const std::vector<bool> got = test_support::RunTogether(kWriters, [&](int i) {
+    return std::function<bool()>([&, bytes = std::string(kBytes, static_cast<char>('a' + i))] {
+      return WriteFileAtomic(data_ / "0001.pdf", bytes, nullptr, Durability::kOutput, IfExists::kKeep);
+    });
+  });
+  ASSERT_EQ(std::count(got.begin(), got.end(), true), 1);
+  const int winner = static_cast<int>(std::find(got.begin(), got.end(), true) - got.begin());
+  EXPECT_EQ(Contents(data_ / "0001.pdf"), std::string(kBytes, static_cast<char>('a' + winner)));
   EXPECT_EQ(Names(data_), std::vector<std::string>{"0001.pdf"});
 }
 

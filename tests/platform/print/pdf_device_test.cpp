@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +16,7 @@
 #include "poppler.h"
 #include "print_fixture.h"
 #include "tests/support/message_boxes.h"
+#include "tests/support/processes_together.h"
 
 namespace tarvex::print::devices {
 namespace {
@@ -271,32 +270,17 @@ TEST_F(PdfDeviceTest, TwoProgramsPrintingIntoOneFolderKeepEverySheet) {
   constexpr int kSheets = 6;
   const std::filesystem::path out = root_ / "out";
   std::filesystem::create_directories(out);
-  int start[2];
-  ASSERT_EQ(pipe(start), 0);
-  std::vector<pid_t> programs;
-  for (int p = 0; p < kPrograms; ++p) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(start[1]);
-      PdfDevice device({out, true});
-      char go;
-      (void)!read(start[0], &go, 1);  // both start together, when the pipe closes
+  const std::vector<bool> printed = test_support::RunTogether(kPrograms, [&](int p) {
+    auto device = std::make_shared<PdfDevice>(PdfDeviceOptions{out, true});
+    return std::function<bool()>([device, p] {
       bool all = true;
       for (int sheet = 0; sheet < kSheets; ++sheet) {
-        all = device.Print(*Sheet("行", "P" + std::to_string(p) + "-" + std::to_string(sheet))) && all;
+        all = device->Print(*Sheet("行", "P" + std::to_string(p) + "-" + std::to_string(sheet))) && all;
       }
-      _exit(all ? 0 : 1);
-    }
-    programs.push_back(child);
-  }
-  close(start[0]);
-  close(start[1]);
-  for (pid_t program : programs) {
-    int status = 0;
-    ASSERT_EQ(waitpid(program, &status, 0), program);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+      return all;
+    });
+  });
+  EXPECT_EQ(printed, std::vector<bool>(kPrograms, true));
 
   std::vector<std::string> texts;
   for (int n = 1; n <= kPrograms * kSheets; ++n) {

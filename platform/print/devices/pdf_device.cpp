@@ -54,7 +54,8 @@ int HighestDocumentNumber(const std::filesystem::path& folder) {
   std::error_code error;
   for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
        entry.increment(error)) {
-    if (std::optional<int> n = DocumentNumberOf(entry->path().filename().native())) highest = std::max(highest, *n);
+    if (std::optional<int> n = DocumentNumberOf(entry->path().filename().native()))
+      highest = std::max(highest, *n);
   }
   return highest;
 }
@@ -202,7 +203,8 @@ bool PdfDevice::EndSending() {
   std::error_code ignored;
   // A name taken since the folder was read, by another program printing there or by
   // hand, stays as it is: the document goes under the next number, both files alike.
-  while ((!job.pdfWritten && NameTaken(job.pdf)) || (!job.json.empty() && !job.listWritten && NameTaken(job.json))) {
+  while ((!job.pdfWritten && NameTaken(job.pdf)) ||
+         (!job.json.empty() && !job.listWritten && NameTaken(job.json))) {
     if (job.pdfWritten) std::filesystem::remove(job.pdf, ignored);
     if (job.listWritten) std::filesystem::remove(job.json, ignored);
     Name(job, job.number + 1, job.pdf.parent_path());

@@ -229,7 +229,8 @@ TEST_F(AtomicFileTest, ANewFileLeavesATakenNameAsItWas) {
 // gets it, whole, and the others fail, leaving nothing behind.
 TEST_F(AtomicFileTest, OfProcessesWritingOneNewNameAtOnceOneGetsIt) {
   constexpr int kWriters = 6;
-  constexpr std::size_t kBytes = 8 << 20;  // enough that every writer has looked at the name before one is done
+  constexpr std::size_t kBytes =
+      8 << 20;  // enough that every writer has looked at the name before one is done
   fs::create_directories(data_);
   const std::vector<bool> got = test_support::RunTogether(kWriters, [&](int i) {
     return std::function<bool()>([&, bytes = std::string(kBytes, static_cast<char>('a' + i))] {

@@ -46,7 +46,8 @@ class PdfDeviceTest : public PrintTest {
   // The names in a folder, sorted.
   static std::vector<std::string> Names(const std::filesystem::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -189,8 +190,9 @@ TEST(DocumentNumberTest, ANameTellsItsNumber) {
     EXPECT_EQ(DocumentNumberOf(DocumentNumber(n) + ".json"), n) << n;
     EXPECT_EQ(DocumentNumberOf(DocumentNumber(n)), n) << n;
   }
-  for (const char* name : {"note.txt", "", "12345 x.pdf", "123 x.pdf", "0042x.pdf", "A1234 x.pdf", "A01234 x.pdf",
-                           "B10000 x.pdf", "F1000000000 x.pdf", ".0042 x.pdf.saving.Ab12Cd", "004２ x.pdf"}) {
+  for (const char* name :
+       {"note.txt", "", "12345 x.pdf", "123 x.pdf", "0042x.pdf", "A1234 x.pdf", "A01234 x.pdf",
+        "B10000 x.pdf", "F1000000000 x.pdf", ".0042 x.pdf.saving.Ab12Cd", "004２ x.pdf"}) {
     EXPECT_EQ(DocumentNumberOf(name), std::nullopt) << name;
   }
 }
@@ -204,7 +206,8 @@ TEST_F(PdfDeviceTest, AStartCountsOnFromTheHighestNumberInTheFolder) {
   };
   const Case cases[] = {
       {{}, "0001 行.pdf"},
-      {{"0007 前日.pdf", "0007 前日.json", "0003 x.json", "note.txt", "12345 z.pdf", ".0099 w.pdf.saving.Ab12Cd"},
+      {{"0007 前日.pdf", "0007 前日.json", "0003 x.json", "note.txt", "12345 z.pdf",
+        ".0099 w.pdf.saving.Ab12Cd"},
        "0008 行.pdf"},
       {{"9999 前日.pdf"}, "A10000 行.pdf"},
       {{"A10041.json"}, "A10042 行.pdf"},
@@ -259,8 +262,8 @@ TEST_F(PdfDeviceTest, ANameThatIsTakenIsNeverWrittenOver) {
   EXPECT_TRUE(std::filesystem::is_symlink(out / "0005 行.pdf"));
   EXPECT_FALSE(std::filesystem::exists(root_ / "nowhere"));
   EXPECT_EQ(Names(out), (std::vector<std::string>{"0001 行.json", "0001 行.pdf", "0002 行.pdf", "0003 行.pdf",
-                                                   "0004 行.json", "0005 行.pdf", "0006 行.json", "0006 行.pdf",
-                                                   "0007 行.json", "0007 行.pdf"}));
+                                                  "0004 行.json", "0005 行.pdf", "0006 行.json",
+                                                  "0006 行.pdf", "0007 行.json", "0007 行.pdf"}));
 }
 
 // Two programs printing into one folder at the same time, both having found it empty:
@@ -293,7 +296,8 @@ TEST_F(PdfDeviceTest, TwoProgramsPrintingIntoOneFolderKeepEverySheet) {
   std::sort(texts.begin(), texts.end());
   std::vector<std::string> expected;
   for (int p = 0; p < kPrograms; ++p) {
-    for (int sheet = 0; sheet < kSheets; ++sheet) expected.push_back("P" + std::to_string(p) + "-" + std::to_string(sheet));
+    for (int sheet = 0; sheet < kSheets; ++sheet)
+      expected.push_back("P" + std::to_string(p) + "-" + std::to_string(sheet));
   }
   EXPECT_EQ(texts, expected);
   EXPECT_EQ(Names(out).size(), 2u * kPrograms * kSheets);

@@ -9,8 +9,8 @@
 
 #include "platform/forms/operator_input.h"
 #include "platform/print/devices/pdf_device.h"
-#include "tests/support/small_disk.h"
 #include "tests/forms/carriers/frame/carrier_frame_fixture.h"
+#include "tests/support/small_disk.h"
 
 namespace tarvex::carriers::testing {
 namespace {
@@ -233,8 +233,8 @@ TEST_F(BatchPrintingTest, ASheetThatWasNotPrintedStopsTheRun) {
 TEST_F(BatchPrintingTest, AnOutputFolderLostBetweenSheetsStopsTheRun) {
   struct Case {
     const char* name;
-    const char* smallDisk;    // the folder on a small disk of its own (these options), or not
-    bool asTheSuperuser;      // whether the case can be made by the superuser
+    const char* smallDisk;  // the folder on a small disk of its own (these options), or not
+    bool asTheSuperuser;    // whether the case can be made by the superuser
     std::function<fs::path(const fs::path& out)> takeAway;  // answers where the sheets before are
     bool namesTheSheet;  // the message names the sheet's file, not the folder
   };

@@ -195,8 +195,8 @@ TEST_F(ScenarioTest, AWaybillThatWasNotWrittenIsNotPrinted) {
   const play::Outcome outcome = Play("yamato_not_written.play");
   ASSERT_EQ(outcome.exitCode, play::kPassed) << outcome.FailureText() << "\n" << outcome.transcript;
   EXPECT_THAT(outcome.transcript,
-              ::testing::HasSubstr("\ttarvex\t印字できませんでした\\r\\r" + (out_ / "0001 ヤマト運輸.pdf").string() +
-                                   "\tok\tok\tok\tqueued\n"));
+              ::testing::HasSubstr("\ttarvex\t印字できませんでした\\r\\r" +
+                                   (out_ / "0001 ヤマト運輸.pdf").string() + "\tok\tok\tok\tqueued\n"));
   EXPECT_EQ(std::distance(fs::directory_iterator(out_), {}), 0);
 }
 
@@ -213,10 +213,10 @@ TEST_F(ScenarioTest, ABatchRunStopsAtTheSheetThatWasNotWritten) {
   const play::Outcome outcome = Play("pelican_batch_not_written.play");
   ASSERT_EQ(outcome.exitCode, play::kPassed) << outcome.FailureText() << "\n" << outcome.transcript;
   EXPECT_THAT(BoxesOf(outcome.transcript),
-              ::testing::ElementsAre(::testing::StartsWith("ご案内|一括実行を実行してよろしいですか"),
-                                     "tarvex|印字できませんでした\\r\\r" + (out_ / "0004 日通.pdf").string() +
-                                         "|ok|ok|queued",
-                                     "ご案内|一括印字処理を完了\\r\\r3枚　印字しました|ok|ok|queued"));
+              ::testing::ElementsAre(
+                  ::testing::StartsWith("ご案内|一括実行を実行してよろしいですか"),
+                  "tarvex|印字できませんでした\\r\\r" + (out_ / "0004 日通.pdf").string() + "|ok|ok|queued",
+                  "ご案内|一括印字処理を完了\\r\\r3枚　印字しました|ok|ok|queued"));
   EXPECT_EQ(Printed(outcome), (std::vector<std::string>{"0001 日通.pdf", "0002 日通.pdf", "0003 日通.pdf"}));
   EXPECT_EQ(std::distance(fs::directory_iterator(out_), {}), 6);  // three PDFs and their dumps
 }

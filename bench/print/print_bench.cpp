@@ -225,6 +225,30 @@ BENCHMARK(BM_BatchPrintToPdf)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
+// The first print of a run into a folder that earlier runs filled: the device reads the
+// folder's names once, to count on from the highest number there.
+void BM_FirstPrintIntoAFolderOfEarlierSheets(benchmark::State& state) {
+  const int earlier = static_cast<int>(state.range(0));
+  Folder folder;
+  const std::filesystem::path out = folder.path / "out";
+  devices::InstallHeadlessDevices({out});
+  std::filesystem::create_directories(out);
+  for (int n = 1; n <= earlier; ++n) std::ofstream(out / (devices::DocumentNumber(n) + " ヤマト運輸.pdf"));
+  const std::vector<Document> documents = BuildWaybills(1);
+  const std::filesystem::path next = out / (devices::DocumentNumber(earlier + 1) + " ヤマト運輸.pdf");
+  for (auto _ : state) {
+    devices::PdfDevice device({out});
+    if (!device.Print(documents[0])) {
+      state.SkipWithError("the sheet was not printed");
+      return;
+    }
+    state.PauseTiming();
+    std::filesystem::remove(next);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FirstPrintIntoAFolderOfEarlierSheets)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace tarvex::print
 

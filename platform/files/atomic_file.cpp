@@ -227,6 +227,18 @@ Fd MakeTemporary(const Place& place, mode_t mode, std::string& temporary) {
   return Fd();
 }
 
+// Gives the finished temporary file its name. A file that must not replace another takes
+// the name in one step only while it is free, so that a file another process made there
+// meanwhile stays: by renameat2, or where the file system lacks that, by a second link.
+bool PutInPlace(int folder, const std::string& temporary, const std::string& name, IfExists ifExists) {
+  if (ifExists == IfExists::kReplace) return renameat(folder, temporary.c_str(), folder, name.c_str()) == 0;
+  if (renameat2(folder, temporary.c_str(), folder, name.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  if (linkat(folder, temporary.c_str(), folder, name.c_str(), 0) != 0) return false;
+  unlinkat(folder, temporary.c_str(), 0);
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadFile(const fs::path& path, std::string* error, std::size_t limit) {
@@ -279,7 +291,7 @@ std::optional<std::string> ReadFile(const fs::path& path, std::string* error, st
 }
 
 bool WriteFileAtomic(const fs::path& requested, std::string_view bytes, std::string* error,
-                     Durability durability) {
+                     Durability durability, IfExists ifExists) {
   std::error_code ec;
   const fs::path absolute = (requested.is_absolute() ? requested : fs::absolute(requested, ec)).lexically_normal();
 
@@ -303,6 +315,7 @@ bool WriteFileAtomic(const fs::path& requested, std::string_view bytes, std::str
 
   mode_t mode = kNewFileMode;
   if (place->exists) {
+    if (ifExists == IfExists::kKeep) return failure(EEXIST);
     if (S_ISDIR(place->old.st_mode)) return failure(EISDIR);
     if (ReadOnly(*place)) return failure(EACCES);
     mode = place->old.st_mode & 07777;
@@ -325,7 +338,7 @@ bool WriteFileAtomic(const fs::path& requested, std::string_view bytes, std::str
   if ((chmod && fchmod(file.get(), mode) != 0) || !WriteAll(file.get(), bytes) || (flush && !Sync(file.get())))
     return fail(errno);
   if (file.Close() != 0) return fail(errno);
-  if (!PassFaultPoint(FaultPoint::kRename) || renameat(folder, temporary.c_str(), folder, place->name.c_str()) != 0)
+  if (!PassFaultPoint(FaultPoint::kRename) || !PutInPlace(folder, temporary, place->name, ifExists))
     return fail(errno);
   if (flush && !SyncFolder(folder)) {
     // The new contents are in place but may not survive a crash.

@@ -25,6 +25,12 @@ enum class Durability {
   kOutput,  // written and closed only: output that can be made again (printed documents)
 };
 
+// What a write does where its name is already taken.
+enum class IfExists {
+  kReplace,  // the new file takes the old one's place
+  kKeep,     // the old one stays and the write fails (EEXIST): a new file never takes another's name
+};
+
 // Replaces a file so that a crash or a full disk never leaves it half written:
 // the bytes go to a temporary file in the same folder, which is flushed with
 // fsync and renamed over the old file, and the folder is fsynced. The old file
@@ -34,8 +40,11 @@ enum class Durability {
 // A file that is read-only is not replaced (EACCES). A link is followed, so the
 // file it leads to is replaced; but a file in the data folder is never written
 // where a link leads outside the data folder (EACCES).
+//
+// With IfExists::kKeep nothing is replaced: a name that is taken, also by a file made
+// while this one was written, fails the write (EEXIST) and stays as it was.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr,
-                     Durability durability = Durability::kRecord);
+                     Durability durability = Durability::kRecord, IfExists ifExists = IfExists::kReplace);
 
 // Removes the temporary files that WriteFileAtomic leaves when the process is killed
 // between writing and renaming, in `folder` and below. The number removed.

@@ -38,6 +38,11 @@ std::string BaseName(std::string_view systemPath) {
   return std::string(slash == std::string_view::npos ? systemPath : systemPath.substr(slash + 1));
 }
 
+// The print command's message: the printer, or the file or folder that could not be written.
+void TellOperatorNotPrinted(const std::shared_ptr<Device>& device, const std::string& name) {
+  desktop::MsgBox("印字できませんでした\r\r" + (device ? device->FailedTarget() : name));
+}
+
 bool Readable(const std::filesystem::path& path) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return false;
@@ -187,8 +192,12 @@ bool PrintControl::FinishPrintDoc() {
   const Sending sending = std::move(*sending_);
   sending_.reset();
   if (Answer(sending)) return true;
-  desktop::MsgBox("印字できませんでした\r\r" + (sending.device ? sending.device->FailedTarget() : sending.name));
+  TellOperatorNotPrinted(sending.device, sending.name);
   return false;
+}
+
+void PrintControl::TellNotPrinted() const {
+  TellOperatorNotPrinted(FindDevice(device_), device_);
 }
 
 bool PrintControl::SetAction(int action) {

@@ -137,6 +137,10 @@ class PrintControl {
   // device did not take it. A print command not finished yet is finished first.
   bool StartPrintDoc();
   bool FinishPrintDoc();
+  // Tells the operator, as a print command that failed does, that the device selected now
+  // takes no document: for a caller whose print stopped before its print command because
+  // the device could not be used.
+  void TellNotPrinted() const;
   // The original's action code; 11 is the print command.
   bool SetAction(int action);
   // The document built last, for the preview; nullptr when there is none.

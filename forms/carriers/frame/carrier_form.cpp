@@ -170,6 +170,7 @@ double CarrierForm::OffsetUnit() {
 void CarrierForm::BuildPage() {
   print::PrintPreviewControl& printer = *VSPrinter1;
   PageBuilt = 0;
+  deviceRefused_ = false;
 
   // The printer the form used last. A file shorter than one record is new: nothing to say.
   PrinterMemory memory(spec_.printerFile);
@@ -200,6 +201,7 @@ void CarrierForm::BuildPage() {
   printer.SetPreview(true);
   if (printer.State() > 2) {
     desktop::Current().Beep();
+    deviceRefused_ = true;
     return;
   }
   if (!memory.Remember(printer) && !printerFileTold_) {
@@ -244,8 +246,10 @@ CarrierForm::Press CarrierForm::PrintCopies() {
     PassMode = 1;
     BuildPage();
     // A print pass that built nothing leaves the page before it in the control: it is
-    // not sent. The sheet is on its way while the page is built again for the preview;
-    // it counts once the printer has it.
+    // not sent. One that stopped because the device takes no document (a printer gone,
+    // an output folder that cannot be written) is a print that failed. The sheet is on its
+    // way while the page is built again for the preview; it counts once the printer has it.
+    const bool refused = deviceRefused_;
     const bool sending = PageBuilt == 1 && VSPrinter1->StartPrintDoc();
     if (PageBuilt == 1 && !sending) press.failed = true;
     PassMode = 2;
@@ -256,6 +260,9 @@ CarrierForm::Press CarrierForm::PrintCopies() {
       } else {
         press.failed = true;
       }
+    } else if (refused) {
+      VSPrinter1->TellNotPrinted();
+      press.failed = true;
     }
   }
   return press;

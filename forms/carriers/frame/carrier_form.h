@@ -91,7 +91,8 @@ class CarrierForm : public forms::Form {
   void DrawStockPicture(print::PrintControl& printer, double offsetX, double offsetY);
   static double OffsetUnit();
   // What a press of the print button did: the sheets that reached the printer, and
-  // whether a print command failed (the operator has been told; the copies stopped there).
+  // whether a print failed, its command or its page on a device that takes no document
+  // (the operator has been told; the copies stopped there).
   struct Press {
     int sent = 0;
     bool failed = false;
@@ -109,6 +110,7 @@ class CarrierForm : public forms::Form {
   bool batch_ = false;
   bool stepping_ = false;
   bool printerFileTold_ = false;  // the printer-name file could not be written, and the operator knows
+  bool deviceRefused_ = false;    // the last build stopped because the device takes no document
 };
 
 }  // namespace tarvex::carriers

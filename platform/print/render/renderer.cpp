@@ -31,6 +31,8 @@ constexpr double kTwipsPerInch = 1440;
 constexpr double kTwipsPerPoint = 20;
 constexpr std::size_t kPicturesKept = 4;
 constexpr double kHairlineTwips = 8;  // the edge of a box, about 0.14 mm
+// Printed documents can be made again: written and closed is enough, no flush to disk.
+constexpr files::Durability kOutputDurability = files::Durability::kOutput;
 
 QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -165,15 +167,18 @@ QByteArray Renderer::QtPdfBytes(const std::vector<const Document*>& documents) {
   return bytes;
 }
 
-bool Renderer::WritePdf(const Document& document, const std::filesystem::path& path, std::string* error) {
-  if (std::optional<std::string> own = pdfWriter_.Write(document)) return WriteFileReplacing(path, *own, error);
+bool Renderer::WritePdf(const Document& document, const std::filesystem::path& path, std::string* error,
+                        files::IfExists ifExists) {
+  auto write = [&](std::string_view bytes) {
+    return files::WriteFileAtomic(path, bytes, error, kOutputDurability, ifExists);
+  };
+  if (std::optional<std::string> own = pdfWriter_.Write(document)) return write(*own);
   QByteArray bytes = QtPdfBytes({&document});
   if (bytes.isEmpty()) {
     SetError(error, "cannot draw " + path.string());
     return false;
   }
-  return WriteFileReplacing(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                            error);
+  return write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 std::vector<std::string> Renderer::WritePdfs(const std::vector<const Document*>& documents,
@@ -223,8 +228,11 @@ bool Renderer::WritePng(const Document& document, std::size_t page, double dpi,
 }
 
 bool WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
-  // Printed documents can be made again: written and closed is enough, no flush to disk.
-  return files::WriteFileAtomic(path, bytes, error, files::Durability::kOutput);
+  return files::WriteFileAtomic(path, bytes, error, kOutputDurability);
+}
+
+bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+  return files::WriteFileAtomic(path, bytes, error, kOutputDurability, files::IfExists::kKeep);
 }
 
 Renderer& ThreadRenderer() {

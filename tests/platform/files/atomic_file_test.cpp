@@ -7,12 +7,16 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/platform/files/files_fixture.h"
 #include "tests/support/limited_child.h"
+#include "tests/support/processes_together.h"
 
 namespace tarvex::files {
 namespace {
@@ -200,6 +204,45 @@ TEST_F(AtomicFileTest, AReadOnlyFileIsReadButNotReplaced) {
   EXPECT_NE(error.find("TOOKRIDD.vkr"), std::string::npos) << error;
   EXPECT_EQ(Contents(file), "list");
   EXPECT_EQ(Names(data_), std::vector<std::string>{"TOOKRIDD.vkr"});
+}
+
+// A new file never takes a name that is taken: a file, a folder or a link there stays as
+// it was, nothing of the write is left, and a free name is written.
+TEST_F(AtomicFileTest, ANewFileLeavesATakenNameAsItWas) {
+  MakeFile(data_ / "file.pdf", "theirs");
+  MakeFile(data_ / "folder.pdf" / "inside", "theirs");
+  fs::create_symlink(data_ / "file.pdf", data_ / "link.pdf");
+  fs::create_symlink(data_ / "nowhere", data_ / "dangling.pdf");
+  const std::vector<std::string> before = Names(data_);
+  for (const char* name : {"file.pdf", "folder.pdf", "link.pdf", "dangling.pdf"}) {
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomic(data_ / name, "ours", &error, Durability::kOutput, IfExists::kKeep)) << name;
+    EXPECT_NE(error.find(std::strerror(EEXIST)), std::string::npos) << error;
+  }
+  EXPECT_EQ(Contents(data_ / "file.pdf"), "theirs");
+  EXPECT_EQ(Contents(data_ / "folder.pdf" / "inside"), "theirs");
+  EXPECT_EQ(Names(data_), before);
+
+  ASSERT_TRUE(WriteFileAtomic(data_ / "new.pdf", "ours", nullptr, Durability::kOutput, IfExists::kKeep));
+  EXPECT_EQ(Contents(data_ / "new.pdf"), "ours");
+}
+
+// Processes that write the same new name at once, each having found it free: one of them
+// gets it, whole, and the others fail, leaving nothing behind.
+TEST_F(AtomicFileTest, OfProcessesWritingOneNewNameAtOnceOneGetsIt) {
+  constexpr int kWriters = 6;
+  constexpr std::size_t kBytes =
+      8 << 20;  // enough that every writer has looked at the name before one is done
+  fs::create_directories(data_);
+  const std::vector<bool> got = test_support::RunTogether(kWriters, [&](int i) {
+    return std::function<bool()>([&, bytes = std::string(kBytes, static_cast<char>('a' + i))] {
+      return WriteFileAtomic(data_ / "0001.pdf", bytes, nullptr, Durability::kOutput, IfExists::kKeep);
+    });
+  });
+  ASSERT_EQ(std::count(got.begin(), got.end(), true), 1);
+  const int winner = static_cast<int>(std::find(got.begin(), got.end(), true) - got.begin());
+  EXPECT_EQ(Contents(data_ / "0001.pdf"), std::string(kBytes, static_cast<char>('a' + winner)));
+  EXPECT_EQ(Names(data_), std::vector<std::string>{"0001.pdf"});
 }
 
 TEST_F(AtomicFileTest, ReadingAMissingFileSaysWhy) {

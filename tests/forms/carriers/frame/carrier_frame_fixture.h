@@ -1,11 +1,12 @@
 #pragma once
 
-#include <optional>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -215,6 +216,7 @@ class TestCarrier : public CarrierForm {
   std::vector<int> layoutPasses;
   std::vector<int> loadedRows;
   std::vector<int> rowsBeforePrint;
+  std::function<void(int row)> beforeRowPrint;  // what happens between two rows of a batch run
 
  protected:
   void Layout(CarrierPage& page) override {
@@ -224,7 +226,10 @@ class TestCarrier : public CarrierForm {
     page.printer.SetText("試験");
   }
   void AfterLoadBatchRow(int row) override { loadedRows.push_back(row); }
-  void BeforeBatchRowPrint(int row) override { rowsBeforePrint.push_back(row); }
+  void BeforeBatchRowPrint(int row) override {
+    rowsBeforePrint.push_back(row);
+    if (beforeRowPrint) beforeRowPrint(row);
+  }
 };
 
 using test_support::ReadBytes;

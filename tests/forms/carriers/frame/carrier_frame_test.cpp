@@ -281,10 +281,14 @@ TEST_F(CarrierFrameTest, CoolAnswerLabelsTheEntry) {
 
 TEST_F(CarrierFrameTest, APressThatSendsNothingPrintsNoStalePageAndWritesNoEntry) {
   TestCarrier& f = Open();
+  // A device that takes no document: the print failed, and the operator is told.
   printerA_->state = print::kStateUnavailable;
+  ForgetTranscript();
   const int beeps = desktop_.Beeps();
+  f.kzTovel1->SetValue(3.0);
   f.prp_Click();
-  EXPECT_EQ(desktop_.Beeps(), beeps + 2);  // the print pass and the preview pass
+  EXPECT_EQ(desktop_.Beeps(), beeps + 2);  // the print pass and the preview pass of the first copy
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"tarvex | 印字できませんでした\r\rPrinterA | ok | ok | ok"});
   EXPECT_TRUE(printerA_->printed.empty());
   EXPECT_TRUE(main().entries.empty());
   EXPECT_EQ(f.PageBuilt, 0);
@@ -297,9 +301,11 @@ TEST_F(CarrierFrameTest, APressThatSendsNothingPrintsNoStalePageAndWritesNoEntry
   TestCarrier& again = Open();
   main().Command55->SetTag("1");
   desktop_.QueuePrinter(std::nullopt);
+  ForgetTranscript();
   again.prp_Click();
   EXPECT_TRUE(printerA_->printed.empty());
   EXPECT_TRUE(main().entries.empty());
+  EXPECT_TRUE(Boxes().empty());  // the operator's own cancel: nothing failed
 }
 
 TEST_F(CarrierFrameTest, TagFormPrintsCopiesWithoutEntryClearsItsSurfaceAndSwitchesBoldOff) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include "platform/files/paths.h"
 #include "tests/forms/main/window/main_window_fixture.h"
 #include "tests/platform/print/poppler.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/test_data_folder.h"
 #include "tools/tarvex-play/player.h"
 
@@ -185,16 +187,17 @@ class ScenarioTest : public ::testing::Test {
 
 class CarrierScenarioTest : public ScenarioTest, public ::testing::WithParamInterface<Carrier> {};
 
-// A waybill whose file cannot be written is not reported as printed: the operator sees
-// which file, the press makes no history entry, and nothing of it is left.
+// A waybill whose file cannot be written (its disk full) is not reported as printed: the
+// operator sees which file, the press makes no history entry, and nothing of it is left.
 TEST_F(ScenarioTest, AWaybillThatWasNotWrittenIsNotPrinted) {
-  const fs::path taken = out_ / "0001 ヤマト運輸.pdf";
-  fs::create_directories(taken);
+  const test_support::SmallDisk disk(out_, "nr_inodes=1");  // room for no file
+  if (!disk.Mounted()) GTEST_SKIP() << "a small disk cannot be mounted here";
   const play::Outcome outcome = Play("yamato_not_written.play");
   ASSERT_EQ(outcome.exitCode, play::kPassed) << outcome.FailureText() << "\n" << outcome.transcript;
-  EXPECT_THAT(outcome.transcript, ::testing::HasSubstr("\ttarvex\t印字できませんでした\\r\\r" + taken.string() +
-                                                       "\tok\tok\tok\tqueued\n"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(out_), {}), 1);  // the folder that was in the way
+  EXPECT_THAT(outcome.transcript,
+              ::testing::HasSubstr("\ttarvex\t印字できませんでした\\r\\r" +
+                                   (out_ / "0001 ヤマト運輸.pdf").string() + "\tok\tok\tok\tqueued\n"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(out_), {}), 0);
 }
 
 // A batch run stops at the sheet that was not written; its count and the history hold
@@ -205,16 +208,33 @@ TEST_F(ScenarioTest, ABatchRunStopsAtTheSheetThatWasNotWritten) {
       << main_window::testing::ListLine({{1, "依頼1"}, {21, "一号"}, {48, "3"}})
       << main_window::testing::ListLine({{1, "依頼2"}, {21, "二号"}})
       << main_window::testing::ListLine({{1, "依頼3"}, {21, "三号"}});
-  const fs::path taken = out_ / "0004 日通.pdf";
-  fs::create_directories(taken);
+  const test_support::SmallDisk disk(out_, "nr_inodes=7");  // room for three sheets and their dumps
+  if (!disk.Mounted()) GTEST_SKIP() << "a small disk cannot be mounted here";
   const play::Outcome outcome = Play("pelican_batch_not_written.play");
   ASSERT_EQ(outcome.exitCode, play::kPassed) << outcome.FailureText() << "\n" << outcome.transcript;
   EXPECT_THAT(BoxesOf(outcome.transcript),
-              ::testing::ElementsAre(::testing::StartsWith("ご案内|一括実行を実行してよろしいですか"),
-                                     "tarvex|印字できませんでした\\r\\r" + taken.string() + "|ok|ok|queued",
-                                     "ご案内|一括印字処理を完了\\r\\r3枚　印字しました|ok|ok|queued"));
+              ::testing::ElementsAre(
+                  ::testing::StartsWith("ご案内|一括実行を実行してよろしいですか"),
+                  "tarvex|印字できませんでした\\r\\r" + (out_ / "0004 日通.pdf").string() + "|ok|ok|queued",
+                  "ご案内|一括印字処理を完了\\r\\r3枚　印字しました|ok|ok|queued"));
   EXPECT_EQ(Printed(outcome), (std::vector<std::string>{"0001 日通.pdf", "0002 日通.pdf", "0003 日通.pdf"}));
-  EXPECT_EQ(std::distance(fs::directory_iterator(out_), {}), 7);  // three PDFs, their dumps, the folder
+  EXPECT_EQ(std::distance(fs::directory_iterator(out_), {}), 6);  // three PDFs and their dumps
+}
+
+// The program started a second time on the same output folder, as on the next day: its
+// sheets count on from the first run's, and every file of both runs is kept as written.
+TEST_F(ScenarioTest, ASecondRunKeepsEverySheetOfTheFirst) {
+  const play::Outcome first = Play("yamato.play");
+  ASSERT_EQ(first.exitCode, play::kPassed) << first.FailureText() << "\n" << first.transcript;
+  std::map<fs::path, std::string> written;
+  for (const auto& entry : fs::directory_iterator(out_)) written[entry.path()] = Contents(entry.path());
+  const play::Outcome second = Play("yamato.play");
+  ASSERT_EQ(second.exitCode, play::kPassed) << second.FailureText() << "\n" << second.transcript;
+  EXPECT_EQ(Printed(first), (std::vector<std::string>{"0001 ヤマト運輸.pdf", "0002 ヤマト運輸.pdf"}));
+  EXPECT_EQ(Printed(second), (std::vector<std::string>{"0003 ヤマト運輸.pdf", "0004 ヤマト運輸.pdf"}));
+  ASSERT_EQ(written.size(), 4u);
+  for (const auto& [path, bytes] : written) EXPECT_EQ(Contents(path), bytes) << path;
+  EXPECT_EQ(std::distance(fs::directory_iterator(out_), {}), 8);
 }
 
 // A printer-name file that cannot be written is told once; every press still prints.

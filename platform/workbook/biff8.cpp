@@ -155,7 +155,6 @@ class SstReader {
     }
     bool wide = flags & 0x01;
     std::u16string units;
-    units.reserve(count);
     for (unsigned i = 0; i < count; ++i) {
       if (offset_ >= records_[record_].size) {
         // The characters go on in the next record, which says again how wide they are.

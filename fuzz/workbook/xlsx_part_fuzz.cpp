@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   xlsx::WorkbookPartName(sheet);
   xlsx::SheetPartName(sheet, strings, "xl/workbook.xml", "sheet1");
-  const std::vector<std::string> shared = xlsx::ReadSharedStrings(strings).value_or(std::vector<std::string>{});
+  const xlsx::SharedStrings shared =
+      xlsx::SharedStrings::Read(std::string(strings)).value_or(xlsx::SharedStrings{});
   std::optional<std::vector<std::string>> texts = xlsx::CellTexts(sheet, shared);
   if (!texts || texts->empty()) return 0;
   const std::string name = texts->front();

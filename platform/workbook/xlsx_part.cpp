@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <unordered_set>
 
 #include "platform/text/utf8.h"
 
@@ -190,17 +191,27 @@ std::string RichText(const pugi::xml_node& item) {
   return text;
 }
 
-std::optional<std::string> CellText(const pugi::xml_node& cell, const SharedStrings& shared) {
+struct CellString {
+  std::string_view text;
+  bool shared = false;  // the table's own text, at one place for every cell that shows it
+};
+
+// The text of a text cell, nothing for any other cell: a shared string's text is the
+// table's own, an inline string's is made into `own`.
+std::optional<CellString> CellText(const pugi::xml_node& cell, const SharedStrings& shared, std::string& own) {
   const std::string_view type = cell.attribute("t").value();
   if (type == "s") {
     const char* value = Child(cell, "v").child_value();
     char* end = nullptr;
     const unsigned long index = std::strtoul(value, &end, 10);
     if (end == value || *end != '\0') return std::nullopt;
-    return shared.Text(index);
+    const std::string* text = shared.Text(index);
+    if (!text) return std::nullopt;
+    return CellString{*text, true};
   }
-  if (type == "inlineStr") return RichText(Child(cell, "is"));
-  return std::nullopt;
+  if (type != "inlineStr") return std::nullopt;
+  own = RichText(Child(cell, "is"));
+  return CellString{own, false};
 }
 
 // The cells of the sheet's data, each the bytes of one cell element.
@@ -297,8 +308,10 @@ std::optional<SharedStrings> SharedStrings::Read(std::string xml) {
   return strings;
 }
 
-std::optional<std::string> SharedStrings::Text(std::size_t index) const {
-  if (index >= items_.size()) return std::nullopt;
+const std::string* SharedStrings::Text(std::size_t index) const {
+  if (index >= items_.size()) return nullptr;
+  auto [made, fresh] = made_.try_emplace(index);
+  if (!fresh) return made->second ? &*made->second : nullptr;
   // The item ends where its element closes; the part was walked whole when it was read.
   const std::string_view item = std::string_view(xml_).substr(items_[index]);
   std::size_t end = 0;
@@ -307,8 +320,9 @@ std::optional<std::string> SharedStrings::Text(std::size_t index) const {
     return end == 0;
   });
   pugi::xml_document doc;
-  if (end == 0 || !LoadElement(doc, item.substr(0, end))) return std::nullopt;
-  return RichText(doc.document_element());
+  if (end == 0 || !LoadElement(doc, item.substr(0, end))) return nullptr;
+  made->second = RichText(doc.document_element());
+  return &*made->second;
 }
 
 std::optional<std::string> WorkbookPartName(std::string_view rootRelsXml) {
@@ -338,10 +352,15 @@ std::optional<std::string> SheetPartName(std::string_view workbookXml, std::stri
   return ResolveTarget(workbookPart, relation->target);
 }
 
-std::optional<std::vector<std::string>> CellTexts(std::string_view sheetXml, const SharedStrings& shared) {
-  std::vector<std::string> texts;
+std::optional<CellTextSet> CellTexts(std::string_view sheetXml, const SharedStrings& shared) {
+  CellTextSet texts;
+  // A shared string is looked at once however many cells show it.
+  std::unordered_set<const char*> taken;
+  std::string own;
   const bool walked = ForEachCell(sheetXml, [&](std::string_view, const pugi::xml_node& cell) {
-    if (std::optional<std::string> text = CellText(cell, shared)) texts.push_back(std::move(*text));
+    const std::optional<CellString> text = CellText(cell, shared, own);
+    if (!text || (text->shared && !taken.insert(text->text.data()).second)) return;
+    if (texts.find(text->text) == texts.end()) texts.emplace(text->text);
   });
   if (!walked) return std::nullopt;
   return texts;
@@ -351,10 +370,11 @@ std::optional<std::string> FillSheet(std::string_view sheetXml, const SharedStri
                                      const CellValues& values) {
   std::string out;
   std::size_t copied = 0;  // the part's bytes up to here are in `out`
+  std::string own;
   const bool walked = ForEachCell(sheetXml, [&](std::string_view element, pugi::xml_node cell) {
-    std::optional<std::string> text = CellText(cell, shared);
+    const std::optional<CellString> text = CellText(cell, shared, own);
     if (!text) return;
-    auto value = values.find(*text);
+    auto value = values.find(text->text);
     if (value == values.end()) return;
     while (pugi::xml_node child = cell.first_child()) cell.remove_child(child);
     while (cell.remove_attribute("t")) {

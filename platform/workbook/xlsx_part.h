@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/workbook/template_report.h"
@@ -33,13 +35,20 @@ class SharedStrings {
   static std::optional<SharedStrings> Read(std::string xml);
 
   std::size_t Count() const { return items_.size(); }
-  // Nothing when there is no such item or it is not well-formed.
-  std::optional<std::string> Text(std::size_t index) const;
+  // The text of an item, made the first time it is asked for and kept: it stays at its
+  // place while the table lives. Nothing when there is no such item or it is not
+  // well-formed.
+  const std::string* Text(std::size_t index) const;
 
  private:
   std::string xml_;
   std::vector<std::uint32_t> items_;  // where each item begins in the part
+  // The texts made so far; nothing for an item that is not well-formed.
+  mutable std::unordered_map<std::size_t, std::optional<std::string>> made_;
 };
+
+// The distinct texts of a sheet's text cells.
+using CellTextSet = std::set<std::string, std::less<>>;
 
 // The package name of the main workbook part, from the package's relationships.
 std::optional<std::string> WorkbookPartName(std::string_view rootRelsXml);
@@ -50,9 +59,9 @@ std::optional<std::string> WorkbookPartName(std::string_view rootRelsXml);
 std::optional<std::string> SheetPartName(std::string_view workbookXml, std::string_view workbookRelsXml,
                                          std::string_view workbookPart, std::string_view sheet);
 
-// The texts of the sheet part's text cells (shared or inline strings); nothing when the
-// part is not well-formed.
-std::optional<std::vector<std::string>> CellTexts(std::string_view sheetXml, const SharedStrings& shared);
+// The texts of the sheet part's text cells (shared or inline strings), each once; nothing
+// when the part is not well-formed.
+std::optional<CellTextSet> CellTexts(std::string_view sheetXml, const SharedStrings& shared);
 
 // The sheet part with every text cell whose whole text names a value in `values` turned
 // into an inline string of that value (an empty value leaves the cell without text); the

@@ -237,7 +237,7 @@ class XlsxReport final : public TemplateReport {
     PackageSource source(package_);
     Archive archive(source.Open(ZIP_RDONLY));
     std::optional<std::string> sheet = archive ? ReadEntry(archive.get(), *part) : std::nullopt;
-    std::optional<std::vector<std::string>> texts = sheet ? xlsx::CellTexts(*sheet, shared_) : std::nullopt;
+    std::optional<xlsx::CellTextSet> texts = sheet ? xlsx::CellTexts(*sheet, shared_) : std::nullopt;
     if (!texts) return Result::kUnreadable;
     part_ = std::move(*part);
     sheet_ = std::move(*sheet);
@@ -246,7 +246,7 @@ class XlsxReport final : public TemplateReport {
   }
 
   bool PageHasCell(std::string_view name) const override {
-    return std::find(texts_.begin(), texts_.end(), name) != texts_.end();
+    return texts_.find(name) != texts_.end();
   }
 
   std::optional<std::string> Fill(const CellValues& values) override {
@@ -264,7 +264,7 @@ class XlsxReport final : public TemplateReport {
   xlsx::SharedStrings shared_;
   std::string part_;
   std::string sheet_;
-  std::vector<std::string> texts_;
+  xlsx::CellTextSet texts_;
 };
 
 }  // namespace

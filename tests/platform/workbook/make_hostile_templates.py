@@ -124,6 +124,13 @@ def many_strings():
                 entry('xl/sharedStrings.xml', shared_strings(items, count=5000000)))
 
 
+def many_cells():
+    """1 000 000 cells that all show one shared string of a megabyte, and a marker."""
+    items = ['<si><t>' + 'x' * (1 << 20) + '</t></si>', '<si><t>**氏名</t></si>', '<si><t>**〒</t></si>']
+    cells = ['<c r="A1" t="s"><v>1</v></c><c r="B1" t="s"><v>2</v></c>', b'<c t="s"><v>0</v></c>' * 1000000]
+    return xlsx(entry('xl/worksheets/sheet1.xml', sheet(*cells)), entry('xl/sharedStrings.xml', shared_strings(items)))
+
+
 XLSX = {
     'plain.xlsx': lambda: xlsx(entry('xl/worksheets/sheet1.xml', PLAIN), STRINGS),
     # The page sheet's entry states 4 GB.
@@ -136,6 +143,7 @@ XLSX = {
     'deep-strings.xlsx': lambda: xlsx(entry('xl/worksheets/sheet1.xml', PLAIN),
                                       entry('xl/sharedStrings.xml', shared_strings(['<si><t>**氏名</t>', NEST, '</si>'], 1))),
     'many-strings.xlsx': many_strings,
+    'many-cells.xlsx': many_cells,
     # One shared string of 5 MB: longer than any cell can hold.
     'long-string.xlsx': lambda: xlsx(entry('xl/worksheets/sheet1.xml', PLAIN), entry(
         'xl/sharedStrings.xml', shared_strings(['<si><t>**氏名</t></si>', '<si><t>' + 'x' * (5 << 20) + '</t></si>']))),

@@ -92,26 +92,29 @@ TEST(TemplateLimits, WhatWouldCostFarMoreThanItsFileIsRefusedAsUnreadable) {
   EXPECT_FALSE(fs::exists(folder / "out"));
 }
 
-// 5 000 000 shared strings from 128 KB: the strings are not made until a cell asks for
-// one, and the first and the last of them still name their cells.
-TEST(TemplateLimits, FiveMillionSharedStringsAreFilledInBoundedMemory) {
+// 5 000 000 shared strings from 128 KB, and 1 000 000 cells that show one string of a
+// megabyte: a string is made when a cell first asks for it, once, and the markers still
+// name their cells.
+TEST(TemplateLimits, LargeStringTablesAreFilledInBoundedMemory) {
   if (!kAddressLimitWorks) GTEST_SKIP() << "a sanitized build cannot run under an address-space limit";
-  const fs::path folder = HostileTemplates({"many-strings.xlsx"});
-  EXPECT_EQ(RunWithAddressLimit(kAddressLimit,
-                                [&] {
-                                  if (!FillAnswers(folder / "many-strings.xlsx", folder / "out",
-                                                   {Result::kOk, Result::kOk, Result::kOk})) {
-                                    return false;
-                                  }
-                                  // The output's cells hold the values.
-                                  auto filled = MakeXlsxReport();
-                                  return filled->Open(folder / "out" / "0001 many-strings.xlsx") == Result::kOk &&
-                                         filled->BeginPage("sheet1", "1") == Result::kOk &&
-                                         filled->SetCell("山田", "") == Result::kOk &&
-                                         filled->SetCell("0600001", "") == Result::kOk &&
-                                         filled->SetCell("**〒", "") == Result::kNoCell;
-                                }),
-            "ok");
+  const fs::path folder = HostileTemplates({"many-strings.xlsx", "many-cells.xlsx"});
+  for (const char* file : {"many-strings.xlsx", "many-cells.xlsx"}) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(RunWithAddressLimit(kAddressLimit,
+                                  [&] {
+                                    if (!FillAnswers(folder / file, folder / "out", {Result::kOk, Result::kOk, Result::kOk})) {
+                                      return false;
+                                    }
+                                    // The output's cells hold the values.
+                                    auto filled = MakeXlsxReport();
+                                    return filled->Open(folder / "out" / (std::string("0001 ") + file)) == Result::kOk &&
+                                           filled->BeginPage("sheet1", "1") == Result::kOk &&
+                                           filled->SetCell("山田", "") == Result::kOk &&
+                                           filled->SetCell("0600001", "") == Result::kOk &&
+                                           filled->SetCell("**〒", "") == Result::kNoCell;
+                                  }),
+              "ok");
+  }
 }
 
 // Elements nested 2 000 000 deep in a marked cell or a shared string, storages nested

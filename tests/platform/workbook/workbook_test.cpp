@@ -306,10 +306,10 @@ TEST(XlsxPart, NestingAndTagsAreCheckedBeforeACellIsRead) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::optional<std::vector<std::string>> texts = xlsx::CellTexts(c.xml, {});
+    const std::optional<xlsx::CellTextSet> texts = xlsx::CellTexts(c.xml, {});
     EXPECT_EQ(texts.has_value(), c.read);
     if (texts) {
-      EXPECT_EQ(*texts, std::vector<std::string>{"**x"});
+      EXPECT_EQ(*texts, xlsx::CellTextSet{"**x"});
     }
   }
   // The shared strings likewise: the text element on level 256, then on 257.

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/text/utf8.h"
+#include "platform/workbook/little_endian.h"
 
 namespace tarvex::workbook::compound {
 
@@ -20,14 +21,6 @@ constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
 constexpr std::uint8_t kStorage = 1;
 constexpr std::uint8_t kStream = 2;
 constexpr std::uint8_t kRoot = 5;
-
-std::uint16_t U16(std::string_view s, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(s[at]) | static_cast<unsigned char>(s[at + 1]) << 8);
-}
-
-std::uint32_t U32(std::string_view s, std::size_t at) {
-  return static_cast<std::uint32_t>(U16(s, at)) | static_cast<std::uint32_t>(U16(s, at + 2)) << 16;
-}
 
 std::vector<std::uint32_t> Table(std::string_view bytes) {
   std::vector<std::uint32_t> table(bytes.size() / 4);

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/workbook/compound_file.h"
 #include "platform/workbook/report.h"
@@ -28,11 +28,11 @@ using test_support::RunWithAddressLimit;
 constexpr std::size_t kAddressLimit = std::size_t{512} << 20;
 
 // A folder of the process's own holding the templates named.
-fs::path HostileTemplates(std::initializer_list<const char*> names) {
+fs::path HostileTemplates(const std::vector<std::string>& names) {
   const fs::path folder = fs::path(::testing::TempDir()) / ("workbook-hostile-" + std::to_string(getpid()));
   const fs::path script = fs::path(TARVEX_SOURCE_DIR) / "tests/platform/workbook/make_hostile_templates.py";
   std::string command = "/usr/bin/python3 '" + script.string() + "' '" + folder.string() + "'";
-  for (const char* name : names) command += std::string(" ") + name;
+  for (const std::string& name : names) command += " " + name;
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   return folder;
 }
@@ -46,6 +46,18 @@ struct Answers {
   Result page;
   Result output;
 };
+
+struct Case {
+  const char* file;
+  Answers answers;
+};
+
+template <std::size_t N>
+fs::path HostileTemplates(const Case (&cases)[N]) {
+  std::vector<std::string> names;
+  for (const Case& c : cases) names.emplace_back(c.file);
+  return HostileTemplates(names);
+}
 
 // Fills the two markers every hostile template holds ("**氏名", "**〒") and tells on
 // stderr where the answers differ from those expected.
@@ -69,10 +81,6 @@ bool FillAnswers(const fs::path& path, const fs::path& out, const Answers& expec
 // that claim the same sectors over and over: each refused before it is built.
 TEST(TemplateLimits, WhatWouldCostFarMoreThanItsFileIsRefusedAsUnreadable) {
   if (!kAddressLimitWorks) GTEST_SKIP() << "a sanitized build cannot run under an address-space limit";
-  struct Case {
-    const char* file;
-    Answers answers;
-  };
   const Case cases[] = {
       {"stated-4gb.xlsx", {Result::kOk, Result::kUnreadable, Result::kNoPageSheet}},
       {"bomb.xlsx", {Result::kOk, Result::kUnreadable, Result::kNoPageSheet}},
@@ -81,9 +89,7 @@ TEST(TemplateLimits, WhatWouldCostFarMoreThanItsFileIsRefusedAsUnreadable) {
       {"chain-40000.xls", {Result::kUnreadable, Result::kNotOpen, Result::kNotOpen}},
       {"shared-sectors.xls", {Result::kUnreadable, Result::kNotOpen, Result::kNotOpen}},
   };
-  const fs::path folder = HostileTemplates(
-      {"stated-4gb.xlsx", "bomb.xlsx", "bomb-understated.xlsx", "long-string.xlsx", "chain-40000.xls",
-       "shared-sectors.xls"});
+  const fs::path folder = HostileTemplates(cases);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     EXPECT_EQ(RunWithAddressLimit(kAddressLimit, [&] { return FillAnswers(folder / c.file, folder / "out", c.answers); }),
@@ -121,10 +127,6 @@ TEST(TemplateLimits, LargeStringTablesAreFilledInBoundedMemory) {
 // 40 000 or 65 deep: refused before anything recursive meets them. 64 storages deep is
 // still a workbook.
 TEST(TemplateLimits, NestingPastAnyWorkbookIsRefusedAsUnreadable) {
-  struct Case {
-    const char* file;
-    Answers answers;
-  };
   const Case cases[] = {
       {"deep-cell.xlsx", {Result::kOk, Result::kUnreadable, Result::kNoPageSheet}},
       {"deep-strings.xlsx", {Result::kUnreadable, Result::kNotOpen, Result::kNotOpen}},
@@ -132,8 +134,7 @@ TEST(TemplateLimits, NestingPastAnyWorkbookIsRefusedAsUnreadable) {
       {"nested-65.xls", {Result::kUnreadable, Result::kNotOpen, Result::kNotOpen}},
       {"nested-64.xls", {Result::kOk, Result::kOk, Result::kOk}},
   };
-  const fs::path folder =
-      HostileTemplates({"deep-cell.xlsx", "deep-strings.xlsx", "nested-40000.xls", "nested-65.xls", "nested-64.xls"});
+  const fs::path folder = HostileTemplates(cases);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     EXPECT_TRUE(FillAnswers(folder / c.file, folder / "out", c.answers));

@@ -53,8 +53,9 @@ Result TemplateReport::BeginReport() {
 Result TemplateReport::BeginPage(std::string_view sheet, std::string_view) {
   if (!open_) return Result::kNotOpen;
   values_.clear();
-  page_ = SelectSheet(sheet);
-  return page_ ? Result::kOk : Result::kNoPageSheet;
+  const Result selected = SelectSheet(sheet);
+  page_ = selected == Result::kOk;
+  return selected;
 }
 
 Result TemplateReport::SetCell(std::string_view name, std::string_view value) {

@@ -130,7 +130,11 @@ TEST_F(JiyuuRiTest, FailuresAreTold) {
       {{{"open", Result::kUnreadable}, {"begin-report", Result::kNotOpen}, {"begin-page", Result::kNotOpen},
         {"set", Result::kNotOpen}, {"end-page", Result::kNotOpen}, {"end-report", Result::kNotOpen},
         {"output", Result::kNotOpen}},
-       true, guide + "テンプレートを読込できませんでした\r\r/t/a.xlsx" + ok},
+       true, guide + "テンプレートを読めませんでした\r\r/t/a.xlsx" + ok},
+      // A page sheet that cannot be read (too large, nested too deep) is the same to the operator.
+      {{{"begin-page", Result::kUnreadable}, {"set", Result::kNoPageSheet}, {"end-page", Result::kNoPageSheet},
+        {"output", Result::kNoPageSheet}},
+       true, guide + "テンプレートを読めませんでした\r\r/t/a.xlsx" + ok},
       {{{"begin-page", Result::kNoPageSheet}, {"set", Result::kNoPageSheet}, {"end-page", Result::kNoPageSheet},
         {"output", Result::kNoPageSheet}},
        true, guide + "テンプレートにシート「sheet1」がありません\r\r/t/a.xlsx" + ok},

@@ -13,19 +13,20 @@
 
 #include "platform/workbook/compound_file.h"
 #include "platform/workbook/report.h"
-#include "tests/support/address_limit.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/limited_child.h"
 
 namespace tarvex::workbook {
 namespace {
 
 namespace fs = std::filesystem;
-using test_support::kAddressLimitWorks;
-using test_support::RunWithAddressLimit;
+using test_support::kAddressSanitizer;
+using test_support::RunLimited;
 
 // Room for the test program itself and a real template many times over; far less than
 // any of the templates below would take if read without care.
-constexpr std::size_t kAddressLimit = std::size_t{512} << 20;
+constexpr std::size_t kAddressLimitMiB = 512;
+constexpr unsigned kSeconds = 120;
 
 // A folder of the process's own holding the templates named.
 fs::path HostileTemplates(const std::vector<std::string>& names) {
@@ -80,7 +81,7 @@ bool FillAnswers(const fs::path& path, const fs::path& out, const Answers& expec
 // string longer than a cell, more storages and streams than a workbook holds, streams
 // that claim the same sectors over and over: each refused before it is built.
 TEST(TemplateLimits, WhatWouldCostFarMoreThanItsFileIsRefusedAsUnreadable) {
-  if (!kAddressLimitWorks) GTEST_SKIP() << "a sanitized build cannot run under an address-space limit";
+  if (kAddressSanitizer) GTEST_SKIP() << "a sanitized build cannot run under an address-space limit";
   const Case cases[] = {
       {"stated-4gb.xlsx", {Result::kOk, Result::kUnreadable, Result::kNoPageSheet}},
       {"bomb.xlsx", {Result::kOk, Result::kUnreadable, Result::kNoPageSheet}},
@@ -92,8 +93,9 @@ TEST(TemplateLimits, WhatWouldCostFarMoreThanItsFileIsRefusedAsUnreadable) {
   const fs::path folder = HostileTemplates(cases);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    EXPECT_EQ(RunWithAddressLimit(kAddressLimit, [&] { return FillAnswers(folder / c.file, folder / "out", c.answers); }),
-              "ok");
+    const test_support::ChildEnd end = RunLimited(
+        kAddressLimitMiB, kSeconds, [&] { return FillAnswers(folder / c.file, folder / "out", c.answers); });
+    EXPECT_TRUE(end.passed) << end.how;
   }
   EXPECT_FALSE(fs::exists(folder / "out"));
 }
@@ -102,24 +104,21 @@ TEST(TemplateLimits, WhatWouldCostFarMoreThanItsFileIsRefusedAsUnreadable) {
 // megabyte: a string is made when a cell first asks for it, once, and the markers still
 // name their cells.
 TEST(TemplateLimits, LargeStringTablesAreFilledInBoundedMemory) {
-  if (!kAddressLimitWorks) GTEST_SKIP() << "a sanitized build cannot run under an address-space limit";
+  if (kAddressSanitizer) GTEST_SKIP() << "a sanitized build cannot run under an address-space limit";
   const fs::path folder = HostileTemplates({"many-strings.xlsx", "many-cells.xlsx"});
   for (const char* file : {"many-strings.xlsx", "many-cells.xlsx"}) {
     SCOPED_TRACE(file);
-    EXPECT_EQ(RunWithAddressLimit(kAddressLimit,
-                                  [&] {
-                                    if (!FillAnswers(folder / file, folder / "out", {Result::kOk, Result::kOk, Result::kOk})) {
-                                      return false;
-                                    }
-                                    // The output's cells hold the values.
-                                    auto filled = MakeXlsxReport();
-                                    return filled->Open(folder / "out" / (std::string("0001 ") + file)) == Result::kOk &&
-                                           filled->BeginPage("sheet1", "1") == Result::kOk &&
-                                           filled->SetCell("山田", "") == Result::kOk &&
-                                           filled->SetCell("0600001", "") == Result::kOk &&
-                                           filled->SetCell("**〒", "") == Result::kNoCell;
-                                  }),
-              "ok");
+    const test_support::ChildEnd end = RunLimited(kAddressLimitMiB, kSeconds, [&] {
+      if (!FillAnswers(folder / file, folder / "out", {Result::kOk, Result::kOk, Result::kOk})) {
+        return false;
+      }
+      // The output's cells hold the values.
+      auto filled = MakeXlsxReport();
+      return filled->Open(folder / "out" / (std::string("0001 ") + file)) == Result::kOk &&
+             filled->BeginPage("sheet1", "1") == Result::kOk && filled->SetCell("山田", "") == Result::kOk &&
+             filled->SetCell("0600001", "") == Result::kOk && filled->SetCell("**〒", "") == Result::kNoCell;
+    });
+    EXPECT_TRUE(end.passed) << end.how;
   }
 }
 

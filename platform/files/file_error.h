@@ -6,7 +6,8 @@
 // The message a failed file operation leaves for the caller.
 namespace tarvex::files {
 
-// Sets `*error` (when given) to "<path>: <reason for errnoValue>"; returns false.
+// Sets `*error` (when given) to "<path>: <reason for errnoValue>" and errno to
+// errnoValue; returns false.
 bool SetError(std::string* error, const std::filesystem::path& path, int errnoValue);
 
 }  // namespace tarvex::files

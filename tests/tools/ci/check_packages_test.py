@@ -137,8 +137,8 @@ class CheckPackagesTest(unittest.TestCase):
         return path
 
     def check(self, path_first=''):
-        self.write('source/setup.sh', 'packages=(\n  ' + self.setup_packages.replace(' libfoo-dev', '\n  libfoo-dev')
-                   + '  # a comment\n)\n')
+        self.write('source/setup.sh', 'packages=(\n  # the build (and its tests)\n  '
+                   + self.setup_packages.replace(' libfoo-dev', '\n  libfoo-dev') + '  # the rest\n)\nother=(libbar)\n')
         with open(os.path.join(self.work, 'machine.json'), 'w', encoding='utf-8') as f:
             json.dump(self.machine, f)
         env = dict(os.environ, FAKE_MACHINE=os.path.join(self.work, 'machine.json'),

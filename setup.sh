@@ -9,8 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(
-  # the build, gcc and clang (sanitizers, libFuzzer), and the test and benchmark libraries
-  g++ clang libclang-rt-14-dev libfuzzer-14-dev cmake ninja-build ccache pkg-config
+  # the build, gcc and clang (sanitizers, libFuzzer; llvm's archiver, which CMake takes for
+  # clang wherever it is installed), and the test and benchmark libraries
+  g++ clang llvm libclang-rt-14-dev libfuzzer-14-dev cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   # Qt with its platform plugins and its own Japanese texts
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-qpa-plugins qt6-translations-l10n

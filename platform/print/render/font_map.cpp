@@ -8,6 +8,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/print/render/truetype_subset.h"
+
 namespace tarvex::print::render {
 
 namespace {
@@ -43,8 +45,16 @@ PrintFace FaceFor(const TextItem& text) {
   face.font.setHintingPreference(QFont::PreferNoHinting);
   face.font.setKerning(false);
   face.ascent = QFontMetricsF(face.font).ascent();
-  face.hasPrivateMark = QRawFont::fromFont(face.font).supportsCharacter(static_cast<uint>(kPrivateMark));
+  const QRawFont raw = QRawFont::fromFont(face.font);
+  face.hasPrivateMark = raw.supportsCharacter(static_cast<uint>(kPrivateMark));
+  if (text.bold && !MarksItselfBold(raw.fontTable("OS/2"), raw.fontTable("head"))) {
+    face.boldOffset = SyntheticBoldOffset(raw);
+  }
   return face;
+}
+
+double SyntheticBoldOffset(const QRawFont& raw) {
+  return 0.5 * raw.lineThickness();
 }
 
 std::string FaceKey(const TextItem& text) {

@@ -21,7 +21,7 @@ constexpr char32_t kCheckMark = 0x2713;    // ✓
 }  // namespace
 
 QString FamilyFor(std::string_view face) {
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kFaces{{
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kFaces{{
       {"ＭＳ Ｐゴシック", "IPAPGothic"},
       {"ＭＳ ゴシック", "IPAGothic"},
       {"ＭＳ 明朝", "IPAMincho"},
@@ -30,6 +30,8 @@ QString FamilyFor(std::string_view face) {
       {"MS Gothic", "IPAGothic"},
       {"MS Mincho", "IPAMincho"},
       {"MS PMincho", "IPAPMincho"},
+      // The desktop's own face, proportional as ＭＳ Ｐゴシック.
+      {"MS UI Gothic", "IPAPGothic"},
   }};
   for (const auto& [system, installed] : kFaces) {
     if (face == system) return QString::fromUtf8(installed.data(), static_cast<qsizetype>(installed.size()));

@@ -12,7 +12,8 @@
 namespace tarvex::print::render {
 
 // The installed family a face named by the system is drawn in: the four faces the
-// forms use go to the IPA fonts; any other name is asked for as it is.
+// forms use and the desktop's MS UI Gothic go to the IPA fonts; any other name is asked
+// for as it is.
 QString FamilyFor(std::string_view face);
 
 // The font a text is drawn in, the same on every device: its mapped family sized in

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace tarvex::gui {
+
+// The look of every window of the program, set on the application once it exists: Fusion,
+// with a check box's or option's indicator no higher than its box and a grid's cell text
+// as near its sides as the design's grids keep it, and the desktop's own font (dialogs,
+// message boxes) as the design's desktop has it, MS UI Gothic at 9 points, on screen as
+// ScreenFont shows it.
+void UseDesktopLook();
+
+}  // namespace tarvex::gui

@@ -3,7 +3,11 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QProxyStyle>
+#include <QSpacerItem>
 #include <QStyleFactory>
 #include <algorithm>
 
@@ -41,6 +45,21 @@ class DesktopStyle : public QProxyStyle {
 };
 
 }  // namespace
+
+void HoldTitle(QDialog& dialog) {
+  constexpr int kFrameRoom = 1800;  // twips: the icon, three buttons and their margins
+  QFont title = QApplication::font();
+  title.setBold(true);
+  const int width = QFontMetrics(title).horizontalAdvance(dialog.windowTitle()) + ToPixels(kFrameRoom);
+  auto* room = new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+  if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+    grid->addItem(room, grid->rowCount(), 0, 1, grid->columnCount());
+  } else if (dialog.layout() != nullptr) {
+    dialog.layout()->addItem(room);
+  } else {
+    delete room;
+  }
+}
 
 void UseDesktopLook() {
   QApplication::setStyle(new DesktopStyle);

@@ -1,5 +1,7 @@
 #pragma once
 
+class QDialog;
+
 namespace tarvex::gui {
 
 // The look of every window of the program, set on the application once it exists: Fusion,
@@ -8,5 +10,10 @@ namespace tarvex::gui {
 // message boxes) as the design's desktop has it, MS UI Gothic at 9 points, on screen as
 // ScreenFont shows it.
 void UseDesktopLook();
+
+// Makes a dialog (a message box, the input box) at least as wide as its title bar must be to
+// show its title whole: the title in the application's font made bold, as title bars set it,
+// beside the frame's icon and buttons. Call it once the title is set.
+void HoldTitle(QDialog& dialog);
 
 }  // namespace tarvex::gui

@@ -1,7 +1,7 @@
 // Every form and dialog of both editions, drawn by the Qt views offscreen: each caption,
 // label, option, check box, button, frame title and fixed grid cell holds its text, in the
 // font the view shows it in, inside the box the design gives it; a check box's or option's
-// indicator shows whole.
+// indicator shows whole; a message box is as wide as its title.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -215,6 +215,30 @@ TEST(WholeCaptions, EveryTextOfEveryFormFitsItsBox) {
   std::string list;
   for (const std::string& misfit : misfits) list += misfit + "\n";
   EXPECT_TRUE(misfits.empty()) << list;
+}
+
+// A box whose title is longer than its text ("確認(ご依頼主,住所,ＴＥＬ)" over a short
+// question): the title bar shows the title whole beside the frame's icon and buttons.
+TEST(WholeCaptions, AMessageBoxIsAsWideAsItsTitle) {
+  DesktopRun run([](forms::FormRegistry&) {});
+  const QString title = QStringLiteral("確認(ご依頼主,住所,ＴＥＬ)");
+  int width = 0;
+  auto* timer = new QTimer(&App());
+  QObject::connect(timer, &QTimer::timeout, [&, timer] {
+    auto* box = dynamic_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    width = box->width();
+    QTest::mouseClick(box->findChild<QAbstractButton*>("no"), Qt::LeftButton);
+  });
+  timer->start(5);
+  EXPECT_EQ(run.Desktop().MessageBox({"ご依頼主を印字しますか", title.toStdString(), desktop::Buttons::YesNo}),
+            desktop::Answer::No);
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  // Room for the title and, beside it, a title bar's icon and three buttons.
+  EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 100);
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <optional>
 #include <sstream>
 
@@ -223,16 +222,10 @@ TEST(WholeCaptions, AMessageBoxIsAsWideAsItsTitle) {
   DesktopRun run([](forms::FormRegistry&) {});
   const QString title = QStringLiteral("確認(ご依頼主,住所,ＴＥＬ)");
   int width = 0;
-  auto* timer = new QTimer(&App());
-  QObject::connect(timer, &QTimer::timeout, [&, timer] {
-    auto* box = dynamic_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    width = box->width();
-    QTest::mouseClick(box->findChild<QAbstractButton*>("no"), Qt::LeftButton);
+  OnceModal<QMessageBox>([&](QMessageBox& box) {
+    width = box.width();
+    QTest::mouseClick(box.findChild<QAbstractButton*>("no"), Qt::LeftButton);
   });
-  timer->start(5);
   EXPECT_EQ(run.Desktop().MessageBox({"ご依頼主を印字しますか", title.toStdString(), desktop::Buttons::YesNo}),
             desktop::Answer::No);
   QFont bold = QApplication::font();

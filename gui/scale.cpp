@@ -39,7 +39,8 @@ double ScreenScale(std::string_view face) {
   // Every face the stand-ins serve is a Japanese face of the design's desktop whose
   // half-width letters and digits average half an em.
   constexpr double kDesignAdvance = 0.5;  // of the em
-  static const QString kSample = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  static const QString kSample =
+      QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
   static std::map<std::string, double, std::less<>> scales;
   if (auto known = scales.find(face); known != scales.end()) return known->second;
   const QString family = print::render::FamilyFor(face);
@@ -64,7 +65,8 @@ QFont ScreenFont(std::string_view face, double points, bool bold) {
 }
 
 QFont FontOf(const forms::Control& control) {
-  return ScreenFont(control.FontName(), control.FontSize() > 0 ? control.FontSize() : 9.0, control.FontBold());
+  return ScreenFont(control.FontName(), control.FontSize() > 0 ? control.FontSize() : 9.0,
+                    control.FontBold());
 }
 
 }  // namespace tarvex::gui

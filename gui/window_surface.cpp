@@ -23,7 +23,8 @@ QRect ToQRect(const winmsg::Rect& rect) {
 
 QFont ToQFont(const winmsg::Font& font) {
   QFont shown(print::render::FamilyFor(font.face));
-  shown.setPixelSize(std::max(1, static_cast<int>(std::lround(std::abs(font.height) * ScreenScale(font.face)))));
+  shown.setPixelSize(
+      std::max(1, static_cast<int>(std::lround(std::abs(font.height) * ScreenScale(font.face)))));
   shown.setBold(font.weight >= 600);
   shown.setItalic(font.italic);
   shown.setUnderline(font.underline);

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QRect>
-#include <QTimer>
 #include <QString>
+#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <optional>

@@ -47,8 +47,8 @@ QSizeF LineSize(const QFont& font, const QString& text) {
 
 // A button's caption in the room its style leaves it, and for a check box or option the
 // indicator, which must show whole inside the box.
-void ButtonTexts(QAbstractButton& button, QStyle::SubElement contents, std::optional<QStyle::SubElement> indicator,
-                 std::vector<Measured>& texts) {
+void ButtonTexts(QAbstractButton& button, QStyle::SubElement contents,
+                 std::optional<QStyle::SubElement> indicator, std::vector<Measured>& texts) {
   QStyleOptionButton option;
   option.initFrom(&button);
   option.text = button.text();
@@ -83,8 +83,8 @@ std::vector<Measured> Texts(QWidget& widget) {
     option.textAlignment = frame->alignment();
     const QRect title =
         frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
-    texts.push_back({frame->title(), LineSize(frame->font(), frame->title()),
-                     title.intersected(frame->rect()).size()});
+    texts.push_back(
+        {frame->title(), LineSize(frame->font(), frame->title()), title.intersected(frame->rect()).size()});
   }
   return texts;
 }
@@ -119,8 +119,8 @@ void ShowLaterTexts(forms::Form& form) {
 
 bool ShownLaterIn(const GridView& view, int row, int col) {
   for (const ShownLater& later : kShownLater) {
-    if (view.Model().Owner().Name() == later.form && view.Model().Name() == later.control && later.row == row &&
-        later.col == col)
+    if (view.Model().Owner().Name() == later.form && view.Model().Name() == later.control &&
+        later.row == row && later.col == col)
       return true;
   }
   return false;
@@ -178,7 +178,8 @@ std::vector<std::string> Misfits(FormView& view) {
       if (m.text.isEmpty() || Fits(m)) continue;
       std::ostringstream line;
       line << view.Model().Name() << '.' << control->Name() << " \"" << m.text.toStdString() << "\" needs "
-           << m.need.width() << 'x' << m.need.height() << ", has " << m.room.width() << 'x' << m.room.height();
+           << m.need.width() << 'x' << m.need.height() << ", has " << m.room.width() << 'x'
+           << m.room.height();
       misfits.push_back(line.str());
     }
   }
@@ -226,8 +227,9 @@ TEST(WholeCaptions, AMessageBoxIsAsWideAsItsTitle) {
     width = box.width();
     QTest::mouseClick(box.findChild<QAbstractButton*>("no"), Qt::LeftButton);
   });
-  EXPECT_EQ(run.Desktop().MessageBox({"ご依頼主を印字しますか", title.toStdString(), desktop::Buttons::YesNo}),
-            desktop::Answer::No);
+  EXPECT_EQ(
+      run.Desktop().MessageBox({"ご依頼主を印字しますか", title.toStdString(), desktop::Buttons::YesNo}),
+      desktop::Answer::No);
   QFont bold = QApplication::font();
   bold.setBold(true);
   // Room for the title and, beside it, a title bar's icon and three buttons.

@@ -91,7 +91,8 @@ void Renderer::DrawPage(QPainter& painter, const Page& page) {
   // Qt's PDF engine (the PDF writer, the printer) draws a font that has no bold of its own
   // twice to make it bold, as our PDF writer does; the raster engine (the preview, page
   // images) draws the outlines of a text in a font sized in twips as they are.
-  const bool emboldens = painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Pdf;
+  const bool emboldens =
+      painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Pdf;
   painter.save();
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.setRenderHint(QPainter::TextAntialiasing);

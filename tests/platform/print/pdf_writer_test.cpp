@@ -11,8 +11,8 @@
 #include "platform/print/render/pdf_writer.h"
 #include "platform/print/render/renderer.h"
 #include "poppler.h"
-#include "raster.h"
 #include "print_fixture.h"
+#include "raster.h"
 
 namespace tarvex::print::render {
 namespace {

@@ -63,11 +63,12 @@ class FixedRowsHeader : public QHeaderView {
       const QVariant font = index.data(Qt::FontRole);
       painter->setFont(font.isValid() ? font.value<QFont>() : this->font());
       painter->setPen(index.data(Qt::ForegroundRole).value<QColor>());
-      painter->drawText(cell.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter,
+      const int inset = CellTextInset(*static_cast<const QTableView*>(parentWidget()));
+      painter->drawText(cell.adjusted(inset, 0, -inset, 0), Qt::AlignLeft | Qt::AlignVCenter,
                         index.data(Qt::DisplayRole).toString());
       // The direction of the caption sort beside its caption.
       if (col == grid_.SortCol() && row == grid_.FixedRows() - 1) {
-        painter->drawText(cell.adjusted(3, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter,
+        painter->drawText(cell.adjusted(inset, 0, -inset, 0), Qt::AlignRight | Qt::AlignVCenter,
                           grid_.SortAscending() ? QStringLiteral("▲") : QStringLiteral("▼"));
       }
       top += height;
@@ -124,6 +125,10 @@ class CellDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
+int CellTextInset(const QTableView& table) {
+  return table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1;
+}
+
 int GridTableModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : grid_.Rows();
 }
@@ -153,7 +158,7 @@ QVariant GridTableModel::data(const QModelIndex& index, int role) const {
       const bool bold = grid_.CellFontBold(cell);
       if (!bold && size == grid_.FontSize()) return {};
       QFont font = font_;
-      font.setPointSizeF(size);
+      font.setPointSizeF(size * scale_);
       font.setBold(bold);
       return font;
     }
@@ -257,10 +262,11 @@ void GridView::SyncState() {
   QPalette palette = table_->palette();
   palette.setColor(QPalette::Base, ToQColor(Grid().BackColor()));
   table_->setPalette(palette);
+  const double scale = ScreenScale(Model().FontName());
   QFont font = FontOf(Model());
-  font.setPointSizeF(Grid().FontSize());
+  font.setPointSizeF(Grid().FontSize() * scale);
   table_->setFont(font);
-  model_->SetBaseFont(font);
+  model_->SetBaseFont(font, scale);
 }
 
 void GridView::ApplyLayout() {

@@ -1,21 +1,17 @@
 #include "gui/session.h"
 
 #include <QApplication>
-#include <QFont>
 
 #include "gui/control_dialogs.h"
+#include "gui/desktop_style.h"
 #include "gui/qt_desktop.h"
 #include "gui/session_end.h"
 #include "platform/print/devices/pdf_device.h"
-#include "platform/print/render/font_map.h"
 
 namespace tarvex::gui {
 
 Session::Session(int& argc, char** argv) : application_(std::make_unique<QApplication>(argc, argv)) {
-  QApplication::setStyle(QStringLiteral("Fusion"));
-  QFont font(print::render::FamilyFor("ＭＳ Ｐゴシック"));
-  font.setPointSizeF(9);
-  QApplication::setFont(font);
+  UseDesktopLook();
   InstallControlDialogs();
 }
 

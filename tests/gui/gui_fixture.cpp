@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <atomic>
 
+#include "gui/desktop_style.h"
 #include "platform/desktop/names.h"
 #include "platform/files/paths.h"
 
@@ -25,7 +26,7 @@ QApplication& App() {
     static char name[] = "gui_test";
     static char* argv[] = {name, nullptr};
     auto* app = new QApplication(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    UseDesktopLook();
     return app;
   }();
   return *application;

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QPageSize>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPen>
@@ -89,6 +90,11 @@ const QImage* Renderer::Picture(const std::filesystem::path& path) {
 }
 
 void Renderer::DrawPage(QPainter& painter, const Page& page) {
+  // Qt's PDF engine (the PDF writer, the printer) draws a font that has no bold of its own
+  // twice to make it bold, as our PDF writer does; the raster engine (the preview, page
+  // images) draws the outlines of a text in a font sized in twips as they are.
+  const bool emboldens =
+      painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Pdf;
   painter.save();
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.setRenderHint(QPainter::TextAntialiasing);
@@ -109,15 +115,20 @@ void Renderer::DrawPage(QPainter& painter, const Page& page) {
     const PrintFace& face = FaceOf(text);
     QString shown = ShownText(face, text.text);
     painter.setFont(face.font);
+    // Drawn again to make it bold where the device does not do that itself.
+    const double boldOffset = emboldens ? 0 : face.boldOffset;
     double width = text.fitWidth > 0 ? QFontMetricsF(face.font).horizontalAdvance(shown) : 0;
     if (width > text.fitWidth) {
       painter.save();
       painter.translate(text.x, text.y + face.ascent);
       painter.scale(text.fitWidth / width, 1);
       painter.drawText(QPointF(0, 0), shown);
+      if (boldOffset > 0) painter.drawText(QPointF(-boldOffset, 0), shown);
       painter.restore();
     } else {
-      painter.drawText(QPointF(text.x, text.y + face.ascent), shown);
+      const QPointF at(text.x, text.y + face.ascent);
+      painter.drawText(at, shown);
+      if (boldOffset > 0) painter.drawText(at - QPointF(boldOffset, 0), shown);
     }
   }
   painter.restore();

@@ -171,6 +171,11 @@ std::string Deflate(std::string_view bytes) {
   return deflater.Deflate(bytes);
 }
 
+bool MarksItselfBold(const QByteArray& os2, const QByteArray& head) {
+  if (os2.size() >= 64) return (U16(os2, 62) & 0x20) != 0;
+  return (U16(head, 44) & 1) != 0;
+}
+
 TrueTypeFont::TrueTypeFont(QByteArray head, QByteArray hhea, QByteArray maxp, QByteArray loca, QByteArray glyf,
                            QByteArray hmtx, QByteArray os2, QByteArray post)
     : head_(std::move(head)),
@@ -194,7 +199,7 @@ TrueTypeFont::TrueTypeFont(QByteArray head, QByteArray hhea, QByteArray maxp, QB
   ascent_ = S16(hhea_, 4);
   descent_ = S16(hhea_, 6);
   underlineThickness_ = post.size() >= 12 ? S16(post, 10) : 0;
-  bold_ = os2.size() >= 64 ? (U16(os2, 62) & 0x20) != 0 : (U16(head_, 44) & 1) != 0;
+  bold_ = MarksItselfBold(os2, head_);
   // The profile says whether any glyph is made of others (its largest count of
   // components); without one (version 0.5, which only fonts without outlines of this
   // kind have) it may be.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -126,6 +127,19 @@ void AnswerNextBox(desktop::Answer answer, std::optional<QString> typed) {
     }
     timer->stop();
     timer->deleteLater();
+  });
+  timer->start(5);
+}
+
+void ChooseInNextFileDialog(const QString& path) {
+  auto* timer = new QTimer(&App());
+  QObject::connect(timer, &QTimer::timeout, [timer, path] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || !dialog->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    dialog->selectFile(path);
+    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
   });
   timer->start(5);
 }

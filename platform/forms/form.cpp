@@ -226,7 +226,12 @@ bool Form::MoveFocus(bool backwards) {
   for (std::size_t step = 1; step <= order.size(); ++step) {
     Control* candidate = order[(from + step) % order.size()];
     if (candidate == active_) return true;
-    if (candidate->TabStop() && candidate->CanTakeFocus()) return FocusOn(*candidate);
+    if (candidate->TabStop() && candidate->CanTakeFocus()) {
+      // A box the keyboard moves to has its whole text selected, as an edit box of the
+      // window system has: what is typed next replaces it. A click places the caret.
+      if (auto* box = dynamic_cast<EditBox*>(candidate)) box->SelectAll();
+      return FocusOn(*candidate);
+    }
   }
   return false;
 }

@@ -139,7 +139,8 @@ class Form {
   std::vector<Control*> TabOrder() const;
   // Gives the focus to the first control in tab order that can take it now.
   bool FocusFirst();
-  // Tab (or Shift+Tab) from the control that has the focus.
+  // Tab (or Shift+Tab) from the control that has the focus; a text, offset or date box
+  // reached so has its whole text selected.
   bool MoveFocus(bool backwards);
   // Control::SetFocus lands here.
   bool FocusOn(Control& control);

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "gui/control_dialogs.h"
 #include "gui/qt_desktop.h"
@@ -11,8 +14,20 @@
 
 namespace tarvex::gui {
 
+void SpeakJapanese() {
+  const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+  QLocale::setDefault(japanese);
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  // qtbase holds the widgets' and dialogs' texts; without the package they stay English.
+  if (translator->load(japanese, QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator);
+  }
+}
+
 Session::Session(int& argc, char** argv) : application_(std::make_unique<QApplication>(argc, argv)) {
   QApplication::setStyle(QStringLiteral("Fusion"));
+  SpeakJapanese();
   QFont font(print::render::FamilyFor("ＭＳ Ｐゴシック"));
   font.setPointSizeF(9);
   QApplication::setFont(font);

@@ -285,6 +285,27 @@ TEST(QtDesktop, DialogsAnswerAsTheOperatorDoes) {
   EXPECT_EQ(run.Lines().back(), "beep");
 }
 
+// Qt's own texts in its dialogs are Japanese, whatever the locale says.
+TEST(QtDesktop, TheStandardDialogsSpeakJapanese) {
+  DesktopRun run(RegisterPlayForms);
+  run.ShowMain();
+  QStringList shown;
+  OnceModal<QFileDialog>([&shown](QFileDialog& dialog) {
+    for (const char* label : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+      shown << dialog.findChild<QLabel*>(label)->text();
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    shown << buttons->button(QDialogButtonBox::Open)->text()
+          << buttons->button(QDialogButtonBox::Cancel)->text();
+    dialog.reject();
+  });
+  EXPECT_EQ(run.Desktop().OpenFileDialog({"開く", "テキスト|*.txt", run.Data().string(), ""}), std::nullopt);
+  EXPECT_EQ(shown,
+            (QStringList{"アドレス:", "ファイル名(&N):", "ファイルの種類:", "開く(&O)", "キャンセル"}));
+  // Qt's own questions (a file to be replaced ...) name their standard buttons so too.
+  const QMessageBox box(QMessageBox::Question, "t", "x", QMessageBox::Save | QMessageBox::Cancel);
+  EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("キャンセル"));
+}
+
 TEST(QtDesktop, MessageBoxShowsTheCallExactly) {
   DesktopRun run(RegisterPlayForms);
   run.ShowMain();

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <atomic>
 
+#include "gui/session.h"
 #include "platform/desktop/names.h"
 #include "platform/files/paths.h"
 
@@ -27,6 +28,8 @@ QApplication& App() {
     static char* argv[] = {name, nullptr};
     auto* app = new QApplication(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
+    // Qt's own dialogs in Japanese, as the program shows them.
+    SpeakJapanese();
     return app;
   }();
   return *application;

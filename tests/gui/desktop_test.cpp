@@ -226,21 +226,6 @@ TEST(QtDesktop, KindsWithoutAWidgetGetAPlaceholderOrTheirRegisteredView) {
   EXPECT_EQ(gauge->text(), "gauge");
 }
 
-// Acts on the next modal window of kind T as soon as it is up, however long it takes to
-// open; a fixed delay would leave a slow dialog open and the test waiting for ever.
-template <class T>
-void OnceModal(std::function<void(T&)> act) {
-  auto* timer = new QTimer(&App());
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    auto* modal = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (modal == nullptr || !modal->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    act(*modal);
-  });
-  timer->start(5);
-}
-
 TEST(QtDesktop, DialogsAnswerAsTheOperatorDoes) {
   DesktopRun run(RegisterPlayForms);
   run.ShowMain();

@@ -135,16 +135,10 @@ void AnswerNextBox(desktop::Answer answer, std::optional<QString> typed) {
 }
 
 void ChooseInNextFileDialog(const QString& path) {
-  auto* timer = new QTimer(&App());
-  QObject::connect(timer, &QTimer::timeout, [timer, path] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr || !dialog->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    dialog->selectFile(path);
-    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+  OnceModal<QFileDialog>([path](QFileDialog& dialog) {
+    dialog.selectFile(path);
+    QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
   });
-  timer->start(5);
 }
 
 void WhenModal(const std::string& form, std::function<void(FormView&)> step) {

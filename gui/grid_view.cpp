@@ -172,6 +172,8 @@ QVariant GridTableModel::data(const QModelIndex& index, int role) const {
 void GridTableModel::CellsChanged(const grid::CellRange& range) {
   const grid::CellRange cells = range.Normalized();
   emit dataChanged(index(cells.row1, cells.col1), index(cells.row2, cells.col2));
+  // The fixed rows are drawn by the header, which repaints only when told.
+  if (cells.row1 < grid_.FixedRows()) emit headerDataChanged(Qt::Horizontal, cells.col1, cells.col2);
 }
 
 GridView::GridView(grid::GridControl& grid, QWidget* parent)
@@ -327,11 +329,11 @@ void GridView::LayoutChanged() {
 
 void GridView::SelectionChanged() {
   table_->viewport()->update();
-  // The current cell is brought into view, but not under a pressed mouse: the release
-  // must find the cell it was pressed on.
-  grid::GridControl& grid = Grid();
-  if (!pressed_ && grid.IsCell(grid.Row(), grid.Col()))
-    table_->scrollTo(model_->index(grid.Row(), grid.Col()));
+}
+
+void GridView::CellShown(int row, int col) {
+  // Not under a pressed mouse: the release must find the cell it was pressed on.
+  if (!pressed_) table_->scrollTo(model_->index(row, col));
 }
 
 std::pair<int, int> GridView::CellAt(const QMouseEvent& event) const {
@@ -372,7 +374,8 @@ bool GridView::MouseRelease(QMouseEvent* event) {
   if (!forms::input::CheckOperable(grid)) return true;
   auto [row, col] = CellAt(*event);
   grid.ReleaseMouse(row, col, ButtonOf(event->button()), ShiftOf(event->modifiers()));
-  if (Alive()) SelectionChanged();
+  // The cell picked is shown whole.
+  if (Alive() && grid.IsCell(grid.Row(), grid.Col())) CellShown(grid.Row(), grid.Col());
   return true;
 }
 

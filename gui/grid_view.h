@@ -64,6 +64,7 @@ class GridView : public ControlView, public grid::GridObserver {
   void CellsChanged(const grid::CellRange& range) override;
   void LayoutChanged() override;
   void SelectionChanged() override;
+  void CellShown(int row, int col) override;
   void EditingChanged() override;
 
   // The in-place editor while it is open; nullptr otherwise.

@@ -229,11 +229,24 @@ QWidget* QtDesktop::DialogParent() const {
   return QApplication::activeWindow();
 }
 
+QWidget* QtDesktop::OwnerOf(const forms::Form& form) const {
+  // The modal window under it, else the start-up form's.
+  const std::vector<forms::Form*>& modal = Program::Forms().ModalStack();
+  std::vector<const forms::Form*> candidates(modal.rbegin(), modal.rend());
+  if (Program::Forms().HasMain()) candidates.push_back(&Program::Forms().Main());
+  for (const forms::Form* candidate : candidates) {
+    FormView* view = candidate != &form ? ViewOf(*candidate) : nullptr;
+    if (view != nullptr && view->isVisible()) return view;
+  }
+  return nullptr;
+}
+
 void QtDesktop::FormVisibility(forms::Form& form) {
   FormView& view = View(form);
   if (form.Visible()) {
     if (view.isVisible() && view.isModal() != form.IsModal()) view.hide();
     view.setWindowModality(form.IsModal() ? Qt::ApplicationModal : Qt::NonModal);
+    if (!view.isVisible()) view.PlaceForShowing(OwnerOf(form));
     view.show();
     view.raise();
     view.activateWindow();

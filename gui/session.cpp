@@ -1,6 +1,9 @@
 #include "gui/session.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "gui/control_dialogs.h"
 #include "gui/desktop_style.h"
@@ -10,8 +13,20 @@
 
 namespace tarvex::gui {
 
+void SpeakJapanese() {
+  const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+  QLocale::setDefault(japanese);
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  // qtbase holds the widgets' and dialogs' texts; without the package they stay English.
+  if (translator->load(japanese, QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator);
+  }
+}
+
 Session::Session(int& argc, char** argv) : application_(std::make_unique<QApplication>(argc, argv)) {
   UseDesktopLook();
+  SpeakJapanese();
   InstallControlDialogs();
 }
 

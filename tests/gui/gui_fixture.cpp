@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <atomic>
 
 #include "gui/desktop_style.h"
+#include "gui/session.h"
 #include "platform/desktop/names.h"
 #include "platform/files/paths.h"
 
@@ -27,6 +29,8 @@ QApplication& App() {
     static char* argv[] = {name, nullptr};
     auto* app = new QApplication(argc, argv);
     UseDesktopLook();
+    // Qt's own dialogs in Japanese, as the program shows them.
+    SpeakJapanese();
     return app;
   }();
   return *application;
@@ -129,6 +133,13 @@ void AnswerNextBox(desktop::Answer answer, std::optional<QString> typed) {
     timer->deleteLater();
   });
   timer->start(5);
+}
+
+void ChooseInNextFileDialog(const QString& path) {
+  OnceModal<QFileDialog>([path](QFileDialog& dialog) {
+    dialog.selectFile(path);
+    QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
+  });
 }
 
 void WhenModal(const std::string& form, std::function<void(FormView&)> step) {

@@ -63,6 +63,8 @@ void StartWaybill(print::PrintPreviewControl& printer, std::string_view picture)
 // Clicks the button of the next message box (or the input box's OK or Cancel) as soon
 // as it is up, with the mouse. `typed` goes into an input box first.
 void AnswerNextBox(desktop::Answer answer, std::optional<QString> typed = std::nullopt);
+// Chooses `path` in the next file dialog as soon as it is up.
+void ChooseInNextFileDialog(const QString& path);
 // Runs `step` from the event loop once the modal form's window is up.
 void WhenModal(const std::string& form, std::function<void(FormView&)> step);
 // Acts on the next modal window of kind T (a QObject: qobject_cast) as soon as it is up,

@@ -3,9 +3,7 @@
 // target passes docs/screenshots); without it the tests only check that the windows draw.
 #include <gtest/gtest.h>
 
-#include <QFileDialog>
 #include <QPainter>
-#include <QTimer>
 #include <QTableView>
 #include <QTest>
 #include <cstdlib>
@@ -376,20 +374,6 @@ TEST(Screenshots, FreeLayoutAndItsVariableList) {
   });
   Click(run.WidgetOf(run.Main(), "Command20"));
   EXPECT_TRUE(shown);
-}
-
-// Chooses `path` in the next file dialog as soon as it is up.
-void ChooseInNextFileDialog(const QString& path) {
-  auto* timer = new QTimer(&App());
-  QObject::connect(timer, &QTimer::timeout, [timer, path] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr || !dialog->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    dialog->selectFile(path);
-    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-  });
-  timer->start(5);
 }
 
 TEST(Screenshots, ImportWindowWithAFileAndAMap) {

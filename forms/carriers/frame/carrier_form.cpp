@@ -47,6 +47,7 @@ CarrierForm::CarrierForm(const CarrierFormSpec& formRow)
 void CarrierForm::Design() {
   SetCaption(std::string(spec_.caption));
   SetClientSize(spec_.clientWidth, spec_.clientHeight);
+  SetStartUpPosition(spec_.startUpPosition);
 
   prp->SetCaption("印字実行");
   prend->SetCaption("閉じる");

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -110,12 +109,10 @@ TEST_F(ImportWindowTest, OnlyTheFirstBytesOfTheMapAreRead) {
       // Line 2 holds "123" after its blanks; the limit falls after its "12".
       {"a cut line", [&] { Write("in外部.vkr", "1\r\n" + std::string(8187, ' ') + "123\r\n"); }, firstOnly},
   };
-  // Under AddressSanitizer only the time is limited.
-  const std::size_t memory = test_support::kAddressSanitizer ? SIZE_MAX >> 20 : 256;
   for (const Case& c : cases) {
     fs::remove(folder_ / "in外部.vkr");
     c.make();
-    const test_support::ChildEnd end = test_support::RunLimited(memory, 20, [&] {
+    const test_support::ChildEnd end = test_support::RunLimited(test_support::AddressSpaceMiB(256), 20, [&] {
       csvtxt& w = Open();
       std::string boxes;
       for (int k = 1; k <= kFieldBoxCount; ++k) boxes += w.Box(k).Text() + " ";

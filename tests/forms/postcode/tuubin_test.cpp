@@ -2,12 +2,14 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "forms/postcode/register_postcode_forms.h"
 #include "platform/files/keyed_pair_record.h"
 #include "platform/files/record_file.h"
 #include "platform/forms/operator_input.h"
 #include "tests/forms/postcode/postcode_fixture.h"
+#include "tests/support/limited_child.h"
 
 namespace tarvex::postcode {
 inline void PrintTo(const AddressLines& lines, std::ostream* out) {
@@ -329,6 +331,31 @@ TEST_F(RebuildThroughDialogTest, FailuresAreExplainedAndKeepTheOldDictionary) {
         << c.name;
     EXPECT_EQ(Dictionary(), kOld) << c.name;
     EXPECT_EQ(form.Command1->Caption(), "検索");
+  }
+}
+
+// A FIFO or a device (through a link) as the national file is not read: the rebuild
+// says it cannot read it and keeps the old dictionary. In a child limited in time and
+// memory, which keeps what it was told in a file.
+TEST_F(RebuildThroughDialogTest, ANationalFileThatIsNotARegularFileIsNotRead) {
+  TUUbin& form = Open();
+  for (const bool fifo : {true, false}) {
+    fs::remove(Ubin("KEN_ALL.CSV"));
+    if (fifo) {
+      ASSERT_EQ(mkfifo(Ubin("KEN_ALL.CSV").c_str(), 0644), 0);
+    } else {
+      fs::create_symlink("/dev/zero", Ubin("KEN_ALL.CSV"));
+    }
+    const test_support::ChildEnd end = test_support::RunLimited(test_support::AddressSpaceMiB(256), 20, [&] {
+      desktop_.QueueInput("473016");
+      desktop_.QueueAnswer(Answer::Yes);
+      if (!input::Click(*form.Label7)) return false;
+      Write(folder_ / "told.txt", Boxes().back());
+      return true;
+    });
+    ASSERT_TRUE(end.passed) << end.how;
+    EXPECT_EQ(Read(folder_ / "told.txt"), "確認 123000件未満対応 | Ken_all.csv を読めません | ok | ok | ok");
+    EXPECT_EQ(Dictionary(), kOld);
   }
 }
 

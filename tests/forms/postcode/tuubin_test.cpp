@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "forms/postcode/register_postcode_forms.h"
 #include "platform/files/keyed_pair_record.h"
@@ -10,6 +9,7 @@
 #include "platform/forms/operator_input.h"
 #include "tests/forms/postcode/postcode_fixture.h"
 #include "tests/support/limited_child.h"
+#include "tests/support/not_regular_file.h"
 
 namespace tarvex::postcode {
 inline void PrintTo(const AddressLines& lines, std::ostream* out) {
@@ -339,13 +339,10 @@ TEST_F(RebuildThroughDialogTest, FailuresAreExplainedAndKeepTheOldDictionary) {
 // memory, which keeps what it was told in a file.
 TEST_F(RebuildThroughDialogTest, ANationalFileThatIsNotARegularFileIsNotRead) {
   TUUbin& form = Open();
-  for (const bool fifo : {true, false}) {
+  for (const test_support::NotRegular kind : test_support::kEachNotRegular) {
+    SCOPED_TRACE(test_support::Describe(kind));
     fs::remove(Ubin("KEN_ALL.CSV"));
-    if (fifo) {
-      ASSERT_EQ(mkfifo(Ubin("KEN_ALL.CSV").c_str(), 0644), 0);
-    } else {
-      fs::create_symlink("/dev/zero", Ubin("KEN_ALL.CSV"));
-    }
+    ASSERT_TRUE(test_support::MakeNotRegular(kind, Ubin("KEN_ALL.CSV")));
     const test_support::ChildEnd end = test_support::RunLimited(test_support::AddressSpaceMiB(256), 20, [&] {
       desktop_.QueueInput("473016");
       desktop_.QueueAnswer(Answer::Yes);

@@ -2,7 +2,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "forms/main/main_data/list_files.h"
@@ -11,6 +10,7 @@
 #include "platform/program/program_end.h"
 #include "tests/forms/main/window/main_window_fixture.h"
 #include "tests/support/limited_child.h"
+#include "tests/support/not_regular_file.h"
 
 namespace tarvex::main_window::testing {
 namespace {
@@ -334,16 +334,10 @@ TEST_F(MainWindowTest, SecondProgramOnTheSameFolderIsRefused) {
 // is a child limited in time and memory; what it was told is kept in a file.
 TEST_F(MainWindowTest, DataFilesThatAreNotRegularFilesAreNeverRead) {
   const char* const names[] = {"TOOKRIDD.vkr", "TOOKRIDD9.vkr", "okridatast.vkr", "okriichi.vkr"};
-  for (const bool fifo : {true, false}) {
-    SCOPED_TRACE(fifo ? "FIFO" : "device");
+  for (const test_support::NotRegular kind : test_support::kEachNotRegular) {
+    SCOPED_TRACE(test_support::Describe(kind));
     for (const auto& entry : fs::directory_iterator(folder_)) fs::remove_all(entry.path());
-    for (const char* name : names) {
-      if (fifo) {
-        ASSERT_EQ(mkfifo(PathOf(name).c_str(), 0644), 0);
-      } else {
-        fs::create_symlink("/dev/zero", PathOf(name));
-      }
-    }
+    for (const char* name : names) ASSERT_TRUE(test_support::MakeNotRegular(kind, PathOf(name)));
     const test_support::ChildEnd end = test_support::RunLimited(test_support::AddressSpaceMiB(512), 30, [&] {
       OKURISagawa& main = Start();
       const bool started = main.IsLoaded() && main.kzNumber3->Value() == 0 && main.kzText25->Text().empty();
@@ -363,10 +357,8 @@ TEST_F(MainWindowTest, DataFilesThatAreNotRegularFilesAreNeverRead) {
     expected += "none | ご案内 | 保存できませんでした\r\r" + PathOf("okriichi.vkr").string() +
                 " | ok-cancel | cancel | ok | queued\n";
     EXPECT_EQ(Read("told.txt"), expected);
-    for (const char* name : {"TOOKRIDD.vkr.bak", "TOOKRIDD9.vkr.bak", "okridatast.vkr.bak", "okriichi.vkr"}) {
-      const fs::file_status status = fs::symlink_status(PathOf(name));
-      EXPECT_TRUE(fifo ? fs::is_fifo(status) : fs::is_symlink(status)) << name;
-    }
+    for (const char* name : {"TOOKRIDD.vkr.bak", "TOOKRIDD9.vkr.bak", "okridatast.vkr.bak", "okriichi.vkr"})
+      EXPECT_TRUE(test_support::IsStill(kind, PathOf(name))) << name;
     // The Close button and the unload wrote the lists and the history anew.
     for (const char* name : {"TOOKRIDD.vkr", "TOOKRIDD9.vkr", "okridatast.vkr"})
       EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(PathOf(name)))) << name;
@@ -376,14 +368,10 @@ TEST_F(MainWindowTest, DataFilesThatAreNotRegularFilesAreNeverRead) {
 // A lock file that is a FIFO or a link to a device is not waited on, and no lock record
 // is ever written into it: the folder is not worked on, as one that cannot be locked.
 TEST_F(MainWindowTest, ALockFileThatIsNotARegularFileKeepsTheFolderUnused) {
-  for (const bool fifo : {true, false}) {
-    SCOPED_TRACE(fifo ? "FIFO" : "device");
+  for (const test_support::NotRegular kind : test_support::kEachNotRegular) {
+    SCOPED_TRACE(test_support::Describe(kind));
     fs::remove(PathOf("okuril.lan"));
-    if (fifo) {
-      ASSERT_EQ(mkfifo(PathOf("okuril.lan").c_str(), 0644), 0);
-    } else {
-      fs::create_symlink("/dev/zero", PathOf("okuril.lan"));
-    }
+    ASSERT_TRUE(test_support::MakeNotRegular(kind, PathOf("okuril.lan")));
     const test_support::ChildEnd end = test_support::RunLimited(test_support::AddressSpaceMiB(512), 30, [&] {
       const bool refused = !Start().IsLoaded();
       std::string told;
@@ -394,8 +382,7 @@ TEST_F(MainWindowTest, ALockFileThatIsNotARegularFileKeepsTheFolderUnused) {
     ASSERT_TRUE(end.passed) << end.how;
     EXPECT_EQ(Read("told.txt"), "none | ご案内 | このデータフォルダをロックできませんでした\r\r" +
                                     PathOf("okuril.lan").string() + " | ok | ok | ok | default\n");
-    const fs::file_status status = fs::symlink_status(PathOf("okuril.lan"));
-    EXPECT_TRUE(fifo ? fs::is_fifo(status) : fs::is_symlink(status));
+    EXPECT_TRUE(test_support::IsStill(kind, PathOf("okuril.lan")));
   }
 }
 

@@ -15,6 +15,7 @@
 #include "forms/postcode/postcode_record.h"
 #include "platform/desktop/desktop.h"
 #include "platform/files/paths.h"
+#include "platform/files/regular_file.h"
 #include "platform/text/trim.h"
 #include "platform/text/utf8.h"
 
@@ -36,17 +37,12 @@ class DictionaryFile {
   DictionaryFile() = default;
   DictionaryFile(const DictionaryFile&) = delete;
   DictionaryFile& operator=(const DictionaryFile&) = delete;
-  ~DictionaryFile() {
-    if (fd_ >= 0) close(fd_);
-  }
 
-  // Opens the file as it is; with `create`, a missing file is created empty.
+  // Opens the file as it is, when it is a regular file; with `create`, a missing file is
+  // created empty.
   bool Open(const std::filesystem::path& path, bool create) {
-    if (fd_ >= 0) close(fd_);
-    do {
-      fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
-    } while (fd_ < 0 && errno == EINTR);
-    return fd_ >= 0 && fstat(fd_, &info_) == 0;
+    file_ = files::OpenRegularFile(path, O_RDONLY | (create ? O_CREAT : 0), nullptr, &info_);
+    return static_cast<bool>(file_);
   }
 
   const struct stat& Info() const { return info_; }
@@ -56,7 +52,7 @@ class DictionaryFile {
     std::string bytes(count, '\0');
     std::size_t got = 0;
     while (got < count) {
-      const ssize_t n = pread(fd_, bytes.data() + got, count - got, static_cast<off_t>(offset + got));
+      const ssize_t n = pread(file_.get(), bytes.data() + got, count - got, static_cast<off_t>(offset + got));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
       got += static_cast<std::size_t>(n);
@@ -65,7 +61,7 @@ class DictionaryFile {
   }
 
  private:
-  int fd_ = -1;
+  files::Fd file_;
   struct stat info_ {};
 };
 

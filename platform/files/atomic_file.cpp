@@ -19,6 +19,7 @@
 #include "platform/files/fault.h"
 #include "platform/files/file_error.h"
 #include "platform/files/paths.h"
+#include "platform/files/regular_file.h"
 
 namespace tarvex::files {
 
@@ -27,34 +28,14 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr mode_t kNewFileMode = 0644;
-// Temporary files are ".<name>.saving.XXXXXX" beside the file they replace.
-constexpr std::string_view kTemporaryInfix = ".saving.";
-constexpr std::size_t kTemporarySuffix = 6;  // six letters or digits, as mkstemp makes them
+// A temporary file is ".saving.XXXXXXXXXXXX" beside the file it replaces: twenty bytes
+// whatever that file is called, so a file whose name takes all the file system allows
+// is written as any other. Earlier versions named it ".<name>.saving.XXXXXX", and a
+// folder may still hold one of those from a kill.
+constexpr std::string_view kTemporaryMark = ".saving.";
+constexpr std::size_t kTemporaryLetters = 12;
+constexpr std::size_t kEarlierTemporaryLetters = 6;  // as mkstemp made them
 constexpr int kTemporaryAttempts = 100;
-
-// A file descriptor, closed when it goes.
-class Fd {
- public:
-  Fd() = default;
-  explicit Fd(long fd) : fd_(static_cast<int>(fd)) {}
-  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Fd& operator=(Fd&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  int get() const { return fd_; }
-  // Closes it now, saying whether that went well.
-  int Close() { return close(std::exchange(fd_, -1)); }
-  explicit operator bool() const { return fd_ >= 0; }
-
- private:
-  int fd_ = -1;
-};
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -194,37 +175,60 @@ mode_t Umask() {
   return umaskBits;
 }
 
-// Fills in the six letters or digits of a temporary file's name.
-void FillRandom(char* six) {
-  static constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// Fills in `count` random letters or digits of a temporary file's name.
+void FillRandom(char* letters, std::size_t count) {
+  // Ten letters of 62 take less than the 64 bits of one draw.
+  constexpr std::size_t kLettersPerDraw = 10;
   thread_local std::uint64_t state = [] {
     std::random_device device;
     return std::uint64_t{device()} << 32 | device();
   }();
-  // The clock tells apart the names a process and its fork draw next.
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  std::uint64_t bits = (state += 0x9E3779B97F4A7C15) ^ static_cast<std::uint64_t>(now.tv_nsec);
-  bits = (bits ^ (bits >> 30)) * 0xBF58476D1CE4E5B9;
-  bits = (bits ^ (bits >> 27)) * 0x94D049BB133111EB;
-  bits ^= bits >> 31;
-  for (std::size_t i = 0; i < kTemporarySuffix; ++i, bits /= kAlphabet.size()) {
-    six[i] = kAlphabet[bits % kAlphabet.size()];
+  std::uint64_t bits = 0;
+  for (std::size_t i = 0; i < count; ++i, bits /= kAlphabet.size()) {
+    if (i % kLettersPerDraw == 0) {
+      // The clock tells apart the names a process and its fork draw next.
+      timespec now{};
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      bits = (state += 0x9E3779B97F4A7C15) ^ static_cast<std::uint64_t>(now.tv_nsec);
+      bits = (bits ^ (bits >> 30)) * 0xBF58476D1CE4E5B9;
+      bits = (bits ^ (bits >> 27)) * 0x94D049BB133111EB;
+      bits ^= bits >> 31;
+    }
+    letters[i] = kAlphabet[bits % kAlphabet.size()];
   }
 }
 
-// A new temporary file for `name` in the folder, made with `mode` as far as the
-// umask allows; `temporary` is its name.
-Fd MakeTemporary(const Place& place, mode_t mode, std::string& temporary) {
-  temporary = "." + place.name + std::string(kTemporaryInfix) + std::string(kTemporarySuffix, 'X');
+// A new temporary file in the folder, made with `mode` as far as the umask allows;
+// `temporary` is its name. Never a file that was there: it is made exclusively.
+Fd MakeTemporary(int folder, mode_t mode, std::string& temporary) {
+  temporary = std::string(kTemporaryMark) + std::string(kTemporaryLetters, 'X');
   for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
-    FillRandom(temporary.data() + temporary.size() - kTemporarySuffix);
-    int fd = openat(place.folder.get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    FillRandom(temporary.data() + kTemporaryMark.size(), kTemporaryLetters);
+    int fd = openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0) return Fd(fd);
     if (errno != EEXIST && errno != EINTR) return Fd();
   }
   errno = EEXIST;
   return Fd();
+}
+
+bool LettersOrDigits(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return kAlphabet.find(c) != std::string_view::npos; });
+}
+
+// A name a write gives its temporary file, now (".saving." and twelve letters or digits)
+// or in an earlier version (".<name>.saving." and six).
+bool TemporaryName(std::string_view name) {
+  if (name.size() == kTemporaryMark.size() + kTemporaryLetters && name.starts_with(kTemporaryMark) &&
+      LettersOrDigits(name.substr(kTemporaryMark.size())))
+    return true;
+  const std::size_t mark = name.rfind(kTemporaryMark);
+  return name.starts_with('.') && mark != std::string_view::npos && mark > 0 &&
+         name.size() - mark - kTemporaryMark.size() == kEarlierTemporaryLetters &&
+         LettersOrDigits(name.substr(mark + kTemporaryMark.size()));
 }
 
 // Gives the finished temporary file its name. A file that must not replace another takes
@@ -242,27 +246,15 @@ bool PutInPlace(int folder, const std::string& temporary, const std::string& nam
 }  // namespace
 
 std::optional<std::string> ReadFile(const fs::path& path, std::string* error, std::size_t limit) {
-  // Opened without waiting, so that a FIFO with no writer cannot hold the program, and
-  // looked at before a byte is read: a device would give bytes without end.
-  Fd file;
-  do {
-    file = Fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  } while (!file && errno == EINTR);
-  auto fail = [&](int savedErrno, bool notRegular = false) {
-    if (notRegular && error != nullptr) {
-      *error = path.string() + ": not a regular file";
-    } else {
-      SetError(error, path, savedErrno);
-    }
+  struct stat status {};
+  Fd file = OpenRegularFile(path, O_RDONLY, error, &status);
+  if (!file) return std::nullopt;
+  auto fail = [&](int savedErrno) {
+    SetError(error, path, savedErrno);
     file = Fd();
     errno = savedErrno;
     return std::nullopt;
   };
-  if (!file) return fail(errno);
-  struct stat status {};
-  if (fstat(file.get(), &status) != 0) return fail(errno);
-  if (S_ISDIR(status.st_mode)) return fail(EISDIR);
-  if (!S_ISREG(status.st_mode)) return fail(EINVAL, true);
 
   // The size the file has now sizes the buffer, and a small read past it tells its
   // end: a file that grows meanwhile is read on up to the limit, one that shrinks ends
@@ -299,13 +291,17 @@ bool WriteFileAtomic(const fs::path& requested, std::string_view bytes, std::str
   // the place was found the quick way.
   std::optional<fs::path> target;
   auto shown = [&] { return target ? *target : RealPath(absolute); };
-  auto failure = [&](int errnoValue) { return SetError(error, shown(), errnoValue); };
+  auto failure = [&](int errnoValue, std::optional<fs::path> named = std::nullopt) {
+    SetError(error, named ? *named : shown(), errnoValue);
+    errno = errnoValue;
+    return false;
+  };
 
   std::optional<Place> place = QuickPlace(absolute);
   int folderErrno = 0;
   if (!place) {
     target = WriteTarget(absolute);
-    if (!target) return SetError(error, requested, EACCES);
+    if (!target) return failure(EACCES, requested);
     place.emplace();
     place->name = target->filename().string();
     place->exists = stat(target->c_str(), &place->old) == 0;
@@ -317,16 +313,22 @@ bool WriteFileAtomic(const fs::path& requested, std::string_view bytes, std::str
   if (place->exists) {
     if (ifExists == IfExists::kKeep) return failure(EEXIST);
     if (S_ISDIR(place->old.st_mode)) return failure(EISDIR);
+    // A FIFO, a device or a socket stays as it is: replacing a device's node would
+    // take the device away from everyone.
+    if (!S_ISREG(place->old.st_mode)) {
+      SetNotRegular(error, shown());
+      return false;
+    }
     if (ReadOnly(*place)) return failure(EACCES);
     mode = place->old.st_mode & 07777;
   }
   if (!place->folder) return failure(folderErrno);
 
+  const int folder = place->folder.get();
   std::string temporary;
-  Fd file = MakeTemporary(*place, mode, temporary);
+  Fd file = MakeTemporary(folder, mode, temporary);
   if (!file) return failure(errno);
 
-  const int folder = place->folder.get();
   auto fail = [&](int savedErrno) {
     file = Fd();
     unlinkat(folder, temporary.c_str(), 0);
@@ -343,7 +345,7 @@ bool WriteFileAtomic(const fs::path& requested, std::string_view bytes, std::str
   if (flush && !SyncFolder(folder)) {
     // The new contents are in place but may not survive a crash.
     const int savedErrno = errno;
-    return SetError(error, shown().parent_path(), savedErrno);
+    return failure(savedErrno, shown().parent_path());
   }
   return true;
 }
@@ -353,11 +355,7 @@ std::size_t RemoveLeftTemporaries(const fs::path& folder) {
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    const std::size_t infix = name.rfind(kTemporaryInfix);
-    if (name.size() < 2 || name[0] != '.' || infix == std::string::npos || infix == 0 ||
-        name.size() - infix - kTemporaryInfix.size() != kTemporarySuffix || !it->is_regular_file(ec))
-      continue;
+    if (!TemporaryName(it->path().filename().string()) || !it->is_regular_file(ec)) continue;
     std::error_code gone;
     if (fs::remove(it->path(), gone)) ++removed;
   }

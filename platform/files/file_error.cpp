@@ -11,4 +11,10 @@ bool SetError(std::string* error, const std::filesystem::path& path, int errnoVa
   return false;
 }
 
+bool SetNotRegular(std::string* error, const std::filesystem::path& path) {
+  if (error != nullptr) *error = path.string() + ": not a regular file";
+  errno = EINVAL;
+  return false;
+}
+
 }  // namespace tarvex::files

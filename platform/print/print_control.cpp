@@ -1,14 +1,15 @@
 #include "platform/print/print_control.h"
 
+#include <fcntl.h>
 #include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <utility>
 
 #include "platform/desktop/desktop.h"
 #include "platform/files/paths.h"
+#include "platform/files/regular_file.h"
 #include "platform/print/device.h"
 
 namespace tarvex::print {
@@ -43,11 +44,10 @@ void TellOperatorNotPrinted(const std::shared_ptr<Device>& device, const std::st
   desktop::MsgBox("印字できませんでした\r\r" + (device ? device->FailedTarget() : name));
 }
 
+// A picture is drawn from a regular file that can be opened; a FIFO or a device in its
+// place is refused without waiting on it.
 bool Readable(const std::filesystem::path& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
-  std::ifstream file(path, std::ios::binary);
-  return file.good();
+  return static_cast<bool>(files::OpenRegularFile(path, O_RDONLY));
 }
 
 }  // namespace

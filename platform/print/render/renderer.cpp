@@ -3,8 +3,10 @@
 #include "platform/files/atomic_file.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPaintEngine>
@@ -82,7 +84,15 @@ const QImage* Renderer::Picture(const std::filesystem::path& path) {
       return &pictures_.front().image;
     }
   }
-  QImage image(PathText(path));
+  // Read as every file the program takes in: a FIFO or a device in a picture's place
+  // would hold Qt's reader or feed it without end. The name's extension still tells the
+  // reader the format it tries first, as when it opens the file itself.
+  std::optional<std::string> bytes = files::ReadFile(path);
+  if (!bytes) return nullptr;
+  QByteArray data = QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size()));
+  QBuffer buffer(&data);
+  QImageReader reader(&buffer, QFileInfo(PathText(path)).suffix().toLatin1());
+  QImage image = reader.read();
   if (image.isNull()) return nullptr;
   pictures_.push_front({path, stamp, std::move(image)});
   if (pictures_.size() > kPicturesKept) pictures_.pop_back();

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <QtEndian>
@@ -11,6 +10,8 @@
 #include <cstring>
 #include <unordered_set>
 #include <utility>
+
+#include "platform/files/regular_file.h"
 
 namespace tarvex::print::render {
 
@@ -315,17 +316,16 @@ std::string TrueTypeFont::Subset(const std::vector<std::uint32_t>& glyphs) const
 }
 
 MappedFontFile::MappedFontFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && info.st_size > 12) {
-    void* mapped = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_SHARED, fd, 0);
+  const files::Fd file = files::OpenRegularFile(path, O_RDONLY, nullptr, &info);
+  if (file && info.st_size > 12) {
+    void* mapped =
+        ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_SHARED, file.get(), 0);
     if (mapped != MAP_FAILED) {
       data_ = static_cast<const char*>(mapped);
       size_ = static_cast<std::size_t>(info.st_size);
     }
   }
-  ::close(fd);
 }
 
 MappedFontFile::~MappedFontFile() {

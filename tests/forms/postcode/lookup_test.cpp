@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "forms/postcode/vkru.h"
 #include "tests/forms/postcode/postcode_fixture.h"
+#include "tests/support/limited_child.h"
 
 namespace tarvex::postcode::testing {
 namespace {
@@ -73,6 +75,21 @@ TEST_F(LookupTest, EmptyMissingAndUnreachableDictionaries) {
   EXPECT_EQ(LookupPostcode(code), "");
   EXPECT_EQ(code, "");
   EXPECT_FALSE(fs::exists(folder_ / "ubin"));
+}
+
+// A FIFO or a device (through a link) in the dictionary's place finds nothing and is
+// not waited on: in a child limited in time and memory.
+TEST_F(LookupTest, ADictionaryThatIsNotARegularFileFindsNothing) {
+  ASSERT_EQ(mkfifo(Ubin("vkrubin.dic").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", Ubin("zero.dic"));
+  for (const fs::path& dictionary : {Ubin("vkrubin.dic"), Ubin("zero.dic")}) {
+    const test_support::ChildEnd end = test_support::RunLimited(256, 10, [&] {
+      std::string code = "1000001";
+      return LookupPostcodeIn(dictionary, code, Edition::Tarvex).empty() && code.empty();
+    });
+    EXPECT_TRUE(end.passed) << dictionary << ": " << end.how;
+  }
+  EXPECT_TRUE(fs::is_fifo(Ubin("vkrubin.dic")));
 }
 
 TEST_F(LookupTest, ADictionaryRewrittenInPlaceIsReadAfresh) {

@@ -1,9 +1,11 @@
 #include "platform/files/atomic_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -14,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/fault.h"
+#include "platform/files/regular_file.h"
 #include "tests/platform/files/files_fixture.h"
 #include "tests/support/limited_child.h"
 #include "tests/support/processes_together.h"
@@ -274,10 +278,106 @@ TEST_F(AtomicFileTest, OnlyARegularFileIsRead) {
     const test_support::ChildEnd end = test_support::RunLimited(256, 10, [&] {
       std::string error;
       const bool refused = !ReadFile(c.path, &error).has_value() && errno == c.errnoValue;
-      return refused && error.find(c.path.filename().string()) != std::string::npos;
+      // Opened to be read and written (as the lock file is), it is refused the same way.
+      std::string openError;
+      const bool notOpened = !OpenRegularFile(c.path, O_RDWR | O_CREAT, &openError) && errno == c.errnoValue;
+      return refused && notOpened && error.find(c.path.filename().string()) != std::string::npos &&
+             openError == error;
     });
     EXPECT_TRUE(end.passed) << c.path << ": " << end.how;
   }
+}
+
+// A FIFO or a device where a file is written stays as it is, directly or through a link:
+// nothing is written into it, and its node is not replaced either (a device's node
+// replaced would be gone for every program). In a child limited in time, as a write that
+// opened the FIFO would wait for a reader.
+TEST_F(AtomicFileTest, NoFifoOrDeviceIsWrittenOrReplaced) {
+  fs::create_directories(data_);
+  const fs::path fifo = data_ / "okriichi.vkr";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const fs::path pipe = root_ / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  fs::create_symlink(pipe, root_ / "chosen.VKR");
+  std::vector<fs::path> paths = {fifo, root_ / "chosen.VKR"};
+  // A node of the null device of the test's own, where the system lets it make one.
+  const fs::path device = root_ / "null";
+  const bool withDevice = mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  if (withDevice) paths.push_back(device);
+  for (const fs::path& path : paths) {
+    const test_support::ChildEnd end = test_support::RunLimited(256, 10, [&] {
+      std::string error;
+      return !WriteFileAtomic(path, "bytes", &error) && errno == EINVAL &&
+             error.ends_with(": not a regular file");
+    });
+    EXPECT_TRUE(end.passed) << path << ": " << end.how;
+  }
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_TRUE(!withDevice || fs::is_character_file(device));
+  EXPECT_EQ(Names(data_), std::vector<std::string>{"okriichi.vkr"});
+  EXPECT_EQ(Names(root_).size(), withDevice ? 4u : 3u);
+}
+
+// The temporary file's name is short whatever the file is called: a name as long as the
+// file system takes (the free-layout output's "0001 " and a template name of 245 bytes,
+// or longer) is written new, replaced, and refused as new once taken. What a kill leaves
+// of its write goes at the next start, as does a temporary file of an earlier version.
+TEST_F(AtomicFileTest, ANameAsLongAsTheFileSystemTakesIsWritten) {
+  fs::create_directories(data_);
+  const long most = pathconf(data_.c_str(), _PC_NAME_MAX);
+  ASSERT_GE(most, 250);
+  for (const std::size_t length : {std::size_t{250}, static_cast<std::size_t>(most)}) {
+    const std::string name = "0001 " + std::string(length - 9, 'a') + ".xls";
+    const fs::path file = data_ / name;
+    SCOPED_TRACE(length);
+    std::string error;
+    EXPECT_TRUE(WriteFileAtomic(file, "first", &error, Durability::kRecord, IfExists::kKeep)) << error;
+    EXPECT_TRUE(WriteFileAtomic(file, "second", &error)) << error;
+    EXPECT_FALSE(WriteFileAtomic(file, "third", &error, Durability::kRecord, IfExists::kKeep));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(Contents(file), "second");
+    EXPECT_EQ(Names(data_), std::vector<std::string>{name});
+
+    EXPECT_EXIT(
+        {
+          InjectFault({FaultPoint::kRename, 1, 0});
+          WriteFileAtomic(file, "killed before its rename");
+          std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(Names(data_).size(), 2u);
+    MakeFile(data_ / ".okri.vkr.saving.a1B2c3", "an earlier version's");
+    EXPECT_EQ(RemoveLeftTemporaries(data_), 2u);
+    EXPECT_EQ(Names(data_), std::vector<std::string>{name});
+    EXPECT_EQ(Contents(file), "second");
+    fs::remove(file);
+  }
+}
+
+// Only what a write leaves goes: names of nearly that shape, and whatever is not a
+// regular file, stay.
+TEST_F(AtomicFileTest, OnlyLeftTemporaryFilesAreRemoved) {
+  const std::vector<std::string> left = {".saving.Ab3dE5fG7hJ9", "sub/.saving.000000000000",
+                                         ".TOOKRIDD.vkr.saving.a1B2c3", "sub/.saving.x.saving.ZZZZZZ"};
+  const std::vector<std::string> kept = {".saving.Ab3dE5fG7hJ",
+                                         ".saving.Ab3dE5fG7hJ9k",
+                                         ".saving.Ab3dE5fG7h-9",
+                                         "saving.Ab3dE5fG7hJ9x",
+                                         ".saving.a1B2c3",
+                                         "TOOKRIDD.vkr.saving.a1B2c3",
+                                         ".TOOKRIDD.vkr.saving.a1B2c",
+                                         ".TOOKRIDD.vkr.saving.a1B2c!",
+                                         "TOOKRIDD.vkr"};
+  for (const std::string& name : left) MakeFile(data_ / name, "left");
+  for (const std::string& name : kept) MakeFile(data_ / name, "kept");
+  fs::create_directories(data_ / ".saving.AFolder12345" / "inside");
+  ASSERT_EQ(mkfifo((data_ / ".saving.AFifo1234567").c_str(), 0644), 0);
+  EXPECT_EQ(RemoveLeftTemporaries(data_), left.size());
+  for (const std::string& name : left) EXPECT_FALSE(fs::exists(data_ / name)) << name;
+  for (const std::string& name : kept) EXPECT_EQ(Contents(data_ / name), "kept") << name;
+  EXPECT_TRUE(fs::is_directory(data_ / ".saving.AFolder12345" / "inside"));
+  EXPECT_TRUE(fs::is_fifo(data_ / ".saving.AFifo1234567"));
 }
 
 // A limit reads the first bytes only; a file whose size says nothing (as /proc's files)

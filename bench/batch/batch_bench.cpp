@@ -2,6 +2,8 @@
 // to the PDF device: the whole tarvex-play run (start, the list read, every sheet
 // printed and written, the end), as an operator's batch costs it. Reported per sheet:
 // wall time, CPU time of the whole process, and the run's peak memory and bytes written.
+// The data folder holds the batch list alone, as on a machine just set up: no stock
+// pictures and no postcode dictionary.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -24,12 +26,15 @@ namespace fs = std::filesystem;
 using namespace tarvex;
 
 // Shipments as operators keep them: sender and recipient names, addresses in three
-// lines, postcodes, telephones, goods, some with an amount to collect.
+// lines, postcodes, telephones, goods, some with an amount to collect. The recipients'
+// postcodes differ from row to row, so the main window checks each of them against the
+// postcode dictionary.
 void SetShipment(grid::Grid& list, int row) {
   static const char* const kSenders[] = {"山田商店", "株式会社髙橋工務店", "ｽｽﾞｷ物産", "有限会社　中村製作所"};
   static const char* const kRecipients[] = {"佐藤花子", "田中一郎", "渡辺　美咲", "伊藤ﾀﾛｳ", "小林　健"};
   static const char* const kCities[] = {"東京都千代田区丸の内", "大阪府大阪市北区梅田", "愛知県名古屋市中村区名駅",
                                         "福岡県福岡市博多区博多駅前", "北海道札幌市中央区北五条西"};
+  static const char* const kPostcodes[] = {"100-0005", "530-0001", "450-0002", "812-0011", "060-0005"};
   static const char* const kGoods[] = {"書籍", "衣類", "雑貨・小物", "食品（常温）", "精密機器", "文房具"};
   const std::string n = std::to_string(row);
   auto set = [&](int col, const std::string& text) { list.SetTextMatrix(row, col, text); };
@@ -44,7 +49,7 @@ void SetShipment(grid::Grid& list, int row) {
   set(21, kRecipients[row % 5]);
   set(22, "様");
   set(23, "03-" + std::to_string(3000 + row % 6000) + "-" + std::to_string(1000 + row % 9000));
-  set(25, "100-0005");
+  set(25, kPostcodes[row % 5]);
   set(26, kCities[row % 5]);
   set(27, std::to_string(1 + row % 5) + "丁目" + std::to_string(1 + row % 12) + "番" + std::to_string(1 + row % 30) + "号");
   set(28, row % 3 == 0 ? "" : "マンション" + std::to_string(100 + row % 900) + "号室");
@@ -92,6 +97,9 @@ void BM_YamatoBatchToPdf(benchmark::State& state) {
   const fs::path data = MakeDataFolder(rows);
   const fs::path out = data / "out";
   double cpuSeconds = 0, wallSeconds = 0, peakMiB = 0, outBytes = 0;
+  // BATCH_BENCH_PLAYER runs another build's player, for figures side by side.
+  const char* const chosen = std::getenv("BATCH_BENCH_PLAYER");
+  const char* const player = chosen != nullptr && *chosen != '\0' ? chosen : TARVEX_PLAY;
   for (auto _ : state) {
     fs::remove_all(out);
     // What earlier runs wrote goes to the disk now, not while this run is timed.
@@ -100,7 +108,7 @@ void BM_YamatoBatchToPdf(benchmark::State& state) {
     const pid_t child = fork();
     if (child == 0) {
       const std::string dataArg = data.string(), outArg = out.string(), script = (data / "batch.play").string();
-      execl(TARVEX_PLAY, TARVEX_PLAY, "--data", dataArg.c_str(), "--out", outArg.c_str(), script.c_str(),
+      execl(player, player, "--data", dataArg.c_str(), "--out", outArg.c_str(), script.c_str(),
             static_cast<char*>(nullptr));
       _exit(127);
     }

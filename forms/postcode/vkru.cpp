@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/postcode/postcode_record.h"
 #include "platform/desktop/desktop.h"
+#include "platform/files/lookup_memory.h"
 #include "platform/files/paths.h"
 #include "platform/files/regular_file.h"
 #include "platform/text/trim.h"
@@ -31,7 +33,13 @@ std::string Integer(double value) {
   return std::to_string(static_cast<long long>(value));
 }
 
-// The dictionary file, open for one lookup.
+// Whether two looks at a file saw the same file, of the same size and time.
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// A dictionary file, open.
 class DictionaryFile {
  public:
   DictionaryFile() = default;
@@ -45,6 +53,10 @@ class DictionaryFile {
     return static_cast<bool>(file_);
   }
 
+  void Close() { file_ = files::Fd(); }
+
+  bool IsOpen() const { return static_cast<bool>(file_); }
+  // The file as it was when opened.
   const struct stat& Info() const { return info_; }
 
   // `count` bytes from `offset`; what lies beyond the end reads as NULs.
@@ -65,6 +77,49 @@ class DictionaryFile {
   struct stat info_ {};
 };
 
+// The dictionary of the program's lookups, kept open from one lookup to the next. Each
+// lookup looks once at the file where the open one was found: another file there (the
+// rebuild writes a new one), or the same of another size or time, is opened anew.
+// Within a run of work the file found, or found missing, is taken without looking.
+class KeptDictionary {
+ public:
+  // The dictionary to read now; nullptr when none can be opened.
+  const DictionaryFile* Current() {
+    if (checked_.Fresh()) return file_.IsOpen() ? &file_ : nullptr;
+    checked_.Stamp();
+    const std::uint64_t dataFolder = files::DataFolderChanges();
+    if (file_.IsOpen() && dataFolder == dataFolder_) {
+      struct stat info {};
+      if (stat(found_.c_str(), &info) == 0 && SameFile(info, file_.Info())) return &file_;
+    }
+    // Where it normally stands, else wherever the name resolves to (created empty there
+    // when it is missing).
+    dataFolder_ = dataFolder;
+    found_ = files::DataFolder() / "ubin" / "vkrubin.dic";
+    if (!file_.Open(found_, false)) {
+      found_ = DictionaryPath();
+      if (!file_.Open(found_, true)) return nullptr;
+    }
+    return &file_;
+  }
+
+  void Close() {
+    file_.Close();
+    checked_.Clear();
+  }
+
+ private:
+  DictionaryFile file_;
+  std::uint64_t dataFolder_ = 0;  // the data folder file_ was found in (files::DataFolderChanges)
+  std::filesystem::path found_;   // where file_ was found
+  files::LookupStamp checked_;
+};
+
+KeptDictionary& Kept() {
+  static KeptDictionary dictionary;
+  return dictionary;
+}
+
 // The codes of every record of a dictionary file, by record number - 1, so that a lookup
 // reads only the records around its own code. Kept from one lookup to the next while the
 // file stays the same one (device, inode, size, modification time: the rebuild replaces the
@@ -72,21 +127,13 @@ class DictionaryFile {
 // only when the records it reads hold the codes the index says, else it reads the file
 // anew. The program looks up on its one user-interface thread.
 struct CodeIndex {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = -1;
-  std::int64_t modified = 0;
+  struct stat indexed {};  // the file the codes were read from
   std::size_t recordLength = 0;
   std::vector<double> codes;
   bool ascending = false;
 
-  static std::int64_t Modified(const struct stat& info) {
-    return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-  }
-
   bool Matches(const struct stat& info, std::size_t length) const {
-    return ascending && info.st_dev == device && info.st_ino == inode && info.st_size == size &&
-           Modified(info) == modified && length == recordLength;
+    return ascending && SameFile(info, indexed) && length == recordLength;
   }
 
   void Build(const DictionaryFile& file, std::size_t length) {
@@ -98,10 +145,7 @@ struct CodeIndex {
       codes[i] = CodeValue(std::string_view(bytes).substr(i * length, PostcodeRecord::kCodeLength));
     }
     ascending = std::is_sorted(codes.begin(), codes.end());
-    device = info.st_dev;
-    inode = info.st_ino;
-    size = info.st_size;
-    modified = Modified(info);
+    indexed = info;
     recordLength = length;
   }
 };
@@ -128,7 +172,7 @@ std::optional<std::vector<std::string>> PlacesBy(const CodeIndex& index, const D
     if (CodeValue(record.substr(0, PostcodeRecord::kCodeLength)) != codes[i]) return std::nullopt;
     if (i >= static_cast<std::size_t>(begin - codes.begin()) &&
         i < static_cast<std::size_t>(end - codes.begin())) {
-      places.push_back(PostcodeRecord::Decode(record).address);
+      places.push_back(PostcodeRecord::DecodeAddress(record));
     }
   }
   return places;
@@ -137,7 +181,7 @@ std::optional<std::vector<std::string>> PlacesBy(const CodeIndex& index, const D
 std::vector<std::string> Places(const DictionaryFile& file, std::size_t length, double wanted) {
   static CodeIndex kept;
   if (kept.Matches(file.Info(), length)) {
-    if (auto places = PlacesBy(kept, file, length, wanted)) return *places;
+    if (auto places = PlacesBy(kept, file, length, wanted)) return std::move(*places);
   }
   kept.Build(file, length);
   return PlacesBy(kept, file, length, wanted).value_or(std::vector<std::string>{});
@@ -211,14 +255,15 @@ std::string LookupPostcode(std::string& code) {
   const std::optional<double> wanted = WantedPostcode(code);
   code.clear();
   if (!wanted) return {};
-  // The dictionary where it normally stands, else wherever the name resolves to (created
-  // empty there when it is missing).
-  DictionaryFile file;
-  if (!file.Open(files::DataFolder() / "ubin" / "vkrubin.dic", false) && !file.Open(DictionaryPath(), true))
-    return {};
+  const DictionaryFile* file = Kept().Current();
+  if (file == nullptr) return {};
   const Edition edition = Program::Edition();
-  code = Search(file, PostcodeRecord::Length(edition), *wanted, edition);
+  code = Search(*file, PostcodeRecord::Length(edition), *wanted, edition);
   return code;
+}
+
+void CloseDictionary() {
+  Kept().Close();
 }
 
 }  // namespace tarvex::postcode

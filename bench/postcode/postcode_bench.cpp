@@ -1,7 +1,10 @@
 // The postcode dictionary on a national-size file: about 124,000 lines made of the Tokyo
 // file (TARVEX_DATA or /work/shared/data) repeated with other codes.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -166,6 +169,33 @@ void BM_Lookup(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Lookup)->Unit(benchmark::kMicrosecond);
+
+// What a lookup cannot do without, for comparison in the same run: one look at the
+// dictionary where it stands (stat) and one read of a code's records from the file held
+// open (pread), at random places.
+void BM_LookupFloor(benchmark::State& state) {
+  NationalFile& national = National();
+  if (!national.ready) return state.SkipWithError("13TOKYO.CSV not found");
+  const fs::path dictionary = postcode::DictionaryPath();
+  if (!fs::exists(dictionary)) {
+    postcode::RebuildDictionary(national.folder / "ubin" / "KEN_ALL.CSV", dictionary, Edition::Tarvex);
+  }
+  const int fd = open(dictionary.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return state.SkipWithError("the dictionary cannot be opened");
+  const std::size_t length = postcode::PostcodeRecord::Length(Edition::Tarvex);
+  const auto records = static_cast<std::size_t>(fs::file_size(dictionary)) / length;
+  std::mt19937 random(7);
+  std::uniform_int_distribution<std::size_t> pick(1, records - 2);
+  std::string bytes(3 * length, '\0');
+  for (auto _ : state) {
+    struct stat info {};
+    benchmark::DoNotOptimize(stat(dictionary.c_str(), &info));
+    benchmark::DoNotOptimize(
+        pread(fd, bytes.data(), bytes.size(), static_cast<off_t>((pick(random) - 1) * length)));
+  }
+  close(fd);
+}
+BENCHMARK(BM_LookupFloor)->Unit(benchmark::kMicrosecond);
 
 // A search over the national file by town name through the dialog (32 hits, one per copy).
 void BM_AddressSearch(benchmark::State& state) {

@@ -58,7 +58,7 @@ void SetShipment(grid::Grid& list, int row) {
   set(48, "1");
 }
 
-// A data folder holding the batch list and the operator's script.
+// A data folder holding the batch list.
 fs::path MakeDataFolder(int rows) {
   std::string pattern = (fs::temp_directory_path() / "batch_bench.XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) std::abort();
@@ -68,28 +68,19 @@ fs::path MakeDataFolder(int rows) {
   list.SetRows(rows + 1);
   for (int row = 1; row <= rows; ++row) SetShipment(list, row);
   if (!main_data::SaveBatchList(list, main_data::BatchListPath()).ok) std::abort();
-
-  std::ofstream script(fs::path(pattern) / "batch.play");
-  script << "tick OKURISagawa.Check5\n"
-            "answer no \"クール伝票ですか\"\n"
-            "printer \"PDFファイル\"\n"
-            "click OKURISagawa.Command8\n"
-            "answer yes \"一括実行を実行してよろしいですか\"\n"
-            "answer ok \"一括印字処理を完了\"\n"
-            "click OKURIyamato2.Command1\n"
-            "expect-printed "
-         << rows
-         << "\n"
-            "click OKURIyamato2.prend\n";
   return pattern;
 }
 
-std::uintmax_t FolderBytes(const fs::path& folder) {
+// The bytes of the files in the folder, and how many of them are PDFs.
+std::pair<std::uintmax_t, int> FolderBytes(const fs::path& folder) {
   std::uintmax_t bytes = 0;
+  int pdfs = 0;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.is_regular_file()) bytes += entry.file_size();
+    if (!entry.is_regular_file()) continue;
+    bytes += entry.file_size();
+    pdfs += entry.path().extension() == ".pdf";
   }
-  return bytes;
+  return {bytes, pdfs};
 }
 
 void BM_YamatoBatchToPdf(benchmark::State& state) {
@@ -107,8 +98,8 @@ void BM_YamatoBatchToPdf(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
-      const std::string dataArg = data.string(), outArg = out.string(), script = (data / "batch.play").string();
-      execl(player, player, "--data", dataArg.c_str(), "--out", outArg.c_str(), script.c_str(),
+      const std::string dataArg = data.string(), outArg = out.string();
+      execl(player, player, "--data", dataArg.c_str(), "--out", outArg.c_str(), TARVEX_BATCH_SCRIPT,
             static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -125,7 +116,12 @@ void BM_YamatoBatchToPdf(benchmark::State& state) {
     cpuSeconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     peakMiB = std::max(peakMiB, static_cast<double>(usage.ru_maxrss) / 1024.0);
-    outBytes = static_cast<double>(FolderBytes(out));
+    const auto [bytes, pdfs] = FolderBytes(out);
+    if (pdfs != rows) {
+      state.SkipWithError(("not every sheet was printed: see the transcript in " + out.string()).c_str());
+      return;
+    }
+    outBytes = static_cast<double>(bytes);
   }
   const double sheets = static_cast<double>(rows) * static_cast<double>(state.iterations());
   state.counters["wall_ms_per_sheet"] = wallSeconds * 1e3 / sheets;

@@ -127,13 +127,29 @@ KeptDictionary& Kept() {
 // only when the records it reads hold the codes the index says, else it reads the file
 // anew. The program looks up on its one user-interface thread.
 struct CodeIndex {
+  // Every so many codes are kept apart too, a table small enough to stay in the cache,
+  // so that a search touches few places of the whole index.
+  static constexpr std::size_t kStride = 64;
+
   struct stat indexed {};  // the file the codes were read from
   std::size_t recordLength = 0;
   std::vector<double> codes;
+  std::vector<double> sampled;  // codes[0], codes[kStride], ...
   bool ascending = false;
 
   bool Matches(const struct stat& info, std::size_t length) const {
     return ascending && SameFile(info, indexed) && length == recordLength;
+  }
+
+  // The first code of `wanted` or above, in ascending codes.
+  std::vector<double>::const_iterator LowerBound(double wanted) const {
+    const auto sample =
+        static_cast<std::size_t>(std::lower_bound(sampled.begin(), sampled.end(), wanted) - sampled.begin());
+    if (sample == 0) return codes.begin();
+    // Above the sample before, at most the sample found.
+    return std::lower_bound(
+        codes.begin() + static_cast<std::ptrdiff_t>((sample - 1) * kStride),
+        codes.begin() + static_cast<std::ptrdiff_t>(std::min(codes.size(), sample * kStride)), wanted);
   }
 
   void Build(const DictionaryFile& file, std::size_t length) {
@@ -145,6 +161,8 @@ struct CodeIndex {
       codes[i] = CodeValue(std::string_view(bytes).substr(i * length, PostcodeRecord::kCodeLength));
     }
     ascending = std::is_sorted(codes.begin(), codes.end());
+    sampled.clear();
+    for (std::size_t i = 0; i < count; i += kStride) sampled.push_back(codes[i]);
     indexed = info;
     recordLength = length;
   }
@@ -156,8 +174,8 @@ struct CodeIndex {
 std::optional<std::vector<std::string>> PlacesBy(const CodeIndex& index, const DictionaryFile& file,
                                                  std::size_t length, double wanted) {
   const std::vector<double>& codes = index.codes;
-  const auto begin = index.ascending ? std::lower_bound(codes.begin(), codes.end(), wanted)
-                                     : std::find(codes.begin(), codes.end(), wanted);
+  const auto begin =
+      index.ascending ? index.LowerBound(wanted) : std::find(codes.begin(), codes.end(), wanted);
   auto end = begin;
   while (end != codes.end() && *end == wanted && end - begin < static_cast<std::ptrdiff_t>(kMostCandidates))
     ++end;

@@ -66,6 +66,26 @@ TEST_F(LookupTest, FindsEveryRecordFromFirstToLastAndNothingOutside) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+// A dictionary of many records: every code found, none between them, and a code whose
+// places run across the records where the index's search steps from one part to the next.
+TEST_F(LookupTest, ALargeDictionaryFindsEveryCodeAndNothingBetween) {
+  std::vector<std::pair<std::string, std::string>> records;
+  for (int i = 0; i < 300; ++i) {
+    const int at = i >= 62 && i <= 66 ? 62 : i;  // records 62 to 66 share one code
+    records.emplace_back(std::to_string(1000000 + 2 * at), "東京都場所" + std::to_string(i));
+  }
+  WriteDictionary(records);
+  for (int i = 0; i < 300; ++i) {
+    if (i > 62 && i <= 66) continue;
+    if (i == 62) desktop_.QueueAnswer(Answer::Yes);
+    EXPECT_EQ(Lookup(std::to_string(1000000 + 2 * i)), "東京都場所" + std::to_string(i)) << i;
+    EXPECT_EQ(Lookup(std::to_string(1000001 + 2 * i)), "") << i;
+  }
+  EXPECT_EQ(Lookup("0999999"), "");
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_THAT(Boxes()[0], HasSubstr("は下記の 5 件"));
+}
+
 TEST_F(LookupTest, EmptyMissingAndUnreachableDictionaries) {
   EXPECT_EQ(Lookup("1000001"), "");
   EXPECT_TRUE(fs::exists(Ubin("vkrubin.dic"))) << "the open creates an empty dictionary";

@@ -710,8 +710,8 @@ TEST_F(ScenarioTest, ASheetOfABatchRunWritesItsFilesAndLooksNothingUpAgain) {
     more += added;
     if (added != 0) calls += " " + name + " " + std::to_string(static_cast<double>(added) / 20);
   }
-  // Each of a sheet's two files: the name looked at, the temporary made, written, closed
-  // and renamed.
+  // Each of a sheet's two files: its folder looked at, the temporary made, written,
+  // closed and renamed.
   EXPECT_LE(more, 20 * 10) << "calls per sheet:" << calls;
 }
 

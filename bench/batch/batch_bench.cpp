@@ -4,6 +4,12 @@
 // wall time, CPU time of the whole process, and the run's peak memory and bytes written.
 // The data folder holds the batch list alone, as on a machine just set up: no stock
 // pictures and no postcode dictionary.
+//
+// A sheet asks the system for its two files alone, five calls each (the folder looked at,
+// the temporary file made, written, closed and renamed: the scenario tests hold it to
+// that), and hands its two files to the PDF device's threads and takes them back, about
+// six futex calls; `perf stat -e raw_syscalls:sys_enter -e syscalls:sys_enter_futex`
+// over the bench counts them without slowing the run as strace does.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>

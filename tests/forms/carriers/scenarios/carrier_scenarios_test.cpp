@@ -711,8 +711,9 @@ TEST_F(ScenarioTest, ASheetOfABatchRunWritesItsFilesAndLooksNothingUpAgain) {
     if (added != 0) calls += " " + name + " " + std::to_string(static_cast<double>(added) / 20);
   }
   // Each of a sheet's two files: its folder looked at, the temporary made, written,
-  // closed and renamed.
-  EXPECT_LE(more, 20 * 10) << "calls per sheet:" << calls;
+  // closed and renamed; and now and then a call of the run's own that is no sheet's (a
+  // sanitizer's, the event loop's), far fewer than one a sheet.
+  EXPECT_LE(more, 20 * 10 + 10) << "calls per sheet:" << calls;
 }
 
 }  // namespace

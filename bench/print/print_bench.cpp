@@ -196,7 +196,8 @@ void BM_RenderWaybillPdfGroup(benchmark::State& state) {
 BENCHMARK(BM_RenderWaybillPdfGroup)->Unit(benchmark::kMillisecond);
 
 // A batch run: build, print command, next row; every document its own PDF and JSON,
-// each print command answering once its files are written.
+// each print command answering once its files are written. The CPU time is the whole
+// process's, the device's own threads included.
 void BM_BatchPrintToPdf(benchmark::State& state) {
   const int documents = static_cast<int>(state.range(0));
   Folder folder;
@@ -223,6 +224,7 @@ BENCHMARK(BM_BatchPrintToPdf)
     ->Arg(3000)
     ->Iterations(1)
     ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
 // The first print of a run into a folder that earlier runs filled: the device reads the

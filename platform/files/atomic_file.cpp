@@ -12,12 +12,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <random>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/files/fault.h"
 #include "platform/files/file_error.h"
+#include "platform/files/lookup_memory.h"
 #include "platform/files/paths.h"
 #include "platform/files/regular_file.h"
 
@@ -92,19 +96,97 @@ std::optional<fs::path> WriteTarget(const fs::path& absolute) {
   return real;
 }
 
+// A folder held open, shared by the writes that use it.
+using HeldFolder = std::shared_ptr<const Fd>;
+
+HeldFolder Hold(Fd folder) {
+  return folder ? std::make_shared<const Fd>(std::move(folder)) : nullptr;
+}
+
+// The folders written in during the run of work under way (lookup_memory.h), held open
+// so that a run writing many files into a folder opens the folder once. Each write still
+// looks once at the folder's path: a folder moved away or replaced since is let go of,
+// and the write finds what is there now. Writes on several threads share them.
+class KeptFolders {
+ public:
+  // How a kept folder is told to be still the one at its path.
+  enum class Look {
+    kThroughLinks,  // the path taken as the write takes it, every link followed
+    kEntry,         // the entry itself, not followed: a folder right below the data folder
+  };
+
+  HeldFolder Find(const fs::path& folder) {
+    Entry kept;
+    {
+      std::lock_guard lock(mutex_);
+      if (!Current()) return nullptr;
+      const auto found = std::find_if(folders_.begin(), folders_.end(),
+                                      [&](const Entry& entry) { return entry.path == folder; });
+      if (found == folders_.end()) return nullptr;
+      kept = *found;
+    }
+    struct stat now {};
+    const int looked = kept.look == Look::kEntry ? lstat(folder.c_str(), &now) : stat(folder.c_str(), &now);
+    if (looked == 0 && now.st_dev == kept.device && now.st_ino == kept.inode) return kept.held;
+    std::lock_guard lock(mutex_);
+    std::erase_if(folders_, [&](const Entry& entry) { return entry.held == kept.held; });
+    return nullptr;
+  }
+
+  void Keep(const fs::path& folder, HeldFolder held, Look look) {
+    struct stat info {};
+    if (fstat(held->get(), &info) != 0) return;
+    std::lock_guard lock(mutex_);
+    if (!Current()) return;
+    if (folders_.size() == kMost) folders_.erase(folders_.begin());
+    folders_.push_back({folder, std::move(held), look, info.st_dev, info.st_ino});
+  }
+
+ private:
+  static constexpr std::size_t kMost = 4;
+
+  struct Entry {
+    fs::path path;
+    HeldFolder held;
+    Look look = Look::kThroughLinks;
+    dev_t device = 0;
+    ino_t inode = 0;
+  };
+
+  // Whether a run of work keeps folders now; what an earlier one kept is let go.
+  bool Current() {
+    if (stamp_.Fresh()) return true;
+    folders_.clear();
+    stamp_.Stamp();
+    return stamp_.Fresh();
+  }
+
+  std::mutex mutex_;
+  std::vector<Entry> folders_;
+  LookupStamp stamp_;
+};
+
+KeptFolders& Kept() {
+  static KeptFolders folders;
+  return folders;
+}
+
 // The folder a file is replaced in, held open, the file's name in it and what is
 // there now.
 struct Place {
-  Fd folder;
+  HeldFolder folder;
+  bool kept = false;  // the folder was found earlier in the run of work
   std::string name;
   bool exists = false;
   struct stat old {};
+
+  int Folder() const { return folder ? folder->get() : -1; }
 };
 
 // Looks up `name` in the open folder (following a link when `follow`). False when
 // the lookup failed for another reason than a missing file.
 bool LookUp(Place& place, bool follow) {
-  if (fstatat(place.folder.get(), place.name.c_str(), &place.old, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0) {
+  if (fstatat(place.Folder(), place.name.c_str(), &place.old, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0) {
     place.exists = true;
     return true;
   }
@@ -129,21 +211,36 @@ Fd OpenBeneath(int data, const fs::path& below) {
 // way leads out of it) and the name looked at without following a link. Nothing when
 // this cannot be told so (the file is a link, a link leads out of the data folder or
 // the system lacks openat2): the write then resolves every link as WriteTarget does.
-std::optional<Place> QuickPlace(const fs::path& absolute) {
+// Within a run of work the folder opened is kept for the run's further writes. A new
+// file that never takes another's name (`lookAtName` false) leaves the name unlooked at:
+// its rename tells whether the name is taken.
+std::optional<Place> QuickPlace(const fs::path& absolute, bool lookAtName) {
   Place place;
   place.name = absolute.filename().string();
   if (place.name.empty() || place.name == "." || place.name == "..") return std::nullopt;
   const fs::path folder = absolute.parent_path();
-  if (std::optional<fs::path> data = CurrentDataFolder(); data && Inside(absolute, *data)) {
-    const fs::path below = folder.lexically_relative(*data);
-    if (below.empty()) return std::nullopt;
-    Fd dataFolder = OpenFolder(AT_FDCWD, data->c_str());
-    if (!dataFolder) return std::nullopt;
-    place.folder = below == "." ? std::move(dataFolder) : OpenBeneath(dataFolder.get(), below);
-  } else {
-    place.folder = OpenFolder(AT_FDCWD, folder.c_str());
+  const std::optional<fs::path> data = CurrentDataFolder();
+  const bool inData = data && Inside(absolute, *data);
+  const fs::path below = inData ? folder.lexically_relative(*data) : fs::path();
+  if (inData && below.empty()) return std::nullopt;
+  // Kept: a folder outside the data folder, looked at as its path leads; the data folder
+  // and the folders right in it, by their entries (one deeper would need every link on the
+  // way looked at, as the folder's opening below the data folder does).
+  const bool keepable = !inData || below == "." || std::next(below.begin()) == below.end();
+  const auto look = inData && below != "." ? KeptFolders::Look::kEntry : KeptFolders::Look::kThroughLinks;
+  place.folder = keepable ? Kept().Find(folder) : nullptr;
+  place.kept = place.folder != nullptr;
+  if (!place.kept) {
+    if (inData) {
+      Fd dataFolder = OpenFolder(AT_FDCWD, data->c_str());
+      if (!dataFolder) return std::nullopt;
+      place.folder = Hold(below == "." ? std::move(dataFolder) : OpenBeneath(dataFolder.get(), below));
+    } else {
+      place.folder = Hold(OpenFolder(AT_FDCWD, folder.c_str()));
+    }
+    if (place.folder && keepable) Kept().Keep(folder, place.folder, look);
   }
-  if (!place.folder || !LookUp(place, false)) return std::nullopt;
+  if (!place.folder || (lookAtName && !LookUp(place, false))) return std::nullopt;
   if (place.exists && S_ISLNK(place.old.st_mode)) return std::nullopt;
   return place;
 }
@@ -152,7 +249,7 @@ std::optional<Place> QuickPlace(const fs::path& absolute) {
 // the superuser, whom the system would let write it.
 bool ReadOnly(const Place& place) {
   if (geteuid() == 0) return (place.old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-  return faccessat(place.folder.get(), place.name.c_str(), W_OK, 0) != 0 && errno == EACCES;
+  return faccessat(place.Folder(), place.name.c_str(), W_OK, 0) != 0 && errno == EACCES;
 }
 
 // The process's umask, read once: the program never changes it.
@@ -292,12 +389,13 @@ bool WriteFileAtomic(const fs::path& requested, std::string_view bytes, std::str
   std::optional<fs::path> target;
   auto shown = [&] { return target ? *target : RealPath(absolute); };
   auto failure = [&](int errnoValue, std::optional<fs::path> named = std::nullopt) {
+    ForgetLookups();  // whatever was found about the files is looked for again
     SetError(error, named ? *named : shown(), errnoValue);
     errno = errnoValue;
     return false;
   };
 
-  std::optional<Place> place = QuickPlace(absolute);
+  std::optional<Place> place = QuickPlace(absolute, ifExists == IfExists::kReplace);
   int folderErrno = 0;
   if (!place) {
     target = WriteTarget(absolute);
@@ -305,7 +403,7 @@ bool WriteFileAtomic(const fs::path& requested, std::string_view bytes, std::str
     place.emplace();
     place->name = target->filename().string();
     place->exists = stat(target->c_str(), &place->old) == 0;
-    place->folder = OpenFolder(AT_FDCWD, target->parent_path().c_str());
+    place->folder = Hold(OpenFolder(AT_FDCWD, target->parent_path().c_str()));
     folderErrno = errno;
   }
 
@@ -324,9 +422,14 @@ bool WriteFileAtomic(const fs::path& requested, std::string_view bytes, std::str
   }
   if (!place->folder) return failure(folderErrno);
 
-  const int folder = place->folder.get();
+  const int folder = place->Folder();
   std::string temporary;
   Fd file = MakeTemporary(folder, mode, temporary);
+  if (!file && place->kept && errno == ENOENT) {
+    // The folder kept for the run has gone since it was looked at: it is found again.
+    ForgetLookups();
+    return WriteFileAtomic(requested, bytes, error, durability, ifExists);
+  }
   if (!file) return failure(errno);
 
   auto fail = [&](int savedErrno) {

@@ -46,6 +46,10 @@ enum class IfExists {
 //
 // With IfExists::kKeep nothing is replaced: a name that is taken, also by a file made
 // while this one was written, fails the write (EEXIST) and stays as it was.
+//
+// Within a run of work (lookup_memory.h) the folder is held open for the run's further
+// writes, each of which still looks once at the folder's path; a failed write forgets
+// what the run had found.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr,
                      Durability durability = Durability::kRecord, IfExists ifExists = IfExists::kReplace);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/desktop/desktop.h"
+#include "platform/files/lookup_memory.h"
 #include "platform/forms/edit_box.h"
 #include "platform/forms/form_registry.h"
 
@@ -106,7 +107,10 @@ void Form::ShowModal() {
   Program::Forms().Opened(*this, true);
   SetVisible(true);
   if (loaded_ && active_ == nullptr) FocusFirst();
-  if (loaded_ && IsModal()) desktop::Current().RunModal(*this);
+  if (loaded_ && IsModal()) {
+    desktop::Current().RunModal(*this);
+    files::ForgetLookups();  // the operator worked in the form: the files may have changed
+  }
 }
 
 void Form::Hide() {

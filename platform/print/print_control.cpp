@@ -77,6 +77,7 @@ std::vector<std::string> PrintControl::Devices() const {
 bool PrintControl::PrintDialog(int /*flags*/) {
   desktop::PrinterDialogRequest request{Devices(), device_};
   std::optional<std::string> chosen = desktop::Current().PrinterDialog(request);
+  files::ForgetLookups();  // the files may have changed while the dialog was up
   if (!chosen) return false;
   // A desktop that hands back a device the run does not have leaves the device as it was.
   SetDevice(*chosen);
@@ -158,15 +159,28 @@ bool PrintControl::SetText(std::string_view text, double fitWidth) {
 bool PrintControl::DrawPicture(std::string_view systemPath) {
   if (!open_) return false;
   if (!(pictureRight_ > pictureLeft_ && pictureBottom_ > pictureTop_)) return false;
-  std::filesystem::path path = files::ResolvePath(systemPath);
-  if (!Readable(path)) return false;
+  const FoundPicture& picture = FindPicture(systemPath);
+  if (!picture.readable) return false;
   // Behind the page: after the pictures drawn so far, before every text.
   auto& items = open_->pages.back().items;
   auto at = items.begin();
   while (at != items.end() && std::holds_alternative<PictureItem>(*at)) ++at;
-  items.insert(at, PictureItem{BaseName(systemPath), std::move(path), pictureLeft_, pictureTop_,
-                               pictureRight_, pictureBottom_});
+  items.insert(at, PictureItem{BaseName(systemPath), picture.path, pictureLeft_, pictureTop_, pictureRight_,
+                               pictureBottom_});
   return true;
+}
+
+const PrintControl::FoundPicture& PrintControl::FindPicture(std::string_view systemPath) {
+  if (!picturesFound_.Fresh()) {
+    pictures_.clear();
+    picturesFound_.Stamp();
+  }
+  for (const FoundPicture& found : pictures_) {
+    if (found.systemPath == systemPath) return found;
+  }
+  std::filesystem::path path = files::ResolvePath(systemPath);
+  const bool readable = Readable(path);
+  return pictures_.emplace_back(FoundPicture{std::string(systemPath), std::move(path), readable});
 }
 
 bool PrintControl::DrawBox(double left, double top, double right, double bottom,

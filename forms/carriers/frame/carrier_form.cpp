@@ -9,6 +9,7 @@
 #include "forms/carriers/frame/printer_memory.h"
 #include "forms/services/main_window_services.h"
 #include "platform/desktop/desktop.h"
+#include "platform/files/lookup_memory.h"
 #include "platform/files/paths.h"
 #include "platform/program/program.h"
 #include "platform/text/trim.h"
@@ -174,7 +175,7 @@ void CarrierForm::BuildPage() {
   deviceRefused_ = false;
 
   // The printer the form used last. A file shorter than one record is new: nothing to say.
-  PrinterMemory memory(spec_.printerFile);
+  PrinterMemory& memory = printerMemory_;
   if (memory.Recall(printer) == PrinterRecall::Failed) {
     desktop::MsgBox(kPrinterError, desktop::Buttons::Ok, "");
     memory.Forget();
@@ -292,6 +293,8 @@ void CarrierForm::InsertHistoryEntry() {
 }
 
 CarrierForm::Press CarrierForm::PrintPress() {
+  // The copies are one run of work: what their builds look for is found once.
+  const files::LookupRun run;
   const Press press = PrintCopies();
   // A press that sent nothing to the printer, or whose printing failed, is no print: no
   // entry.

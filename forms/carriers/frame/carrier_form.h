@@ -5,6 +5,7 @@
 
 #include "control/host/kz_tovel.h"
 #include "forms/carriers/frame/carrier_form_spec.h"
+#include "forms/carriers/frame/printer_memory.h"
 #include "forms/carriers/layout/carrier_page.h"
 #include "platform/forms/form.h"
 #include "platform/forms/static_controls.h"
@@ -107,6 +108,7 @@ class CarrierForm : public forms::Form {
   bool IsBlueRow(int row) const;
 
   const CarrierFormSpec& spec_;
+  PrinterMemory printerMemory_{spec_.printerFile};
   bool batch_ = false;
   bool stepping_ = false;
   bool printerFileTold_ = false;  // the printer-name file could not be written, and the operator knows

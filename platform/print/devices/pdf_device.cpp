@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/files/fault.h"
+#include "platform/files/lookup_memory.h"
 #include "platform/files/paths.h"
 #include "platform/print/devices/cups_device.h"
 #include "platform/print/render/renderer.h"
@@ -105,15 +106,19 @@ std::filesystem::path PdfDevice::Folder() const {
 }
 
 int PdfDevice::State() const {
+  // Within a run of work the folder is asked once; a document that cannot be written
+  // has it asked again.
+  if (stateFound_.Fresh()) return state_;
+  stateFound_.Stamp();
   const std::filesystem::path folder = Folder();
   // With a separator at its end the path names a folder or nothing: one call tells that
   // the folder is there and can be written.
   const std::string asFolder = folder.native() + '/';
-  if (::access(asFolder.c_str(), W_OK | X_OK) == 0) return kStateReady;
-  if (errno != ENOENT) return kStateUnavailable;
+  if (::access(asFolder.c_str(), W_OK | X_OK) == 0) return state_ = kStateReady;
+  if (errno != ENOENT) return state_ = kStateUnavailable;
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  return ::access(asFolder.c_str(), W_OK | X_OK) == 0 ? kStateReady : kStateUnavailable;
+  return state_ = ::access(asFolder.c_str(), W_OK | X_OK) == 0 ? kStateReady : kStateUnavailable;
 }
 
 std::string PdfDevice::FailedTarget() const {
@@ -210,6 +215,8 @@ bool PdfDevice::EndSending() {
     Name(job, job.number + 1, job.pdf.parent_path());
     WriteHere(job);
   }
+  // A document not written: the folder, and whatever else was found, is looked at anew.
+  if (!job.pdfWritten || (displayLists_ && !job.listWritten)) files::ForgetLookups();
   if (!job.pdfWritten) {
     if (job.listWritten) std::filesystem::remove(job.json, ignored);
     lastError_ = job.pdfError;

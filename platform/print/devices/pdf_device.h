@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/lookup_memory.h"
 #include "platform/print/device.h"
 #include "platform/print/devices/side_thread.h"
 
@@ -46,7 +47,8 @@ class PdfDevice : public Device {
   PdfDevice& operator=(const PdfDevice&) = delete;
 
   const std::string& Name() const override { return name_; }
-  // Ready when the output folder exists (it is created when missing) and can be written.
+  // Ready when the output folder exists (it is created when missing) and can be written;
+  // asked once within a run of work (files::LookupRun).
   int State() const override;
   bool Print(const Document& document) override;
   // The output folder when it cannot be written, else the file that could not be.
@@ -83,6 +85,8 @@ class PdfDevice : public Device {
 
   std::string name_ = kPdfDeviceName;
   std::filesystem::path folder_;
+  mutable int state_ = kStateUnavailable;  // as found within the run of work under way
+  mutable files::LookupStamp stateFound_;
   bool displayLists_;
   bool folderRead_ = false;  // the numbers the folder held are counted on from
   int counter_ = 0;          // the number of the document written last

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/files/fault.h"
+#include "platform/files/lookup_memory.h"
 #include "platform/files/regular_file.h"
 #include "tests/platform/files/files_fixture.h"
 #include "tests/support/limited_child.h"
@@ -195,6 +196,29 @@ TEST_F(AtomicFileTest, NothingInTheDataFolderIsWrittenThroughALinkLeadingOutOfIt
   fs::create_symlink(outside / "passwd", root_ / "chosen.csv");
   EXPECT_TRUE(WriteFileAtomic(root_ / "chosen.csv", "chosen"));
   EXPECT_EQ(Contents(outside / "passwd"), "chosen");
+}
+
+// Within a run of work the folder written in is opened once; one that went away since
+// (removed and made again, moved away and another made in its place, inside the data
+// folder or outside it) is found again, and nothing more lands in the old one.
+TEST_F(AtomicFileTest, WithinARunAFolderThatWentAwayIsFoundAgain) {
+  const LookupRun run;
+  for (const fs::path& out : {data_ / "out", root_ / "elsewhere"}) {
+    SCOPED_TRACE(out.string());
+    const fs::path moved = out.string() + ".moved";
+    fs::create_directories(out);
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomic(out / "0001.pdf", "one", &error, Durability::kOutput)) << error;
+    fs::remove_all(out);
+    fs::create_directories(out);
+    ASSERT_TRUE(WriteFileAtomic(out / "0002.pdf", "two", &error, Durability::kOutput)) << error;
+    fs::rename(out, moved);
+    fs::create_directories(out);
+    ASSERT_TRUE(WriteFileAtomic(out / "0003.pdf", "three", &error, Durability::kOutput)) << error;
+    ASSERT_TRUE(WriteFileAtomic(out / "0004.pdf", "four", &error, Durability::kOutput)) << error;
+    EXPECT_EQ(Names(moved), std::vector<std::string>{"0002.pdf"});
+    EXPECT_EQ(Names(out), (std::vector<std::string>{"0003.pdf", "0004.pdf"}));
+  }
 }
 
 // A read-only file (as copies from Windows media arrive) reads, and is not replaced.

@@ -184,6 +184,25 @@ TEST_F(BatchPrintingTest, OneByOneAsksPerRowWithTrimmedNames) {
   EXPECT_EQ(f.rowsBeforePrint, (std::vector<int>{1, 2, 3}));
 }
 
+// A run finds what it needs of the files once, and looks again after every question: a
+// stock picture copied in while a row's question was up is on the next row's page.
+TEST_F(BatchPrintingTest, AFileCopiedInWhileARowsQuestionIsUpIsFoundForTheNextRow) {
+  fs::remove(folder_ / "試験.bmp");
+  AddBatchRow("一郎", "", "", true);
+  AddBatchRow("二郎", "", "", true);
+  TestCarrier& f = OpenInBatchMode();
+  f.beforeRowPrint = [&](int row) {
+    if (row == 2) std::ofstream(folder_ / "試験.bmp") << "BM";
+  };
+  desktop_.QueueAnswer(Answer::No, "一括実行");
+  desktop_.QueueAnswer(Answer::No);
+  desktop_.QueueAnswer(Answer::No);
+  f.pictured.clear();
+  f.Command1_Click();
+  // The first row previewed before the mode question, then each row before its question.
+  EXPECT_EQ(f.pictured, (std::vector<bool>{false, false, true}));
+}
+
 TEST_F(BatchPrintingTest, ClosingCountAddsTheCopiesSent) {
   AddBatchRow("一郎", "", "1", true);
   AddBatchRow("二郎", "", "3", true);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -214,6 +215,8 @@ class TestCarrier : public CarrierForm {
  public:
   explicit TestCarrier(const CarrierFormSpec& formRow) : CarrierForm(formRow) {}
   std::vector<int> layoutPasses;
+  // Per build, whether its page held a stock picture when the layout began.
+  std::vector<bool> pictured;
   std::vector<int> loadedRows;
   std::vector<int> rowsBeforePrint;
   std::function<void(int row)> beforeRowPrint;  // what happens between two rows of a batch run
@@ -221,6 +224,10 @@ class TestCarrier : public CarrierForm {
  protected:
   void Layout(CarrierPage& page) override {
     layoutPasses.push_back(PassMode);
+    const auto& items = page.printer.Open()->pages.at(0).items;
+    pictured.push_back(std::any_of(items.begin(), items.end(), [](const print::PageItem& item) {
+      return std::holds_alternative<print::PictureItem>(item);
+    }));
     page.printer.SetCurrentX(page.X(10));
     page.printer.SetCurrentY(page.Y(2));
     page.printer.SetText("試験");

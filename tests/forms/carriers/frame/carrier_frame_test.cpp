@@ -166,6 +166,24 @@ TEST_F(CarrierFrameTest, PrinterNameFileSelectsTheRememberedPrinterAndKeepsTheCh
   EXPECT_EQ(CountBoxes(Boxes(), "ﾌﾟﾘﾝﾀ選択ｴﾗｰ"), 0);
 }
 
+// A press finds what its builds need of the files once; the next press looks again, so
+// a stock picture copied in and a printer-name file changed in between are found.
+TEST_F(CarrierFrameTest, APressFindsWhatChangedSinceThePressBefore) {
+  fs::remove(folder_ / "試験.bmp");
+  desktop_.QueueAnswer(Answer::No);  // not cool
+  TestCarrier& f = Open();
+  f.prp_Click();
+  EXPECT_EQ(Picture(f.VSPrinter1->Built()), nullptr);
+  EXPECT_EQ(printerA_->printed.size(), 1u);
+
+  std::ofstream(folder_ / "試験.bmp") << "BM";
+  std::ofstream(folder_ / "vkrtest.vkr") << Record("PrinterB");
+  f.prp_Click();
+  EXPECT_NE(Picture(f.VSPrinter1->Built()), nullptr);
+  EXPECT_EQ(printerB_->printed.size(), 1u);
+  EXPECT_EQ(printerA_->printed.size(), 1u);
+}
+
 TEST_F(CarrierFrameTest, VanishedPrinterIsReportedOnceAndRewritten) {
   std::ofstream(folder_ / "vkrtest.vkr") << Record("Gone");
   TestCarrier& f = Open();

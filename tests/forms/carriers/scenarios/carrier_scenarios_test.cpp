@@ -3,15 +3,20 @@
 // close it. The printed files are then read back: one page per print command, the parties
 // and goods where the display list says, on the stock. The Sagawa and Yu-Pack forms' further
 // scripts cover their questions, a cancelled printer dialog, batch printing and quilmar.
+// A batch run's system calls are counted with strace on the player run as a process.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -32,6 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kScripts = fs::path(TARVEX_TEST_DATA);
+const char* const kStrace = "/usr/bin/strace";
 // Half a millimetre, in points.
 constexpr double kTolerance = 1.5;
 
@@ -615,6 +621,99 @@ TEST_F(ScenarioTest, YuPackInTheEarlierEdition) {
     EXPECT_EQ(absent.exitCode, play::kScriptError);
     EXPECT_THAT(absent.FailureText(), ::testing::HasSubstr(std::string("OKyuupak2 has no control ") + control));
   }
+}
+
+// --- What a batch run asks of the system ---------------------------------------------------
+
+// The system calls a run made, by name, from strace's summary; nothing when there are none.
+std::optional<std::map<std::string, long>> SummedCalls(const fs::path& summary) {
+  std::ifstream in(summary);
+  std::map<std::string, long> calls;
+  for (std::string line; std::getline(in, line);) {
+    // "% time  seconds  usecs/call  calls  [errors]  syscall": the counted rows.
+    std::istringstream fields(line);
+    std::string first;
+    fields >> first;
+    if (first.empty() || std::isdigit(static_cast<unsigned char>(first[0])) == 0) continue;
+    std::vector<std::string> rest;
+    for (std::string field; fields >> field;) rest.push_back(field);
+    if (rest.size() < 4 || rest.back() == "total") continue;
+    calls[rest.back()] = std::stol(rest[2]);
+  }
+  if (calls.empty()) return std::nullopt;
+  return calls;
+}
+
+// The Yamato batch run over `rows` shipments, each to another postcode, on a data folder
+// that holds nothing else, the player run as a process of its own under strace: the calls
+// of the whole run, apart from those that hand work between threads (futex) and manage
+// memory. Nothing when the run failed or did not print every row.
+std::optional<std::map<std::string, long>> TracedBatchRun(const fs::path& data, const fs::path& out,
+                                                          int rows) {
+  static const char* const kPostcodes[] = {"100-0005", "530-0001", "450-0002", "812-0011", "060-0005"};
+  std::string list;
+  for (int row = 1; row <= rows; ++row) {
+    list += main_window::testing::ListLine({{1, "山田商店"},
+                                            {5, "530-0001"},
+                                            {6, "大阪府大阪市北区梅田"},
+                                            {21, "受取人" + std::to_string(row)},
+                                            {25, kPostcodes[row % 5]},
+                                            {26, "東京都千代田区丸の内"},
+                                            {41, "書籍"},
+                                            {48, "1"}});
+  }
+  // Each run on a data folder of its own making, so that runs start alike.
+  fs::remove_all(data);
+  fs::create_directories(data);
+  fs::remove_all(out);
+  std::ofstream(data / "TOOKRIDD9.vkr", std::ios::binary) << list;
+  const fs::path summary = out.string() + ".calls";
+  const fs::path script = kScripts / "yamato_batch.play";
+  const pid_t child = fork();
+  if (child == 0) {
+    // LeakSanitizer cannot work under a tracer.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", ((asan != nullptr ? std::string(asan) + ":" : "") + "detect_leaks=0").c_str(), 1);
+    execl(kStrace, kStrace, "-f", "-qq", "-c", "-o", summary.c_str(), TARVEX_PLAY_PROGRAM, "--data",
+          data.c_str(), "--out", out.c_str(), script.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return std::nullopt;
+  std::optional<std::map<std::string, long>> calls = SummedCalls(summary);
+  fs::remove(summary);
+  int pdfs = 0;
+  for (const auto& entry : fs::directory_iterator(out)) pdfs += entry.path().extension() == ".pdf";
+  if (!calls || pdfs != rows) return std::nullopt;
+  for (const char* name : {"futex", "brk", "mmap", "munmap", "mremap", "madvise", "mprotect"})
+    calls->erase(name);
+  return calls;
+}
+
+// A sheet of a batch run writes its PDF and its display list and looks nothing up again
+// that the run has found before: the printer-name file, the stock picture and the postcode
+// dictionary that are not there, the output folder. Skipped where strace is missing or may
+// not trace.
+TEST_F(ScenarioTest, ASheetOfABatchRunWritesItsFilesAndLooksNothingUpAgain) {
+  if (access(kStrace, X_OK) != 0) GTEST_SKIP() << "no strace";
+  if (std::system("/usr/bin/strace -qq -o /dev/null /bin/true") != 0)
+    GTEST_SKIP() << "strace may not trace here";
+  const auto ten = TracedBatchRun(data_, out_, 10);
+  const auto thirty = TracedBatchRun(data_, out_, 30);
+  ASSERT_TRUE(ten && thirty) << "the traced runs failed: see " << out_;
+  long more = 0;
+  std::string calls;
+  for (const auto& [name, count] : *thirty) {
+    const auto before = ten->find(name);
+    const long added = count - (before == ten->end() ? 0 : before->second);
+    more += added;
+    if (added != 0) calls += " " + name + " " + std::to_string(static_cast<double>(added) / 20);
+  }
+  // Each of a sheet's two files: its folder looked at, the temporary made, written,
+  // closed and renamed; and now and then a call of the run's own that is no sheet's (a
+  // sanitizer's, the event loop's), far fewer than one a sheet.
+  EXPECT_LE(more, 20 * 10 + 10) << "calls per sheet:" << calls;
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "forms/postcode/tuubin.h"
 #include "forms/postcode/vkru.h"
 #include "platform/desktop/scripted_desktop.h"
+#include "platform/files/lookup_memory.h"
 #include "platform/files/paths.h"
 #include "platform/forms/form_registry.h"
 #include "platform/forms/operator_input.h"
@@ -196,6 +197,23 @@ void BM_LookupOnePlace(benchmark::State& state) {
   TimeLookups(state, single);
 }
 BENCHMARK(BM_LookupOnePlace)->Unit(benchmark::kMicrosecond);
+
+// The same lookups within a run of work, as a batch run makes them: the dictionary found
+// at the run's first lookup is read without a look at where it stands.
+void BM_LookupOnePlaceInRun(benchmark::State& state) {
+  NationalFile& national = National();
+  if (!national.ready) return state.SkipWithError("13TOKYO.CSV not found");
+  EnsureDictionary(national);
+  std::map<std::string, int> places;
+  for (const std::string& code : national.codes) ++places[code];
+  std::vector<std::string> single;
+  for (const auto& [code, count] : places) {
+    if (count == 1) single.push_back(code);
+  }
+  files::LookupRun run;
+  TimeLookups(state, single);
+}
+BENCHMARK(BM_LookupOnePlaceInRun)->Unit(benchmark::kMicrosecond);
 
 // What a lookup cannot do without, for comparison in the same run: one look at the
 // dictionary where it stands (stat) and one read of a code's records from the file held

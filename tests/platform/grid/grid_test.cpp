@@ -310,7 +310,7 @@ TEST(GridStorage, ReadsAsIfEveryCellWereStored) {
   for (int step = 0; step < 4000; ++step) {
     const int rows = static_cast<int>(table.size());
     const int cols = width;
-    const int op = rows == 0 ? 6 : pick(10);
+    const int op = rows == 0 ? 6 : pick(11);
     const std::string& text = texts[pick(3)];
     if (op == 0) {
       const int row = pick(rows), col = pick(cols);
@@ -353,6 +353,14 @@ TEST(GridStorage, ReadsAsIfEveryCellWereStored) {
       grid.RemoveRows(gone);
       table.erase(table.begin() + std::max(a, b));
       if (a != b) table.erase(table.begin() + std::min(a, b));
+    } else if (op == 10) {
+      const int from = pick(cols), to = pick(cols);
+      grid.MoveCol(from, to);
+      for (auto& row : table) {
+        const Cell moved = row[from];
+        row.erase(row.begin() + from);
+        row.insert(row.begin() + to, moved);
+      }
     } else {
       grid.Select(0, 0, rows - 1, cols - 1);
       const std::string clip = grid.Clip();
@@ -383,8 +391,8 @@ TEST(GridStorage, ReadsAsIfEveryCellWereStored) {
 }
 
 // A 501-column work grid and a 51-column list painted in bands as the main window
-// paints them: the empty cells after a row's text cost nothing, a band to the last
-// column costs one look per row, and the columns after the text read empty and plain.
+// paints them: the empty cells after a row's text cost nothing, a band costs one look
+// per row however wide it is, and the columns after the text read empty and plain.
 TEST(GridStorage, EmptyCellsAfterTheTextAreNotStored) {
   Grid work(1001, 501);
   for (int row = 1; row <= 1000; ++row) {
@@ -399,7 +407,7 @@ TEST(GridStorage, EmptyCellsAfterTheTextAreNotStored) {
   list.SetCellBackColor({1, 0, 1000, 20}, Rgb(1, 1, 1));
   list.SetCellBackColor({1, 21, 1000, 29}, Rgb(2, 2, 2));
   list.SetCellBackColor({1, 30, 1000, 50}, Rgb(3, 3, 3));
-  EXPECT_EQ(list.StoredCells(), 1000u * (6 + 30));  // texts to column 5, looks to column 29
+  EXPECT_EQ(list.StoredCells(), 1000u * (6 + 3));  // texts to column 5, a look per band
   EXPECT_EQ(list.ShownBackColor(7, 50), Rgb(3, 3, 3));
   EXPECT_EQ(list.ShownBackColor(7, 29), Rgb(2, 2, 2));
   // Emptied again: the row is back to no stored cells.

@@ -223,11 +223,6 @@ bool Grid::SetRowTexts(int row, int firstCol, std::span<const std::string_view> 
   return true;
 }
 
-int Grid::TextEnd(int row) const {
-  if (row < 0 || row >= Rows()) return 0;
-  return static_cast<int>(rows_[static_cast<std::size_t>(row)].texts.size());
-}
-
 bool Grid::InRange(const CellRange& range) const {
   const CellRange r = range.Normalized();
   return IsCell(r.row1, r.col1) && IsCell(r.row2, r.col2);

@@ -56,9 +56,11 @@ class Grid {
   // Cells firstCol, firstCol + 1, ... of the row take the texts in turn, with one notice;
   // false, with nothing written, when they would reach past the last column.
   bool SetRowTexts(int row, int firstCol, std::span<const std::string_view> texts);
-  // One past the row's last column holding text: the cells from there on are empty.
-  // 0 for an empty row and for a row the grid lacks.
-  int TextEnd(int row) const;
+  // Calls visit(col, text) for each cell of the row that holds text, left to right:
+  // the columns a row holds text in, without a look at every cell of the grid's width.
+  // The visit may change looks, not texts.
+  template <class Visit>
+  void ForEachText(int row, Visit&& visit) const;
 
   // --- Current cell and selection ----------------------------------------------
   // Row and Col are the current cell, RowSel and ColSel the other end of the
@@ -338,6 +340,15 @@ class Grid {
   // Expires with the grid, so that a gesture stops when a handler destroyed it.
   std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
+
+template <class Visit>
+void Grid::ForEachText(int row, Visit&& visit) const {
+  if (row < 0 || row >= Rows()) return;
+  const std::vector<CellText>& texts = rows_[static_cast<std::size_t>(row)].texts;
+  for (std::size_t col = 0; col < texts.size(); ++col) {
+    if (!texts[col].empty()) visit(static_cast<int>(col), texts[col].Text());
+  }
+}
 
 // Counts what the rows appended to a grid take in memory, so that a reader filling the
 // grid from a file can stop before they take more than it allows: the rows appended since

@@ -4,7 +4,6 @@
 
 #include "platform/text/cp932.h"
 #include "platform/text/lookalikes.h"
-#include "platform/text/utf8.h"
 
 namespace tarvex::text {
 
@@ -69,17 +68,7 @@ void AppendForeignText(std::string_view piece, bool utf8, std::string& out) {
     out += ReplaceUnencodable(MapLookalikes(piece));
     return;
   }
-  const std::string text = DecodeCp932(piece);
-  // A byte that did not decode reads as U+FFFD, which code page 932 cannot hold.
-  out.reserve(out.size() + text.size());
-  for (std::size_t pos = 0; pos < text.size();) {
-    const std::size_t start = pos;
-    if (NextChar(text, pos) == kReplacementChar) {
-      out += '?';
-    } else {
-      out.append(text, start, pos - start);
-    }
-  }
+  AppendDecodedCp932(piece, "?", out);
 }
 
 std::string DecodeForeignText(std::string_view bytes) {

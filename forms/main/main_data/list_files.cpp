@@ -83,7 +83,7 @@ LoadResult LoadRows(grid::Grid& grid, const std::filesystem::path& path) {
   grid.SetCols(ShipmentRow::kColumns);
   grid.SetRows(1);
   std::string bytes;
-  LoadResult result = ReadForLoad(path, bytes, kLastColumn);
+  LoadResult result = ReadForLoad(path, bytes, kLastColumn, kListRows);
   if (result.status == LoadStatus::kLoaded) AppendListRows(grid, bytes);
   return result;
 }

@@ -49,7 +49,10 @@ LoadResult LoadPrintHistory(grid::Grid& grid, const std::filesystem::path& path,
   SetUpPrintHistory(grid, edition);
   std::string bytes;
   LoadResult result = ReadForLoad(path, bytes, kLastColumn);
-  if (result.status == LoadStatus::kLoaded) AppendHistoryRows(grid, bytes);
+  // A history's rows may take as much memory as a file of its size may.
+  if (result.status == LoadStatus::kLoaded &&
+      !AppendRowLines(grid, bytes, 1, kLastColumn, false, RowMemoryBudget(bytes.size())))
+    result = PutAside(path, path.string() + ": too many rows for its size");
   // The last entry is completed to its three rows.
   while (grid.Rows() % 3 != 0) grid.SetRows(grid.Rows() + 1);
   NumberHistoryEntries(grid);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,14 +17,18 @@ namespace tarvex::main_data {
 std::string RowLinesBytes(const grid::Grid& grid, int firstRow, int firstCol, int lastCol,
                           bool* lossless = nullptr);
 
-// Fills columns firstCol to lastCol of `row` from one line: each field up to the next
-// TAB, trimmed of leading and trailing blanks. When no TAB is left the remaining
-// columns are left as they are and the rest of the line is dropped.
+// Fills columns firstCol to lastCol of `row` from one line, in one write: each field up
+// to the next TAB, trimmed of leading and trailing blanks (a blank field empties its
+// cell). When no TAB is left the remaining columns are left as they are and the rest of
+// the line is dropped.
 void ParseRowLine(std::string_view line, grid::Grid& grid, int row, int firstCol, int lastCol);
 
 // Appends one row per line of the bytes (a line ends at CR, LF or CR LF; a final line
 // without an ending counts) and fills columns firstCol to lastCol from it. With
-// `numberRows`, column 0 of each new row gets the row's index.
-void AppendRowLines(grid::Grid& grid, std::string_view bytes, int firstCol, int lastCol, bool numberRows);
+// `numberRows`, column 0 of each new row gets the row's index. The rows appended may
+// take `budget` bytes of memory as the grid takes them, their texts included: at the
+// first row past it the rows appended are removed again and the result is false.
+bool AppendRowLines(grid::Grid& grid, std::string_view bytes, int firstCol, int lastCol, bool numberRows,
+                    std::size_t budget = SIZE_MAX);
 
 }  // namespace tarvex::main_data

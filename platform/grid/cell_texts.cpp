@@ -9,17 +9,17 @@
 
 namespace tarvex::grid {
 
-namespace {
-
 // A different seed in every run, so that no file can be made whose texts all fall on
 // one slot of the table.
-std::uint64_t Seed() {
+std::uint64_t CellTexts::Seed() {
   static const std::uint64_t seed = [] {
     std::random_device device;
     return static_cast<std::uint64_t>(device()) << 32 | device();
   }();
   return seed;
 }
+
+namespace {
 
 std::uint64_t Mix(std::uint64_t x) {
   x ^= x >> 30;
@@ -29,22 +29,36 @@ std::uint64_t Mix(std::uint64_t x) {
   return x ^ (x >> 31);
 }
 
-// Eight bytes at a time.
-std::uint64_t HashOf(std::string_view text) {
+std::uint64_t Read64(const unsigned char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+std::uint32_t Read32(const unsigned char* bytes) {
+  std::uint32_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// Eight bytes at a time, the last eight read whole even where they overlap the ones
+// before, so that no read depends on the length.
+std::uint64_t HashOf(std::string_view text, std::uint64_t seed) {
   constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15ull;
-  std::uint64_t hash = Seed() ^ (text.size() * kOdd);
-  const char* bytes = text.data();
-  std::size_t left = text.size();
-  for (; left >= 8; bytes += 8, left -= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes, 8);
-    hash = (hash ^ word) * kOdd;
-    hash ^= hash >> 32;
-  }
-  if (left > 0) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes, left);
-    hash = (hash ^ word) * kOdd;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  std::uint64_t hash = seed ^ (size * kOdd);
+  if (size >= 8) {
+    const unsigned char* last = bytes + size - 8;
+    for (; bytes < last; bytes += 8) {
+      hash = (hash ^ Read64(bytes)) * kOdd;
+      hash ^= hash >> 32;
+    }
+    hash = (hash ^ Read64(last)) * kOdd;
+  } else if (size >= 4) {
+    hash = (hash ^ (Read32(bytes) | std::uint64_t{Read32(bytes + size - 4)} << 32)) * kOdd;
+  } else if (size > 0) {
+    hash = (hash ^ (bytes[0] | bytes[size / 2] << 8 | std::uint64_t{bytes[size - 1]} << 16)) * kOdd;
   }
   return Mix(hash);
 }
@@ -82,7 +96,7 @@ std::size_t CellTexts::EntryBytes(const Entry& entry) {
 
 CellText CellTexts::Share(std::string_view text) {
   if (text.empty()) return {};
-  const std::uint64_t hash = HashOf(text);
+  const std::uint64_t hash = HashOf(text, seed_);
   if (!slots_.empty()) {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = Home(hash);; slot = (slot + 1) & mask) {

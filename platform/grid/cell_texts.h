@@ -84,6 +84,7 @@ class CellTexts {
   friend class CellText;
   using Entry = CellText::Entry;
 
+  static std::uint64_t Seed();
   void Forget(const Entry& entry) noexcept;
   void Grow();
   std::size_t Home(std::uint64_t hash) const { return static_cast<std::size_t>(hash >> shift_); }
@@ -95,6 +96,7 @@ class CellTexts {
   std::size_t count_ = 0;
   int shift_ = 64;
   std::size_t bytes_ = 0;
+  std::uint64_t seed_ = Seed();
 };
 
 }  // namespace tarvex::grid

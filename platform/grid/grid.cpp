@@ -212,7 +212,7 @@ bool Grid::SetRowTexts(int row, int firstCol, std::span<const std::string_view> 
   // Stored up to the last text that is not empty, the storage sized once.
   std::size_t end = first + texts.size();
   while (end > first && texts[end - first - 1].empty()) --end;
-  if (end > data.texts.size()) {
+  if (end > first && end > data.texts.size()) {
     if (end > data.texts.capacity()) data.texts.reserve(end);
     data.texts.resize(end);
   }
@@ -538,6 +538,10 @@ std::size_t Grid::RowsBytes(int first, int end) const {
              HeapBytes(data.looks.capacity() * sizeof(LookRun));
   }
   return bytes;
+}
+
+std::size_t Grid::EmptyRowBytes() {
+  return RowSlotBytes<RowData>();
 }
 
 std::size_t Grid::MemoryBytes() const {

@@ -147,6 +147,8 @@ class Grid {
   // for RowsBytes) with their stored cells, and the texts they share (TextsBytes).
   std::size_t MemoryBytes() const;
   std::size_t RowsBytes(int first, int end) const;
+  // What a row takes at least, without texts or looks.
+  static std::size_t EmptyRowBytes();
   std::size_t TextsBytes() const { return texts_.Bytes(); }
   // Stable sort of the data rows (FixedRows to the last) on the key columns from
   // Col to ColSel, the leftmost first. Whole rows move, with their colours and

@@ -174,7 +174,7 @@ std::string ListFileBytes(const grid::Grid& grid, bool* lossless) {
 }
 
 void AppendListRows(grid::Grid& grid, std::string_view bytes) {
-  AppendRowLines(grid, bytes, 1, kLastColumn, true);
+  AppendRowLines(grid, bytes, 1, kLastColumn, [](grid::Grid& list, int row) { list.SetTextMatrix(row, 0, std::to_string(row)); });
 }
 
 SaveResult SaveShipmentList(const grid::Grid& grid, const std::filesystem::path& path) {

@@ -70,8 +70,14 @@ void ParseRowLine(std::string_view line, grid::Grid& grid, int row, int firstCol
   grid.SetRowTexts(row, firstCol, std::vector<std::string_view>(fields.begin(), fields.end()));
 }
 
-bool AppendRowLines(grid::Grid& grid, std::string_view bytes, int firstCol, int lastCol, bool numberRows,
+bool AppendRowLines(grid::Grid& grid, std::string_view bytes, int firstCol, int lastCol, const FinishRow& finish,
                     std::size_t budget) {
+  // Rows that would take more than the budget even empty are not begun.
+  if (budget != SIZE_MAX) {
+    std::size_t lines = 0;
+    files::ForEachLine(bytes, [&lines](std::string_view) { ++lines; });
+    if (lines > budget / grid::Grid::EmptyRowBytes()) return false;
+  }
   const int first = grid.Rows();
   grid::GrowthMeter meter(grid);
   bool fits = true;
@@ -79,8 +85,8 @@ bool AppendRowLines(grid::Grid& grid, std::string_view bytes, int firstCol, int 
     if (!fits) return;
     const int row = grid.Rows();
     grid.SetRows(row + 1);
-    if (numberRows) grid.SetTextMatrix(row, 0, std::to_string(row));
     ParseRowLine(line, grid, row, firstCol, lastCol);
+    if (finish) finish(grid, row);
     fits = meter.Bytes() <= budget;
   });
   if (!fits) grid.SetRows(first);

@@ -27,9 +27,9 @@ void SkipLineEnd(std::string_view text, std::size_t& pos) {
   ++pos;
 }
 
-// Splits the file's bytes: separators, quotes and line ends are ASCII, which neither
-// code page 932 nor UTF-8 uses inside a character, so each field's bytes are cut out
-// first and decoded on their own.
+// Splits the file's bytes: separators, quotes and line ends are bytes below 0x40, which
+// no character of code page 932 or UTF-8 holds past its first byte, so each field's
+// bytes are cut out first and decoded on their own.
 class Splitter {
  public:
   Splitter(std::string_view text, char separator, bool utf8) : text_(text), separator_(separator), utf8_(utf8) {}

@@ -27,7 +27,8 @@ struct ForeignText {
 };
 ForeignText JudgeForeignText(std::string_view bytes);
 // A piece of the body decoded as DecodeForeignText decodes it, appended to `out`. Pieces
-// cut at ASCII bytes (separators, quotes, line ends) decode to what the whole decodes to.
+// cut at bytes below 0x40 (separators, quotes, line ends), which no character of code
+// page 932 or UTF-8 holds past its first byte, decode to what the whole decodes to.
 void AppendForeignText(std::string_view piece, bool utf8, std::string& out);
 
 }  // namespace tarvex::text

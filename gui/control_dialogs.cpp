@@ -17,9 +17,9 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "gui/scale.h"
 #include "platform/com/class_factory.h"
 #include "platform/com/drag_drop.h"
-#include "platform/print/render/font_map.h"
 
 namespace tarvex::gui {
 
@@ -47,9 +47,7 @@ QString NumberText(const Variant& value) {
 }  // namespace
 
 QFont DialogFont() {
-  QFont font(print::render::FamilyFor("ＭＳ Ｐゴシック"));
-  font.setPointSize(9);
-  return font;
+  return ScreenFont("ＭＳ Ｐゴシック", 9);
 }
 
 // Dialog units: a quarter of the font's average letter width (over A-Z and a-z), an eighth of

@@ -1,9 +1,11 @@
 #include "gui/form_view.h"
 
 #include <QCloseEvent>
+#include <QWindow>
 
 #include "gui/qt_desktop.h"
 #include "gui/scale.h"
+#include "gui/window_place.h"
 #include "platform/forms/operator_input.h"
 #include "platform/forms/static_controls.h"
 
@@ -36,6 +38,7 @@ QWidget* FormView::WidgetOf(std::string_view controlName) const {
 
 void FormView::Build() {
   TearDown();
+  placed_ = false;
   for (forms::Control* control : form_.Controls()) views_[control] = CreateControlView(*control, this);
   for (forms::Control* control : form_.Controls()) {
     if (control->Container() != nullptr) PlaceInContainer(*control);
@@ -99,7 +102,7 @@ void FormView::FormPropertyChanged(forms::Form&, std::string_view property) {
   if (property == "Visible") {
     desktop_.FormVisibility(form_);
   } else if (property == "Left" || property == "Top") {
-    move(ToPixels(form_.Left()), ToPixels(form_.Top()));
+    if (!moving_) move(ToPixels(form_.Left()), ToPixels(form_.Top()));
   } else {
     SyncForm();
   }
@@ -118,6 +121,28 @@ void FormView::closeEvent(QCloseEvent* event) {
   // The window stays; the form decides, and hides it when it has unloaded.
   event->ignore();
   if (form_.IsLoaded()) forms::input::CloseBox(form_);
+}
+
+void FormView::PlaceForShowing(QWidget* owner) {
+  // Placed before the window system's window is made, the place is the frame's corner.
+  if (!placed_) move(OpeningPlace(form_, *this, owner));
+  placed_ = true;
+  // Kept over the owner by the window system.
+  if (owner != nullptr && owner->windowHandle() != nullptr) {
+    create();
+    windowHandle()->setTransientParent(owner->windowHandle());
+  }
+}
+
+void FormView::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  // The window's place, wherever the window system or the operator put it, is the form's
+  // Left and Top (the import window opens by the main window's corner).
+  const QPoint corner = pos();
+  if (corner.x() == ToPixels(form_.Left()) && corner.y() == ToPixels(form_.Top())) return;
+  moving_ = true;
+  form_.Move(ToTwips(corner.x()), ToTwips(corner.y()));
+  moving_ = false;
 }
 
 void FormView::resizeEvent(QResizeEvent* event) {

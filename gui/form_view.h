@@ -24,6 +24,9 @@ class FormView : public QWidget, public forms::FormObserver {
   // The view of a control by name; nullptr when the form has no such control now.
   ControlView* ViewOf(std::string_view controlName) const;
   QWidget* WidgetOf(std::string_view controlName) const;
+  // Before the window shows: at the first showing after a load, it goes where the form
+  // opens (OpeningPlace), over `owner`, the window it opens from.
+  void PlaceForShowing(QWidget* owner);
 
   void ControlsCreated(forms::Form& form) override;
   void ControlsDestroying(forms::Form& form) override;
@@ -34,6 +37,7 @@ class FormView : public QWidget, public forms::FormObserver {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   void Build();
@@ -46,6 +50,8 @@ class FormView : public QWidget, public forms::FormObserver {
   std::map<const forms::Control*, ControlView*> views_;
   const forms::Control* focused_ = nullptr;  // the control whose view had the focus last
   bool sizing_ = false;
+  bool moving_ = false;
+  bool placed_ = false;  // since the load
 };
 
 }  // namespace tarvex::gui

@@ -63,11 +63,12 @@ class FixedRowsHeader : public QHeaderView {
       const QVariant font = index.data(Qt::FontRole);
       painter->setFont(font.isValid() ? font.value<QFont>() : this->font());
       painter->setPen(index.data(Qt::ForegroundRole).value<QColor>());
-      painter->drawText(cell.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter,
+      const int inset = CellTextInset(*static_cast<const QTableView*>(parentWidget()));
+      painter->drawText(cell.adjusted(inset, 0, -inset, 0), Qt::AlignLeft | Qt::AlignVCenter,
                         index.data(Qt::DisplayRole).toString());
       // The direction of the caption sort beside its caption.
       if (col == grid_.SortCol() && row == grid_.FixedRows() - 1) {
-        painter->drawText(cell.adjusted(3, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter,
+        painter->drawText(cell.adjusted(inset, 0, -inset, 0), Qt::AlignRight | Qt::AlignVCenter,
                           grid_.SortAscending() ? QStringLiteral("▲") : QStringLiteral("▼"));
       }
       top += height;
@@ -124,6 +125,10 @@ class CellDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
+int CellTextInset(const QTableView& table) {
+  return table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1;
+}
+
 int GridTableModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : grid_.Rows();
 }
@@ -153,7 +158,7 @@ QVariant GridTableModel::data(const QModelIndex& index, int role) const {
       const bool bold = grid_.CellFontBold(cell);
       if (!bold && size == grid_.FontSize()) return {};
       QFont font = font_;
-      font.setPointSizeF(size);
+      font.setPointSizeF(size * scale_);
       font.setBold(bold);
       return font;
     }
@@ -167,6 +172,8 @@ QVariant GridTableModel::data(const QModelIndex& index, int role) const {
 void GridTableModel::CellsChanged(const grid::CellRange& range) {
   const grid::CellRange cells = range.Normalized();
   emit dataChanged(index(cells.row1, cells.col1), index(cells.row2, cells.col2));
+  // The fixed rows are drawn by the header, which repaints only when told.
+  if (cells.row1 < grid_.FixedRows()) emit headerDataChanged(Qt::Horizontal, cells.col1, cells.col2);
 }
 
 GridView::GridView(grid::GridControl& grid, QWidget* parent)
@@ -257,10 +264,11 @@ void GridView::SyncState() {
   QPalette palette = table_->palette();
   palette.setColor(QPalette::Base, ToQColor(Grid().BackColor()));
   table_->setPalette(palette);
+  const double scale = ScreenScale(Model().FontName());
   QFont font = FontOf(Model());
-  font.setPointSizeF(Grid().FontSize());
+  font.setPointSizeF(Grid().FontSize() * scale);
   table_->setFont(font);
-  model_->SetBaseFont(font);
+  model_->SetBaseFont(font, scale);
 }
 
 void GridView::ApplyLayout() {
@@ -321,11 +329,11 @@ void GridView::LayoutChanged() {
 
 void GridView::SelectionChanged() {
   table_->viewport()->update();
-  // The current cell is brought into view, but not under a pressed mouse: the release
-  // must find the cell it was pressed on.
-  grid::GridControl& grid = Grid();
-  if (!pressed_ && grid.IsCell(grid.Row(), grid.Col()))
-    table_->scrollTo(model_->index(grid.Row(), grid.Col()));
+}
+
+void GridView::CellShown(int row, int col) {
+  // Not under a pressed mouse: the release must find the cell it was pressed on.
+  if (!pressed_) table_->scrollTo(model_->index(row, col));
 }
 
 std::pair<int, int> GridView::CellAt(const QMouseEvent& event) const {
@@ -366,7 +374,8 @@ bool GridView::MouseRelease(QMouseEvent* event) {
   if (!forms::input::CheckOperable(grid)) return true;
   auto [row, col] = CellAt(*event);
   grid.ReleaseMouse(row, col, ButtonOf(event->button()), ShiftOf(event->modifiers()));
-  if (Alive()) SelectionChanged();
+  // The cell picked is shown whole.
+  if (Alive() && grid.IsCell(grid.Row(), grid.Col())) CellShown(grid.Row(), grid.Col());
   return true;
 }
 

@@ -31,12 +31,21 @@ class GridTableModel : public QAbstractTableModel {
     endResetModel();
   }
   void CellsChanged(const grid::CellRange& range);
-  void SetBaseFont(const QFont& font) { font_ = font; }
+  // The grid's font on screen, and the factor its face's points are shown at (ScreenScale).
+  void SetBaseFont(const QFont& font, double scale) {
+    font_ = font;
+    scale_ = scale;
+  }
 
  private:
   grid::Grid& grid_;
   QFont font_;
+  double scale_ = 1;
 };
+
+// How far a cell's text keeps from the cell's sides, in the cells and in the fixed rows alike:
+// as far as the item delegate keeps it in `table` (its style's focus frame margin and a pixel).
+int CellTextInset(const QTableView& table);
 
 // A grid shown as a table, with the widths, heights (a hidden row is 0 high), colours,
 // bold and font sizes and the selection the grid holds. The mouse goes to the grid's own
@@ -55,6 +64,7 @@ class GridView : public ControlView, public grid::GridObserver {
   void CellsChanged(const grid::CellRange& range) override;
   void LayoutChanged() override;
   void SelectionChanged() override;
+  void CellShown(int row, int col) override;
   void EditingChanged() override;
 
   // The in-place editor while it is open; nullptr otherwise.

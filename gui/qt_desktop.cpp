@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "gui/control_view.h"
+#include "gui/desktop_style.h"
 #include "gui/form_view.h"
 #include "gui/printer_dialog.h"
 #include "platform/desktop/names.h"
@@ -128,6 +129,7 @@ desktop::Answer QtDesktop::MessageBox(const desktop::MessageBoxRequest& request)
     if (answer == desktop::Answer::Cancel || answers.size() == 1) box.setEscapeButton(button);
     buttons.emplace_back(button, answer);
   }
+  HoldTitle(box);
   box.exec();
   desktop::Answer answer = defaultAnswer;
   for (const auto& [button, buttonAnswer] : buttons) {
@@ -146,6 +148,7 @@ desktop::InputBoxResult QtDesktop::InputBox(const desktop::InputBoxRequest& requ
   if (auto* edit = dialog.findChild<QLineEdit*>()) TakeOnlyCodePage932(*edit);
   dialog.setOkButtonText(ButtonLabel(desktop::Answer::Ok));
   dialog.setCancelButtonText(ButtonLabel(desktop::Answer::Cancel));
+  HoldTitle(dialog);
   const bool accepted = dialog.exec() == QDialog::Accepted;
   record_.QueueInput(accepted ? std::optional<std::string>(dialog.textValue().toStdString()) : std::nullopt);
   return record_.InputBox(request);
@@ -226,11 +229,24 @@ QWidget* QtDesktop::DialogParent() const {
   return QApplication::activeWindow();
 }
 
+QWidget* QtDesktop::OwnerOf(const forms::Form& form) const {
+  // The modal window under it, else the start-up form's.
+  const std::vector<forms::Form*>& modal = Program::Forms().ModalStack();
+  std::vector<const forms::Form*> candidates(modal.rbegin(), modal.rend());
+  if (Program::Forms().HasMain()) candidates.push_back(&Program::Forms().Main());
+  for (const forms::Form* candidate : candidates) {
+    FormView* view = candidate != &form ? ViewOf(*candidate) : nullptr;
+    if (view != nullptr && view->isVisible()) return view;
+  }
+  return nullptr;
+}
+
 void QtDesktop::FormVisibility(forms::Form& form) {
   FormView& view = View(form);
   if (form.Visible()) {
     if (view.isVisible() && view.isModal() != form.IsModal()) view.hide();
     view.setWindowModality(form.IsModal() ? Qt::ApplicationModal : Qt::NonModal);
+    if (!view.isVisible()) view.PlaceForShowing(OwnerOf(form));
     view.show();
     view.raise();
     view.activateWindow();

@@ -71,6 +71,8 @@ class QtDesktop : public desktop::Desktop {
   FormView& View(forms::Form& form);
   // The window the dialogs belong to: the active form's.
   QWidget* DialogParent() const;
+  // The window a form's window opens over; nullptr for none.
+  QWidget* OwnerOf(const forms::Form& form) const;
   // Ends the event loops whose form has left: run from the event loop itself, after the
   // handler that closed the form has returned.
   void ScheduleLoopCheck();

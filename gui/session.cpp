@@ -1,21 +1,32 @@
 #include "gui/session.h"
 
 #include <QApplication>
-#include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "gui/control_dialogs.h"
+#include "gui/desktop_style.h"
 #include "gui/qt_desktop.h"
 #include "gui/session_end.h"
 #include "platform/print/devices/pdf_device.h"
-#include "platform/print/render/font_map.h"
 
 namespace tarvex::gui {
 
+void SpeakJapanese() {
+  const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+  QLocale::setDefault(japanese);
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  // qtbase holds the widgets' and dialogs' texts; without the package they stay English.
+  if (translator->load(japanese, QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator);
+  }
+}
+
 Session::Session(int& argc, char** argv) : application_(std::make_unique<QApplication>(argc, argv)) {
-  QApplication::setStyle(QStringLiteral("Fusion"));
-  QFont font(print::render::FamilyFor("ＭＳ Ｐゴシック"));
-  font.setPointSizeF(9);
-  QApplication::setFont(font);
+  UseDesktopLook();
+  SpeakJapanese();
   InstallControlDialogs();
 }
 

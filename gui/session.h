@@ -9,6 +9,11 @@ class QApplication;
 
 namespace tarvex::gui {
 
+// Qt's own texts (the file dialog's "Look in" and "Cancel" ...) in Japanese, and the
+// dialogs' dates and numbers in Japan's forms, whatever the locale says: every text of
+// the program is Japanese. Once for each QApplication, after it is made.
+void SpeakJapanese();
+
 // The program on the Qt desktop. Made first thing in main: the QApplication takes its
 // own options (-platform, -style ...) out of the command line, and what is left is the
 // program's.

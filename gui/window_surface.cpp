@@ -2,8 +2,10 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <cmath>
 #include <cstdlib>
 
+#include "gui/scale.h"
 #include "platform/print/render/font_map.h"
 #include "platform/text/cp932.h"
 
@@ -21,7 +23,8 @@ QRect ToQRect(const winmsg::Rect& rect) {
 
 QFont ToQFont(const winmsg::Font& font) {
   QFont shown(print::render::FamilyFor(font.face));
-  shown.setPixelSize(std::max(1, std::abs(font.height)));
+  shown.setPixelSize(
+      std::max(1, static_cast<int>(std::lround(std::abs(font.height) * ScreenScale(font.face)))));
   shown.setBold(font.weight >= 600);
   shown.setItalic(font.italic);
   shown.setUnderline(font.underline);

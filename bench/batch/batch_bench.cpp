@@ -2,6 +2,14 @@
 // to the PDF device: the whole tarvex-play run (start, the list read, every sheet
 // printed and written, the end), as an operator's batch costs it. Reported per sheet:
 // wall time, CPU time of the whole process, and the run's peak memory and bytes written.
+// The data folder holds the batch list alone, as on a machine just set up: no stock
+// pictures and no postcode dictionary.
+//
+// A sheet asks the system for its two files alone, five calls each (the folder looked at,
+// the temporary file made, written, closed and renamed: the scenario tests hold it to
+// that), and hands its two files to the PDF device's threads and takes them back, about
+// six futex calls; `perf stat -e raw_syscalls:sys_enter -e syscalls:sys_enter_futex`
+// over the bench counts them without slowing the run as strace does.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -24,12 +32,15 @@ namespace fs = std::filesystem;
 using namespace tarvex;
 
 // Shipments as operators keep them: sender and recipient names, addresses in three
-// lines, postcodes, telephones, goods, some with an amount to collect.
+// lines, postcodes, telephones, goods, some with an amount to collect. The recipients'
+// postcodes differ from row to row, so the main window checks each of them against the
+// postcode dictionary.
 void SetShipment(grid::Grid& list, int row) {
   static const char* const kSenders[] = {"山田商店", "株式会社髙橋工務店", "ｽｽﾞｷ物産", "有限会社　中村製作所"};
   static const char* const kRecipients[] = {"佐藤花子", "田中一郎", "渡辺　美咲", "伊藤ﾀﾛｳ", "小林　健"};
   static const char* const kCities[] = {"東京都千代田区丸の内", "大阪府大阪市北区梅田", "愛知県名古屋市中村区名駅",
                                         "福岡県福岡市博多区博多駅前", "北海道札幌市中央区北五条西"};
+  static const char* const kPostcodes[] = {"100-0005", "530-0001", "450-0002", "812-0011", "060-0005"};
   static const char* const kGoods[] = {"書籍", "衣類", "雑貨・小物", "食品（常温）", "精密機器", "文房具"};
   const std::string n = std::to_string(row);
   auto set = [&](int col, const std::string& text) { list.SetTextMatrix(row, col, text); };
@@ -44,7 +55,7 @@ void SetShipment(grid::Grid& list, int row) {
   set(21, kRecipients[row % 5]);
   set(22, "様");
   set(23, "03-" + std::to_string(3000 + row % 6000) + "-" + std::to_string(1000 + row % 9000));
-  set(25, "100-0005");
+  set(25, kPostcodes[row % 5]);
   set(26, kCities[row % 5]);
   set(27, std::to_string(1 + row % 5) + "丁目" + std::to_string(1 + row % 12) + "番" + std::to_string(1 + row % 30) + "号");
   set(28, row % 3 == 0 ? "" : "マンション" + std::to_string(100 + row % 900) + "号室");
@@ -53,7 +64,7 @@ void SetShipment(grid::Grid& list, int row) {
   set(48, "1");
 }
 
-// A data folder holding the batch list and the operator's script.
+// A data folder holding the batch list.
 fs::path MakeDataFolder(int rows) {
   std::string pattern = (fs::temp_directory_path() / "batch_bench.XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) std::abort();
@@ -63,28 +74,19 @@ fs::path MakeDataFolder(int rows) {
   list.SetRows(rows + 1);
   for (int row = 1; row <= rows; ++row) SetShipment(list, row);
   if (!main_data::SaveBatchList(list, main_data::BatchListPath()).ok) std::abort();
-
-  std::ofstream script(fs::path(pattern) / "batch.play");
-  script << "tick OKURISagawa.Check5\n"
-            "answer no \"クール伝票ですか\"\n"
-            "printer \"PDFファイル\"\n"
-            "click OKURISagawa.Command8\n"
-            "answer yes \"一括実行を実行してよろしいですか\"\n"
-            "answer ok \"一括印字処理を完了\"\n"
-            "click OKURIyamato2.Command1\n"
-            "expect-printed "
-         << rows
-         << "\n"
-            "click OKURIyamato2.prend\n";
   return pattern;
 }
 
-std::uintmax_t FolderBytes(const fs::path& folder) {
+// The bytes of the files in the folder, and how many of them are PDFs.
+std::pair<std::uintmax_t, int> FolderBytes(const fs::path& folder) {
   std::uintmax_t bytes = 0;
+  int pdfs = 0;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.is_regular_file()) bytes += entry.file_size();
+    if (!entry.is_regular_file()) continue;
+    bytes += entry.file_size();
+    pdfs += entry.path().extension() == ".pdf";
   }
-  return bytes;
+  return {bytes, pdfs};
 }
 
 void BM_YamatoBatchToPdf(benchmark::State& state) {
@@ -92,6 +94,9 @@ void BM_YamatoBatchToPdf(benchmark::State& state) {
   const fs::path data = MakeDataFolder(rows);
   const fs::path out = data / "out";
   double cpuSeconds = 0, wallSeconds = 0, peakMiB = 0, outBytes = 0;
+  // BATCH_BENCH_PLAYER runs another build's player, for figures side by side.
+  const char* const chosen = std::getenv("BATCH_BENCH_PLAYER");
+  const char* const player = chosen != nullptr && *chosen != '\0' ? chosen : TARVEX_PLAY;
   for (auto _ : state) {
     fs::remove_all(out);
     // What earlier runs wrote goes to the disk now, not while this run is timed.
@@ -99,8 +104,8 @@ void BM_YamatoBatchToPdf(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
-      const std::string dataArg = data.string(), outArg = out.string(), script = (data / "batch.play").string();
-      execl(TARVEX_PLAY, TARVEX_PLAY, "--data", dataArg.c_str(), "--out", outArg.c_str(), script.c_str(),
+      const std::string dataArg = data.string(), outArg = out.string();
+      execl(player, player, "--data", dataArg.c_str(), "--out", outArg.c_str(), TARVEX_BATCH_SCRIPT,
             static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -117,7 +122,12 @@ void BM_YamatoBatchToPdf(benchmark::State& state) {
     cpuSeconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     peakMiB = std::max(peakMiB, static_cast<double>(usage.ru_maxrss) / 1024.0);
-    outBytes = static_cast<double>(FolderBytes(out));
+    const auto [bytes, pdfs] = FolderBytes(out);
+    if (pdfs != rows) {
+      state.SkipWithError(("not every sheet was printed: see the transcript in " + out.string()).c_str());
+      return;
+    }
+    outBytes = static_cast<double>(bytes);
   }
   const double sheets = static_cast<double>(rows) * static_cast<double>(state.iterations());
   state.counters["wall_ms_per_sheet"] = wallSeconds * 1e3 / sheets;

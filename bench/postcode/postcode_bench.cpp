@@ -1,12 +1,16 @@
 // The postcode dictionary on a national-size file: about 124,000 lines made of the Tokyo
 // file (TARVEX_DATA or /work/shared/data) repeated with other codes.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -146,26 +150,77 @@ void BM_RebuildThroughDialog(benchmark::State& state) {
 }
 BENCHMARK(BM_RebuildThroughDialog)->Unit(benchmark::kMillisecond)->MinTime(3);
 
-void BM_Lookup(benchmark::State& state) {
-  NationalFile& national = National();
-  if (!national.ready) return state.SkipWithError("13TOKYO.CSV not found");
+// The dictionary of the national file, rebuilt when missing.
+void EnsureDictionary(const NationalFile& national) {
   if (!fs::exists(postcode::DictionaryPath())) {
     postcode::RebuildDictionary(national.folder / "ubin" / "KEN_ALL.CSV", postcode::DictionaryPath(),
                                 Edition::Tarvex);
   }
+}
+
+// Lookups of codes picked at random from `codes`.
+void TimeLookups(benchmark::State& state, const std::vector<std::string>& codes) {
   desktop::ScriptedDesktop desktop;  // a shared code takes the default answer
   desktop::ScopedDesktop installed(desktop);
   std::mt19937 random(7);
-  std::uniform_int_distribution<std::size_t> pick(0, national.codes.size() - 1);
+  std::uniform_int_distribution<std::size_t> pick(0, codes.size() - 1);
   std::size_t found = 0;
   for (auto _ : state) {
-    std::string code = national.codes[pick(random)];
+    std::string code = codes[pick(random)];
     found += !postcode::LookupPostcode(code).empty();
   }
   state.counters["found"] =
       benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
 }
+
+// Every code of the file; the copies share many codes, and a shared code asks the operator.
+void BM_Lookup(benchmark::State& state) {
+  NationalFile& national = National();
+  if (!national.ready) return state.SkipWithError("13TOKYO.CSV not found");
+  EnsureDictionary(national);
+  TimeLookups(state, national.codes);
+}
 BENCHMARK(BM_Lookup)->Unit(benchmark::kMicrosecond);
+
+// The codes of one place, whose lookups answer without a question: the lookup's own cost.
+void BM_LookupOnePlace(benchmark::State& state) {
+  NationalFile& national = National();
+  if (!national.ready) return state.SkipWithError("13TOKYO.CSV not found");
+  EnsureDictionary(national);
+  std::map<std::string, int> places;
+  for (const std::string& code : national.codes) ++places[code];
+  std::vector<std::string> single;
+  for (const auto& [code, count] : places) {
+    if (count == 1) single.push_back(code);
+  }
+  TimeLookups(state, single);
+}
+BENCHMARK(BM_LookupOnePlace)->Unit(benchmark::kMicrosecond);
+
+// What a lookup cannot do without, for comparison in the same run: one look at the
+// dictionary where it stands (stat) and one read of a code's records from the file held
+// open (pread), at random places.
+void BM_LookupFloor(benchmark::State& state) {
+  NationalFile& national = National();
+  if (!national.ready) return state.SkipWithError("13TOKYO.CSV not found");
+  EnsureDictionary(national);
+  const fs::path dictionary = postcode::DictionaryPath();
+  const int fd = open(dictionary.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return state.SkipWithError("the dictionary cannot be opened");
+  const std::size_t length = postcode::PostcodeRecord::Length(Edition::Tarvex);
+  const auto records = static_cast<std::size_t>(fs::file_size(dictionary)) / length;
+  std::mt19937 random(7);
+  std::uniform_int_distribution<std::size_t> pick(1, records - 2);
+  std::string bytes(3 * length, '\0');
+  for (auto _ : state) {
+    struct stat info {};
+    benchmark::DoNotOptimize(stat(dictionary.c_str(), &info));
+    benchmark::DoNotOptimize(
+        pread(fd, bytes.data(), bytes.size(), static_cast<off_t>((pick(random) - 1) * length)));
+  }
+  close(fd);
+}
+BENCHMARK(BM_LookupFloor)->Unit(benchmark::kMicrosecond);
 
 // A search over the national file by town name through the dialog (32 hits, one per copy).
 void BM_AddressSearch(benchmark::State& state) {

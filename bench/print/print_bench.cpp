@@ -196,7 +196,8 @@ void BM_RenderWaybillPdfGroup(benchmark::State& state) {
 BENCHMARK(BM_RenderWaybillPdfGroup)->Unit(benchmark::kMillisecond);
 
 // A batch run: build, print command, next row; every document its own PDF and JSON,
-// each print command answering once its files are written.
+// each print command answering once its files are written. The CPU time is the whole
+// process's, the device's own threads included.
 void BM_BatchPrintToPdf(benchmark::State& state) {
   const int documents = static_cast<int>(state.range(0));
   Folder folder;
@@ -223,7 +224,32 @@ BENCHMARK(BM_BatchPrintToPdf)
     ->Arg(3000)
     ->Iterations(1)
     ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
+
+// The first print of a run into a folder that earlier runs filled: the device reads the
+// folder's names once, to count on from the highest number there.
+void BM_FirstPrintIntoAFolderOfEarlierSheets(benchmark::State& state) {
+  const int earlier = static_cast<int>(state.range(0));
+  Folder folder;
+  const std::filesystem::path out = folder.path / "out";
+  devices::InstallHeadlessDevices({out});
+  std::filesystem::create_directories(out);
+  for (int n = 1; n <= earlier; ++n) std::ofstream(out / (devices::DocumentNumber(n) + " ヤマト運輸.pdf"));
+  const std::vector<Document> documents = BuildWaybills(1);
+  const std::filesystem::path next = out / (devices::DocumentNumber(earlier + 1) + " ヤマト運輸.pdf");
+  for (auto _ : state) {
+    devices::PdfDevice device({out});
+    if (!device.Print(documents[0])) {
+      state.SkipWithError("the sheet was not printed");
+      return;
+    }
+    state.PauseTiming();
+    std::filesystem::remove(next);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FirstPrintIntoAFolderOfEarlierSheets)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarvex::print

@@ -17,7 +17,7 @@ namespace tarvex::freelayout {
 namespace {
 
 constexpr char kGuideTitle[] = "ご案内";
-constexpr char kUnreadable[] = "テンプレートを読込できませんでした\r\r";
+constexpr char kUnreadable[] = "テンプレートを読めませんでした\r\r";
 constexpr char kNoPageSheet[] = "テンプレートにシート「sheet1」がありません\r\r";
 constexpr char kNotSaved[] = "保存できませんでした\r\r";
 constexpr char kPutOut[] = "出力しました\r\r";
@@ -71,7 +71,17 @@ void FillTemplate(workbook::Report& report, std::string_view templateName) {
   const std::string name(templateName);
   if (report.Open(text::NullTrimmed(name)) == Result::kUnreadable) Tell(kUnreadable + name);
   report.BeginReport();
-  if (report.BeginPage(kPageSheet, "1") == Result::kNoPageSheet) Tell(kNoPageSheet + name);
+  // A page sheet that is there but cannot be read makes the template unreadable too.
+  switch (report.BeginPage(kPageSheet, "1")) {
+    case Result::kNoPageSheet:
+      Tell(kNoPageSheet + name);
+      break;
+    case Result::kUnreadable:
+      Tell(kUnreadable + name);
+      break;
+    default:
+      break;
+  }
   // Each value is read from the entry boxes as it is written; a variable the template
   // lacks is passed over.
   for (const TemplateValue& value : TemplateValues(EntryText)) report.SetCell(value.name, value.value);

@@ -64,6 +64,8 @@ forms::Label& csvtxt::BoxLabel(int k) const {
 void csvtxt::Design() {
   SetCaption("CSV、TXT処理");
   SetClientSize(kClientWidth, kClientHeight);
+  // Form_Load places the window by the main window.
+  SetStartUpPosition(forms::StartUpPosition::Manual);
 
   struct Button {
     forms::Slot<forms::CommandButton>& button;

@@ -22,6 +22,10 @@ constexpr char kOneCopy[] = "全ての枚数を１枚でセットします";
 constexpr char kOneCopyTitle[] = "ご案内 　氏名か表書きが有る場合";
 constexpr char kDeleteTitle[] = "削除";
 constexpr forms::Color kToDelete = forms::Rgb(255, 50, 50);
+// A map uses its first 27 lines, and one this window wrote is a few hundred bytes: only
+// this many bytes of the file are read, so a file of something else (a flood of line
+// ends) costs no more than a map.
+constexpr std::size_t kColumnMapRead = 8192;
 
 // Removes every occurrence of `blank`.
 std::string WithoutAll(std::string text, std::string_view blank) {
@@ -79,9 +83,13 @@ void csvtxt::Command9_Click() {
 }
 
 void csvtxt::Command10_Click() {
-  const std::optional<std::string> bytes =
-      files::ReadFile(files::ResolvePath(files::ProgramFolder() + kColumnMapFile));
-  const std::array<int, kFieldBoxCount> columns = ParseColumnMap(bytes.value_or(""));
+  std::string bytes =
+      files::ReadFile(files::ResolvePath(files::ProgramFolder() + kColumnMapFile), nullptr, kColumnMapRead)
+          .value_or("");
+  // A line the limit cut gives no number: what follows the last line end goes (all of
+  // it when there is none).
+  if (bytes.size() == kColumnMapRead) bytes.erase(bytes.find_last_of("\r\n") + 1);
+  const std::array<int, kFieldBoxCount> columns = ParseColumnMap(bytes);
   for (int k = 1; k <= kFieldBoxCount; ++k) Box(k).SetValue(columns[static_cast<std::size_t>(k - 1)]);
   RefreshColumnCaptions();
 }

@@ -20,10 +20,15 @@ PostcodeRecord PostcodeRecord::Decode(std::string_view bytes) {
   PostcodeRecord record;
   std::string_view codeBytes = bytes.substr(0, std::min(bytes.size(), kCodeLength));
   record.code = text::DecodeField(codeBytes);
-  record.address = text::DecodeField(bytes.substr(codeBytes.size()));
   std::replace(record.code.begin(), record.code.end(), '\0', ' ');
-  std::replace(record.address.begin(), record.address.end(), '\0', ' ');
+  record.address = DecodeAddress(bytes);
   return record;
+}
+
+std::string PostcodeRecord::DecodeAddress(std::string_view bytes) {
+  std::string address = text::DecodeField(bytes.substr(std::min(bytes.size(), kCodeLength)));
+  std::replace(address.begin(), address.end(), '\0', ' ');
+  return address;
 }
 
 double CodeValue(std::string_view code) {

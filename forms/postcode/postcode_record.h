@@ -27,6 +27,8 @@ struct PostcodeRecord {
   std::string Encode(std::size_t addressLength) const;
   // The code as stored, and the address as stored: NULs read as blanks, trailing blanks kept.
   static PostcodeRecord Decode(std::string_view bytes);
+  // The address alone, as Decode reads it.
+  static std::string DecodeAddress(std::string_view bytes);
 };
 
 // The numeric value of a code text: the number it begins with, blanks ignored, 0 when it

@@ -6,6 +6,7 @@
 
 #include "forms/postcode/national_file.h"
 #include "forms/postcode/postcode_record.h"
+#include "forms/postcode/vkru.h"
 #include "platform/files/atomic_file.h"
 #include "platform/text/cp932.h"
 #include "platform/text/text_value.h"
@@ -98,6 +99,8 @@ RebuildResult RebuildDictionary(const std::filesystem::path& national,
     result.status = RebuildStatus::WriteFailed;
     result.written = 0;
   }
+  // The lookups open the new dictionary.
+  CloseDictionary();
   return result;
 }
 

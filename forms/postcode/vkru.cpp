@@ -10,11 +10,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/postcode/postcode_record.h"
 #include "platform/desktop/desktop.h"
+#include "platform/files/lookup_memory.h"
 #include "platform/files/paths.h"
+#include "platform/files/regular_file.h"
 #include "platform/text/trim.h"
 #include "platform/text/utf8.h"
 
@@ -30,25 +33,30 @@ std::string Integer(double value) {
   return std::to_string(static_cast<long long>(value));
 }
 
-// The dictionary file, open for one lookup.
+// Whether two looks at a file saw the same file, of the same size and time.
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// A dictionary file, open.
 class DictionaryFile {
  public:
   DictionaryFile() = default;
   DictionaryFile(const DictionaryFile&) = delete;
   DictionaryFile& operator=(const DictionaryFile&) = delete;
-  ~DictionaryFile() {
-    if (fd_ >= 0) close(fd_);
-  }
 
-  // Opens the file as it is; with `create`, a missing file is created empty.
+  // Opens the file as it is, when it is a regular file; with `create`, a missing file is
+  // created empty.
   bool Open(const std::filesystem::path& path, bool create) {
-    if (fd_ >= 0) close(fd_);
-    do {
-      fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
-    } while (fd_ < 0 && errno == EINTR);
-    return fd_ >= 0 && fstat(fd_, &info_) == 0;
+    file_ = files::OpenRegularFile(path, O_RDONLY | (create ? O_CREAT : 0), nullptr, &info_);
+    return static_cast<bool>(file_);
   }
 
+  void Close() { file_ = files::Fd(); }
+
+  bool IsOpen() const { return static_cast<bool>(file_); }
+  // The file as it was when opened.
   const struct stat& Info() const { return info_; }
 
   // `count` bytes from `offset`; what lies beyond the end reads as NULs.
@@ -56,7 +64,7 @@ class DictionaryFile {
     std::string bytes(count, '\0');
     std::size_t got = 0;
     while (got < count) {
-      const ssize_t n = pread(fd_, bytes.data() + got, count - got, static_cast<off_t>(offset + got));
+      const ssize_t n = pread(file_.get(), bytes.data() + got, count - got, static_cast<off_t>(offset + got));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
       got += static_cast<std::size_t>(n);
@@ -65,9 +73,52 @@ class DictionaryFile {
   }
 
  private:
-  int fd_ = -1;
+  files::Fd file_;
   struct stat info_ {};
 };
+
+// The dictionary of the program's lookups, kept open from one lookup to the next. Each
+// lookup looks once at the file where the open one was found: another file there (the
+// rebuild writes a new one), or the same of another size or time, is opened anew.
+// Within a run of work the file found, or found missing, is taken without looking.
+class KeptDictionary {
+ public:
+  // The dictionary to read now; nullptr when none can be opened.
+  const DictionaryFile* Current() {
+    if (checked_.Fresh()) return file_.IsOpen() ? &file_ : nullptr;
+    checked_.Stamp();
+    const std::uint64_t dataFolder = files::DataFolderChanges();
+    if (file_.IsOpen() && dataFolder == dataFolder_) {
+      struct stat info {};
+      if (stat(found_.c_str(), &info) == 0 && SameFile(info, file_.Info())) return &file_;
+    }
+    // Where it normally stands, else wherever the name resolves to (created empty there
+    // when it is missing).
+    dataFolder_ = dataFolder;
+    found_ = files::DataFolder() / "ubin" / "vkrubin.dic";
+    if (!file_.Open(found_, false)) {
+      found_ = DictionaryPath();
+      if (!file_.Open(found_, true)) return nullptr;
+    }
+    return &file_;
+  }
+
+  void Close() {
+    file_.Close();
+    checked_.Clear();
+  }
+
+ private:
+  DictionaryFile file_;
+  std::uint64_t dataFolder_ = 0;  // the data folder file_ was found in (files::DataFolderChanges)
+  std::filesystem::path found_;   // where file_ was found
+  files::LookupStamp checked_;
+};
+
+KeptDictionary& Kept() {
+  static KeptDictionary dictionary;
+  return dictionary;
+}
 
 // The codes of every record of a dictionary file, by record number - 1, so that a lookup
 // reads only the records around its own code. Kept from one lookup to the next while the
@@ -76,21 +127,29 @@ class DictionaryFile {
 // only when the records it reads hold the codes the index says, else it reads the file
 // anew. The program looks up on its one user-interface thread.
 struct CodeIndex {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = -1;
-  std::int64_t modified = 0;
+  // Every so many codes are kept apart too, a table small enough to stay in the cache,
+  // so that a search touches few places of the whole index.
+  static constexpr std::size_t kStride = 64;
+
+  struct stat indexed {};  // the file the codes were read from
   std::size_t recordLength = 0;
   std::vector<double> codes;
+  std::vector<double> sampled;  // codes[0], codes[kStride], ...
   bool ascending = false;
 
-  static std::int64_t Modified(const struct stat& info) {
-    return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  bool Matches(const struct stat& info, std::size_t length) const {
+    return ascending && SameFile(info, indexed) && length == recordLength;
   }
 
-  bool Matches(const struct stat& info, std::size_t length) const {
-    return ascending && info.st_dev == device && info.st_ino == inode && info.st_size == size &&
-           Modified(info) == modified && length == recordLength;
+  // The first code of `wanted` or above, in ascending codes.
+  std::vector<double>::const_iterator LowerBound(double wanted) const {
+    const auto sample =
+        static_cast<std::size_t>(std::lower_bound(sampled.begin(), sampled.end(), wanted) - sampled.begin());
+    if (sample == 0) return codes.begin();
+    // Above the sample before, at most the sample found.
+    return std::lower_bound(
+        codes.begin() + static_cast<std::ptrdiff_t>((sample - 1) * kStride),
+        codes.begin() + static_cast<std::ptrdiff_t>(std::min(codes.size(), sample * kStride)), wanted);
   }
 
   void Build(const DictionaryFile& file, std::size_t length) {
@@ -102,10 +161,9 @@ struct CodeIndex {
       codes[i] = CodeValue(std::string_view(bytes).substr(i * length, PostcodeRecord::kCodeLength));
     }
     ascending = std::is_sorted(codes.begin(), codes.end());
-    device = info.st_dev;
-    inode = info.st_ino;
-    size = info.st_size;
-    modified = Modified(info);
+    sampled.clear();
+    for (std::size_t i = 0; i < count; i += kStride) sampled.push_back(codes[i]);
+    indexed = info;
     recordLength = length;
   }
 };
@@ -116,8 +174,8 @@ struct CodeIndex {
 std::optional<std::vector<std::string>> PlacesBy(const CodeIndex& index, const DictionaryFile& file,
                                                  std::size_t length, double wanted) {
   const std::vector<double>& codes = index.codes;
-  const auto begin = index.ascending ? std::lower_bound(codes.begin(), codes.end(), wanted)
-                                     : std::find(codes.begin(), codes.end(), wanted);
+  const auto begin =
+      index.ascending ? index.LowerBound(wanted) : std::find(codes.begin(), codes.end(), wanted);
   auto end = begin;
   while (end != codes.end() && *end == wanted && end - begin < static_cast<std::ptrdiff_t>(kMostCandidates))
     ++end;
@@ -132,7 +190,7 @@ std::optional<std::vector<std::string>> PlacesBy(const CodeIndex& index, const D
     if (CodeValue(record.substr(0, PostcodeRecord::kCodeLength)) != codes[i]) return std::nullopt;
     if (i >= static_cast<std::size_t>(begin - codes.begin()) &&
         i < static_cast<std::size_t>(end - codes.begin())) {
-      places.push_back(PostcodeRecord::Decode(record).address);
+      places.push_back(PostcodeRecord::DecodeAddress(record));
     }
   }
   return places;
@@ -141,7 +199,7 @@ std::optional<std::vector<std::string>> PlacesBy(const CodeIndex& index, const D
 std::vector<std::string> Places(const DictionaryFile& file, std::size_t length, double wanted) {
   static CodeIndex kept;
   if (kept.Matches(file.Info(), length)) {
-    if (auto places = PlacesBy(kept, file, length, wanted)) return *places;
+    if (auto places = PlacesBy(kept, file, length, wanted)) return std::move(*places);
   }
   kept.Build(file, length);
   return PlacesBy(kept, file, length, wanted).value_or(std::vector<std::string>{});
@@ -215,14 +273,15 @@ std::string LookupPostcode(std::string& code) {
   const std::optional<double> wanted = WantedPostcode(code);
   code.clear();
   if (!wanted) return {};
-  // The dictionary where it normally stands, else wherever the name resolves to (created
-  // empty there when it is missing).
-  DictionaryFile file;
-  if (!file.Open(files::DataFolder() / "ubin" / "vkrubin.dic", false) && !file.Open(DictionaryPath(), true))
-    return {};
+  const DictionaryFile* file = Kept().Current();
+  if (file == nullptr) return {};
   const Edition edition = Program::Edition();
-  code = Search(file, PostcodeRecord::Length(edition), *wanted, edition);
+  code = Search(*file, PostcodeRecord::Length(edition), *wanted, edition);
   return code;
+}
+
+void CloseDictionary() {
+  Kept().Close();
 }
 
 }  // namespace tarvex::postcode

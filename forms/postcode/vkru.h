@@ -31,7 +31,17 @@ std::optional<double> WantedPostcode(std::string_view code);
 // code alone, whatever their addresses hold. A lookup reads only the records around its
 // code: an index of the codes is kept while the dictionary file stays the same, and is
 // checked against the records read.
+//
+// The dictionary stays open from one lookup to the next: each lookup looks once whether
+// the file where it was found is still the one open, of the same size and time, and opens
+// it anew when not (after a rebuild, which writes a new file, or a change). Within a run
+// of work (files::LookupRun) the dictionary found, or found missing, is taken without a
+// look. Only a regular file is read.
 std::string LookupPostcode(std::string& code);
+
+// Lets go of the dictionary the lookups keep open (the main window, as it unloads; a
+// rebuild). The next lookup opens it again.
+void CloseDictionary();
 
 // The same on a given dictionary file, in the given edition's record layout.
 std::string LookupPostcodeIn(const std::filesystem::path& dictionary, std::string& code, Edition edition);

@@ -19,14 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   xlsx::WorkbookPartName(sheet);
   xlsx::SheetPartName(sheet, strings, "xl/workbook.xml", "sheet1");
-  const std::vector<std::string> shared = xlsx::ReadSharedStrings(strings).value_or(std::vector<std::string>{});
-  std::optional<std::vector<std::string>> texts = xlsx::CellTexts(sheet, shared);
+  const xlsx::SharedStrings shared =
+      xlsx::SharedStrings::Read(std::string(strings)).value_or(xlsx::SharedStrings{});
+  std::optional<xlsx::CellTextSet> texts = xlsx::CellTexts(sheet, shared);
   if (!texts || texts->empty()) return 0;
-  const std::string name = texts->front();
+  const std::string name = *texts->begin();
   std::optional<std::string> filled = xlsx::FillSheet(sheet, shared, {{name, "値 \x01_x0041_"}});
   if (!filled) std::abort();
-  std::optional<std::vector<std::string>> again = xlsx::CellTexts(*filled, shared);
-  if (!again) std::abort();
-  if (std::find(again->begin(), again->end(), "値 _x0001__x005F_x0041_") == again->end()) std::abort();
+  std::optional<xlsx::CellTextSet> again = xlsx::CellTexts(*filled, shared);
+  if (!again || !again->contains("値 _x0001__x005F_x0041_")) std::abort();
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "platform/com/stream.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+
+#include "platform/files/regular_file.h"
 
 namespace tarvex::com {
 
@@ -232,15 +235,21 @@ class FileStream final : public Implements<IStream> {
 HRESULT OpenFileStream(const std::filesystem::path& path, std::uint32_t mode, IStream** stream) {
   if (!ClearOut(stream)) return STG_E_INVALIDPOINTER;
   const bool writable = (mode & (STGM_WRITE | STGM_READWRITE)) != 0;
-  const char* how = (mode & STGM_CREATE) ? "w+b" : writable ? "r+b" : "rb";
-  std::FILE* file = std::fopen(path.c_str(), how);
+  const bool create = (mode & STGM_CREATE) != 0;
+  const char* how = create ? "w+b" : writable ? "r+b" : "rb";
+  int flags = writable || create ? O_RDWR : O_RDONLY;
+  if (create) flags |= O_CREAT | O_TRUNC;
+  // Only a regular file is a stream: a FIFO or a device is refused without waiting on it.
+  files::Fd fd = files::OpenRegularFile(path, flags);
+  std::FILE* file = fd ? fdopen(fd.get(), how) : nullptr;
   if (!file) {
     if (errno == ENOENT) return STG_E_FILENOTFOUND;
     if (errno == EACCES || errno == EROFS) return STG_E_ACCESSDENIED;
     return STG_E_INVALIDFUNCTION;
   }
+  fd.Release();  // the stream closes it
   std::u16string name(path.filename().u16string());
-  *stream = new FileStream(file, writable || (mode & STGM_CREATE), std::move(name));
+  *stream = new FileStream(file, writable || create, std::move(name));
   return S_OK;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/desktop/desktop.h"
 
 #include "platform/desktop/scripted_desktop.h"
+#include "platform/files/lookup_memory.h"
 #include "platform/program/program.h"
 
 namespace tarvex::desktop {
@@ -60,13 +61,16 @@ ScopedDesktop::~ScopedDesktop() {
 
 Answer MsgBox(std::string_view text, Buttons buttons, std::string_view title, int defaultButton, Icon icon) {
   MessageBoxRequest request{std::string(text), TitleOrName(title), buttons, defaultButton, icon};
-  return Current().MessageBox(request);
+  const Answer answer = Current().MessageBox(request);
+  files::ForgetLookups();  // the files may have changed while the box was up
+  return answer;
 }
 
 InputBoxResult InputBoxWithCancel(std::string_view prompt, std::string_view title,
                                   std::string_view defaultText) {
   InputBoxRequest request{std::string(prompt), TitleOrName(title), std::string(defaultText)};
   InputBoxResult result = Current().InputBox(request);
+  files::ForgetLookups();
   if (result.cancelled) result.text.clear();
   return result;
 }

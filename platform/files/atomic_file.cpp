@@ -12,13 +12,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <random>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/files/fault.h"
 #include "platform/files/file_error.h"
+#include "platform/files/lookup_memory.h"
 #include "platform/files/paths.h"
+#include "platform/files/regular_file.h"
 
 namespace tarvex::files {
 
@@ -27,34 +32,14 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr mode_t kNewFileMode = 0644;
-// Temporary files are ".<name>.saving.XXXXXX" beside the file they replace.
-constexpr std::string_view kTemporaryInfix = ".saving.";
-constexpr std::size_t kTemporarySuffix = 6;  // six letters or digits, as mkstemp makes them
+// A temporary file is ".saving.XXXXXXXXXXXX" beside the file it replaces: twenty bytes
+// whatever that file is called, so a file whose name takes all the file system allows
+// is written as any other. Earlier versions named it ".<name>.saving.XXXXXX", and a
+// folder may still hold one of those from a kill.
+constexpr std::string_view kTemporaryMark = ".saving.";
+constexpr std::size_t kTemporaryLetters = 12;
+constexpr std::size_t kEarlierTemporaryLetters = 6;  // as mkstemp made them
 constexpr int kTemporaryAttempts = 100;
-
-// A file descriptor, closed when it goes.
-class Fd {
- public:
-  Fd() = default;
-  explicit Fd(long fd) : fd_(static_cast<int>(fd)) {}
-  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Fd& operator=(Fd&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  int get() const { return fd_; }
-  // Closes it now, saying whether that went well.
-  int Close() { return close(std::exchange(fd_, -1)); }
-  explicit operator bool() const { return fd_ >= 0; }
-
- private:
-  int fd_ = -1;
-};
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -111,19 +96,97 @@ std::optional<fs::path> WriteTarget(const fs::path& absolute) {
   return real;
 }
 
+// A folder held open, shared by the writes that use it.
+using HeldFolder = std::shared_ptr<const Fd>;
+
+HeldFolder Hold(Fd folder) {
+  return folder ? std::make_shared<const Fd>(std::move(folder)) : nullptr;
+}
+
+// The folders written in during the run of work under way (lookup_memory.h), held open
+// so that a run writing many files into a folder opens the folder once. Each write still
+// looks once at the folder's path: a folder moved away or replaced since is let go of,
+// and the write finds what is there now. Writes on several threads share them.
+class KeptFolders {
+ public:
+  // How a kept folder is told to be still the one at its path.
+  enum class Look {
+    kThroughLinks,  // the path taken as the write takes it, every link followed
+    kEntry,         // the entry itself, not followed: a folder right below the data folder
+  };
+
+  HeldFolder Find(const fs::path& folder) {
+    Entry kept;
+    {
+      std::lock_guard lock(mutex_);
+      if (!Current()) return nullptr;
+      const auto found = std::find_if(folders_.begin(), folders_.end(),
+                                      [&](const Entry& entry) { return entry.path == folder; });
+      if (found == folders_.end()) return nullptr;
+      kept = *found;
+    }
+    struct stat now {};
+    const int looked = kept.look == Look::kEntry ? lstat(folder.c_str(), &now) : stat(folder.c_str(), &now);
+    if (looked == 0 && now.st_dev == kept.device && now.st_ino == kept.inode) return kept.held;
+    std::lock_guard lock(mutex_);
+    std::erase_if(folders_, [&](const Entry& entry) { return entry.held == kept.held; });
+    return nullptr;
+  }
+
+  void Keep(const fs::path& folder, HeldFolder held, Look look) {
+    struct stat info {};
+    if (fstat(held->get(), &info) != 0) return;
+    std::lock_guard lock(mutex_);
+    if (!Current()) return;
+    if (folders_.size() == kMost) folders_.erase(folders_.begin());
+    folders_.push_back({folder, std::move(held), look, info.st_dev, info.st_ino});
+  }
+
+ private:
+  static constexpr std::size_t kMost = 4;
+
+  struct Entry {
+    fs::path path;
+    HeldFolder held;
+    Look look = Look::kThroughLinks;
+    dev_t device = 0;
+    ino_t inode = 0;
+  };
+
+  // Whether a run of work keeps folders now; what an earlier one kept is let go.
+  bool Current() {
+    if (stamp_.Fresh()) return true;
+    folders_.clear();
+    stamp_.Stamp();
+    return stamp_.Fresh();
+  }
+
+  std::mutex mutex_;
+  std::vector<Entry> folders_;
+  LookupStamp stamp_;
+};
+
+KeptFolders& Kept() {
+  static KeptFolders folders;
+  return folders;
+}
+
 // The folder a file is replaced in, held open, the file's name in it and what is
 // there now.
 struct Place {
-  Fd folder;
+  HeldFolder folder;
+  bool kept = false;  // the folder was found earlier in the run of work
   std::string name;
   bool exists = false;
   struct stat old {};
+
+  int Folder() const { return folder ? folder->get() : -1; }
 };
 
 // Looks up `name` in the open folder (following a link when `follow`). False when
 // the lookup failed for another reason than a missing file.
 bool LookUp(Place& place, bool follow) {
-  if (fstatat(place.folder.get(), place.name.c_str(), &place.old, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0) {
+  if (fstatat(place.Folder(), place.name.c_str(), &place.old, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0) {
     place.exists = true;
     return true;
   }
@@ -148,21 +211,36 @@ Fd OpenBeneath(int data, const fs::path& below) {
 // way leads out of it) and the name looked at without following a link. Nothing when
 // this cannot be told so (the file is a link, a link leads out of the data folder or
 // the system lacks openat2): the write then resolves every link as WriteTarget does.
-std::optional<Place> QuickPlace(const fs::path& absolute) {
+// Within a run of work the folder opened is kept for the run's further writes. A new
+// file that never takes another's name (`lookAtName` false) leaves the name unlooked at:
+// its rename tells whether the name is taken.
+std::optional<Place> QuickPlace(const fs::path& absolute, bool lookAtName) {
   Place place;
   place.name = absolute.filename().string();
   if (place.name.empty() || place.name == "." || place.name == "..") return std::nullopt;
   const fs::path folder = absolute.parent_path();
-  if (std::optional<fs::path> data = CurrentDataFolder(); data && Inside(absolute, *data)) {
-    const fs::path below = folder.lexically_relative(*data);
-    if (below.empty()) return std::nullopt;
-    Fd dataFolder = OpenFolder(AT_FDCWD, data->c_str());
-    if (!dataFolder) return std::nullopt;
-    place.folder = below == "." ? std::move(dataFolder) : OpenBeneath(dataFolder.get(), below);
-  } else {
-    place.folder = OpenFolder(AT_FDCWD, folder.c_str());
+  const std::optional<fs::path> data = CurrentDataFolder();
+  const bool inData = data && Inside(absolute, *data);
+  const fs::path below = inData ? folder.lexically_relative(*data) : fs::path();
+  if (inData && below.empty()) return std::nullopt;
+  // Kept: a folder outside the data folder, looked at as its path leads; the data folder
+  // and the folders right in it, by their entries (one deeper would need every link on the
+  // way looked at, as the folder's opening below the data folder does).
+  const bool keepable = !inData || below == "." || std::next(below.begin()) == below.end();
+  const auto look = inData && below != "." ? KeptFolders::Look::kEntry : KeptFolders::Look::kThroughLinks;
+  place.folder = keepable ? Kept().Find(folder) : nullptr;
+  place.kept = place.folder != nullptr;
+  if (!place.kept) {
+    if (inData) {
+      Fd dataFolder = OpenFolder(AT_FDCWD, data->c_str());
+      if (!dataFolder) return std::nullopt;
+      place.folder = Hold(below == "." ? std::move(dataFolder) : OpenBeneath(dataFolder.get(), below));
+    } else {
+      place.folder = Hold(OpenFolder(AT_FDCWD, folder.c_str()));
+    }
+    if (place.folder && keepable) Kept().Keep(folder, place.folder, look);
   }
-  if (!place.folder || !LookUp(place, false)) return std::nullopt;
+  if (!place.folder || (lookAtName && !LookUp(place, false))) return std::nullopt;
   if (place.exists && S_ISLNK(place.old.st_mode)) return std::nullopt;
   return place;
 }
@@ -171,7 +249,7 @@ std::optional<Place> QuickPlace(const fs::path& absolute) {
 // the superuser, whom the system would let write it.
 bool ReadOnly(const Place& place) {
   if (geteuid() == 0) return (place.old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-  return faccessat(place.folder.get(), place.name.c_str(), W_OK, 0) != 0 && errno == EACCES;
+  return faccessat(place.Folder(), place.name.c_str(), W_OK, 0) != 0 && errno == EACCES;
 }
 
 // The process's umask, read once: the program never changes it.
@@ -194,32 +272,38 @@ mode_t Umask() {
   return umaskBits;
 }
 
-// Fills in the six letters or digits of a temporary file's name.
-void FillRandom(char* six) {
-  static constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// Fills in `count` random letters or digits of a temporary file's name.
+void FillRandom(char* letters, std::size_t count) {
+  // Ten letters of 62 take less than the 64 bits of one draw.
+  constexpr std::size_t kLettersPerDraw = 10;
   thread_local std::uint64_t state = [] {
     std::random_device device;
     return std::uint64_t{device()} << 32 | device();
   }();
-  // The clock tells apart the names a process and its fork draw next.
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  std::uint64_t bits = (state += 0x9E3779B97F4A7C15) ^ static_cast<std::uint64_t>(now.tv_nsec);
-  bits = (bits ^ (bits >> 30)) * 0xBF58476D1CE4E5B9;
-  bits = (bits ^ (bits >> 27)) * 0x94D049BB133111EB;
-  bits ^= bits >> 31;
-  for (std::size_t i = 0; i < kTemporarySuffix; ++i, bits /= kAlphabet.size()) {
-    six[i] = kAlphabet[bits % kAlphabet.size()];
+  std::uint64_t bits = 0;
+  for (std::size_t i = 0; i < count; ++i, bits /= kAlphabet.size()) {
+    if (i % kLettersPerDraw == 0) {
+      // The clock tells apart the names a process and its fork draw next.
+      timespec now{};
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      bits = (state += 0x9E3779B97F4A7C15) ^ static_cast<std::uint64_t>(now.tv_nsec);
+      bits = (bits ^ (bits >> 30)) * 0xBF58476D1CE4E5B9;
+      bits = (bits ^ (bits >> 27)) * 0x94D049BB133111EB;
+      bits ^= bits >> 31;
+    }
+    letters[i] = kAlphabet[bits % kAlphabet.size()];
   }
 }
 
-// A new temporary file for `name` in the folder, made with `mode` as far as the
-// umask allows; `temporary` is its name.
-Fd MakeTemporary(const Place& place, mode_t mode, std::string& temporary) {
-  temporary = "." + place.name + std::string(kTemporaryInfix) + std::string(kTemporarySuffix, 'X');
+// A new temporary file in the folder, made with `mode` as far as the umask allows;
+// `temporary` is its name. Never a file that was there: it is made exclusively.
+Fd MakeTemporary(int folder, mode_t mode, std::string& temporary) {
+  temporary = std::string(kTemporaryMark) + std::string(kTemporaryLetters, 'X');
   for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
-    FillRandom(temporary.data() + temporary.size() - kTemporarySuffix);
-    int fd = openat(place.folder.get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    FillRandom(temporary.data() + kTemporaryMark.size(), kTemporaryLetters);
+    int fd = openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0) return Fd(fd);
     if (errno != EEXIST && errno != EINTR) return Fd();
   }
@@ -227,30 +311,47 @@ Fd MakeTemporary(const Place& place, mode_t mode, std::string& temporary) {
   return Fd();
 }
 
+bool LettersOrDigits(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return kAlphabet.find(c) != std::string_view::npos; });
+}
+
+// A name a write gives its temporary file, now (".saving." and twelve letters or digits)
+// or in an earlier version (".<name>.saving." and six).
+bool TemporaryName(std::string_view name) {
+  if (name.size() == kTemporaryMark.size() + kTemporaryLetters && name.starts_with(kTemporaryMark) &&
+      LettersOrDigits(name.substr(kTemporaryMark.size())))
+    return true;
+  const std::size_t mark = name.rfind(kTemporaryMark);
+  return name.starts_with('.') && mark != std::string_view::npos && mark > 0 &&
+         name.size() - mark - kTemporaryMark.size() == kEarlierTemporaryLetters &&
+         LettersOrDigits(name.substr(mark + kTemporaryMark.size()));
+}
+
+// Gives the finished temporary file its name. A file that must not replace another takes
+// the name in one step only while it is free, so that a file another process made there
+// meanwhile stays: by renameat2, or where the file system lacks that, by a second link.
+bool PutInPlace(int folder, const std::string& temporary, const std::string& name, IfExists ifExists) {
+  if (ifExists == IfExists::kReplace) return renameat(folder, temporary.c_str(), folder, name.c_str()) == 0;
+  if (renameat2(folder, temporary.c_str(), folder, name.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  if (linkat(folder, temporary.c_str(), folder, name.c_str(), 0) != 0) return false;
+  unlinkat(folder, temporary.c_str(), 0);
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadFile(const fs::path& path, std::string* error, std::size_t limit) {
-  // Opened without waiting, so that a FIFO with no writer cannot hold the program, and
-  // looked at before a byte is read: a device would give bytes without end.
-  Fd file;
-  do {
-    file = Fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  } while (!file && errno == EINTR);
-  auto fail = [&](int savedErrno, bool notRegular = false) {
-    if (notRegular && error != nullptr) {
-      *error = path.string() + ": not a regular file";
-    } else {
-      SetError(error, path, savedErrno);
-    }
+  struct stat status {};
+  Fd file = OpenRegularFile(path, O_RDONLY, error, &status);
+  if (!file) return std::nullopt;
+  auto fail = [&](int savedErrno) {
+    SetError(error, path, savedErrno);
     file = Fd();
     errno = savedErrno;
     return std::nullopt;
   };
-  if (!file) return fail(errno);
-  struct stat status {};
-  if (fstat(file.get(), &status) != 0) return fail(errno);
-  if (S_ISDIR(status.st_mode)) return fail(EISDIR);
-  if (!S_ISREG(status.st_mode)) return fail(EINVAL, true);
 
   // The size the file has now sizes the buffer, and a small read past it tells its
   // end: a file that grows meanwhile is read on up to the limit, one that shrinks ends
@@ -279,7 +380,7 @@ std::optional<std::string> ReadFile(const fs::path& path, std::string* error, st
 }
 
 bool WriteFileAtomic(const fs::path& requested, std::string_view bytes, std::string* error,
-                     Durability durability) {
+                     Durability durability, IfExists ifExists) {
   std::error_code ec;
   const fs::path absolute = (requested.is_absolute() ? requested : fs::absolute(requested, ec)).lexically_normal();
 
@@ -287,33 +388,50 @@ bool WriteFileAtomic(const fs::path& requested, std::string_view bytes, std::str
   // the place was found the quick way.
   std::optional<fs::path> target;
   auto shown = [&] { return target ? *target : RealPath(absolute); };
-  auto failure = [&](int errnoValue) { return SetError(error, shown(), errnoValue); };
+  auto failure = [&](int errnoValue, std::optional<fs::path> named = std::nullopt) {
+    ForgetLookups();  // whatever was found about the files is looked for again
+    SetError(error, named ? *named : shown(), errnoValue);
+    errno = errnoValue;
+    return false;
+  };
 
-  std::optional<Place> place = QuickPlace(absolute);
+  std::optional<Place> place = QuickPlace(absolute, ifExists == IfExists::kReplace);
   int folderErrno = 0;
   if (!place) {
     target = WriteTarget(absolute);
-    if (!target) return SetError(error, requested, EACCES);
+    if (!target) return failure(EACCES, requested);
     place.emplace();
     place->name = target->filename().string();
     place->exists = stat(target->c_str(), &place->old) == 0;
-    place->folder = OpenFolder(AT_FDCWD, target->parent_path().c_str());
+    place->folder = Hold(OpenFolder(AT_FDCWD, target->parent_path().c_str()));
     folderErrno = errno;
   }
 
   mode_t mode = kNewFileMode;
   if (place->exists) {
+    if (ifExists == IfExists::kKeep) return failure(EEXIST);
     if (S_ISDIR(place->old.st_mode)) return failure(EISDIR);
+    // A FIFO, a device or a socket stays as it is: replacing a device's node would
+    // take the device away from everyone.
+    if (!S_ISREG(place->old.st_mode)) {
+      SetNotRegular(error, shown());
+      return false;
+    }
     if (ReadOnly(*place)) return failure(EACCES);
     mode = place->old.st_mode & 07777;
   }
   if (!place->folder) return failure(folderErrno);
 
+  const int folder = place->Folder();
   std::string temporary;
-  Fd file = MakeTemporary(*place, mode, temporary);
+  Fd file = MakeTemporary(folder, mode, temporary);
+  if (!file && place->kept && errno == ENOENT) {
+    // The folder kept for the run has gone since it was looked at: it is found again.
+    ForgetLookups();
+    return WriteFileAtomic(requested, bytes, error, durability, ifExists);
+  }
   if (!file) return failure(errno);
 
-  const int folder = place->folder.get();
   auto fail = [&](int savedErrno) {
     file = Fd();
     unlinkat(folder, temporary.c_str(), 0);
@@ -325,12 +443,12 @@ bool WriteFileAtomic(const fs::path& requested, std::string_view bytes, std::str
   if ((chmod && fchmod(file.get(), mode) != 0) || !WriteAll(file.get(), bytes) || (flush && !Sync(file.get())))
     return fail(errno);
   if (file.Close() != 0) return fail(errno);
-  if (!PassFaultPoint(FaultPoint::kRename) || renameat(folder, temporary.c_str(), folder, place->name.c_str()) != 0)
+  if (!PassFaultPoint(FaultPoint::kRename) || !PutInPlace(folder, temporary, place->name, ifExists))
     return fail(errno);
   if (flush && !SyncFolder(folder)) {
     // The new contents are in place but may not survive a crash.
     const int savedErrno = errno;
-    return SetError(error, shown().parent_path(), savedErrno);
+    return failure(savedErrno, shown().parent_path());
   }
   return true;
 }
@@ -340,11 +458,7 @@ std::size_t RemoveLeftTemporaries(const fs::path& folder) {
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    const std::size_t infix = name.rfind(kTemporaryInfix);
-    if (name.size() < 2 || name[0] != '.' || infix == std::string::npos || infix == 0 ||
-        name.size() - infix - kTemporaryInfix.size() != kTemporarySuffix || !it->is_regular_file(ec))
-      continue;
+    if (!TemporaryName(it->path().filename().string()) || !it->is_regular_file(ec)) continue;
     std::error_code gone;
     if (fs::remove(it->path(), gone)) ++removed;
   }

@@ -13,9 +13,9 @@ inline constexpr std::size_t kWholeFile = static_cast<std::size_t>(-1);
 
 // Reads a file, opened for reading only (a read-only file reads as any other): its
 // first `limit` bytes, so a caller that will refuse a file larger than N asks for N + 1.
-// Only a regular file is read, a link followed to one: a FIFO, a device, a socket or
-// a folder is never read nor waited on (EINVAL; a folder EISDIR). nullopt when the
-// file cannot be read (`error` says why, and so does errno).
+// Only a regular file is read, a link followed to one (OpenRegularFile): a FIFO, a
+// device, a socket or a folder is never read nor waited on (EINVAL; a folder EISDIR).
+// nullopt when the file cannot be read (`error` says why, and so does errno).
 std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error = nullptr,
                                     std::size_t limit = kWholeFile);
 
@@ -25,20 +25,37 @@ enum class Durability {
   kOutput,  // written and closed only: output that can be made again (printed documents)
 };
 
+// What a write does where its name is already taken.
+enum class IfExists {
+  kReplace,  // the new file takes the old one's place
+  kKeep,     // the old one stays and the write fails (EEXIST): a new file never takes another's name
+};
+
 // Replaces a file so that a crash or a full disk never leaves it half written:
 // the bytes go to a temporary file in the same folder, which is flushed with
 // fsync and renamed over the old file, and the folder is fsynced. The old file
-// is never deleted first. False, with `error` set, when any step failed; the
-// old file is then untouched and no temporary file is left behind.
+// is never deleted first. False, with `error` set and errno saying why, when any
+// step failed; the old file is then untouched and no temporary file is left behind.
+// The temporary file's name is short and the same length for every file (".saving."
+// and twelve letters or digits), so any name the file system takes can be written.
 //
-// A file that is read-only is not replaced (EACCES). A link is followed, so the
-// file it leads to is replaced; but a file in the data folder is never written
-// where a link leads outside the data folder (EACCES).
+// A file that is read-only is not replaced (EACCES), nor is a FIFO, a device or a
+// socket (EINVAL, "<path>: not a regular file"). A link is followed, so the file it
+// leads to is replaced; but a file in the data folder is never written where a link
+// leads outside the data folder (EACCES).
+//
+// With IfExists::kKeep nothing is replaced: a name that is taken, also by a file made
+// while this one was written, fails the write (EEXIST) and stays as it was.
+//
+// Within a run of work (lookup_memory.h) the folder is held open for the run's further
+// writes, each of which still looks once at the folder's path; a failed write forgets
+// what the run had found.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr,
-                     Durability durability = Durability::kRecord);
+                     Durability durability = Durability::kRecord, IfExists ifExists = IfExists::kReplace);
 
 // Removes the temporary files that WriteFileAtomic leaves when the process is killed
-// between writing and renaming, in `folder` and below. The number removed.
+// between writing and renaming, in `folder` and below, also those an earlier version
+// named ".<name>.saving.XXXXXX". The number removed.
 std::size_t RemoveLeftTemporaries(const std::filesystem::path& folder);
 
 }  // namespace tarvex::files

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/lookup_memory.h"
 #include "platform/program/program.h"
 
 namespace tarvex::files {
@@ -22,6 +24,8 @@ namespace {
 
 std::mutex dataMutex;
 std::optional<fs::path> dataFolder;
+LookupStamp dataFolderMade;  // under dataMutex
+std::atomic<std::uint64_t> dataFolderChanges{0};
 
 // An absolute, lexically clean folder without a trailing separator.
 fs::path CleanFolder(const fs::path& folder) {
@@ -56,9 +60,10 @@ const fs::path& KnownDataFolder() {
 }
 
 // A failure shows when a file in the folder is opened.
-void CreateFolder(const fs::path& folder) {
+bool CreateFolder(const fs::path& folder) {
   std::error_code ec;
   fs::create_directories(folder, ec);
+  return !ec;
 }
 
 bool IsSeparator(char c) {
@@ -169,13 +174,16 @@ std::optional<std::string_view> InFolder(std::string_view path, std::string_view
 void SetDataFolder(const fs::path& folder) {
   std::lock_guard lock(dataMutex);
   dataFolder = CleanFolder(folder);
+  dataFolderMade.Clear();
+  dataFolderChanges.fetch_add(1);
   CreateFolder(*dataFolder);
 }
 
 const fs::path& DataFolder() {
   std::lock_guard lock(dataMutex);
   const fs::path& folder = KnownDataFolder();
-  CreateFolder(folder);
+  // Within a run of work the folder made (or found) once is taken as there.
+  if (!dataFolderMade.Fresh() && CreateFolder(folder)) dataFolderMade.Stamp();
   return folder;
 }
 
@@ -187,6 +195,12 @@ std::optional<fs::path> CurrentDataFolder() {
 void ResetDataFolder() {
   std::lock_guard lock(dataMutex);
   dataFolder.reset();
+  dataFolderMade.Clear();
+  dataFolderChanges.fetch_add(1);
+}
+
+std::uint64_t DataFolderChanges() {
+  return dataFolderChanges.load();
 }
 
 std::string ProgramFolder() {

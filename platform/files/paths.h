@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,13 +11,17 @@
 namespace tarvex::files {
 
 // The data folder: set from --data, else $XDG_DATA_HOME/<program name>
-// (~/.local/share/<program name>). Created when missing.
+// (~/.local/share/<program name>). Created when missing: looked at on every call, once
+// within a run of work (lookup_memory.h).
 void SetDataFolder(const std::filesystem::path& folder);
 const std::filesystem::path& DataFolder();
 // The data folder when one is set or worked out already; nothing (and no folder made) else.
 std::optional<std::filesystem::path> CurrentDataFolder();
 // Forget a folder set earlier (tests); the next DataFolder() works it out anew.
 void ResetDataFolder();
+// Counts the times the data folder was set or forgotten, so that what was found in one
+// data folder is looked for anew in the next without comparing paths.
+std::uint64_t DataFolderChanges();
 
 // The text the system joins "\name" to, as the original joined it to its
 // program folder: the data folder as a native path.

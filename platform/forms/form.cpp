@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/desktop/desktop.h"
+#include "platform/files/lookup_memory.h"
 #include "platform/forms/edit_box.h"
 #include "platform/forms/form_registry.h"
 
@@ -106,7 +107,10 @@ void Form::ShowModal() {
   Program::Forms().Opened(*this, true);
   SetVisible(true);
   if (loaded_ && active_ == nullptr) FocusFirst();
-  if (loaded_ && IsModal()) desktop::Current().RunModal(*this);
+  if (loaded_ && IsModal()) {
+    desktop::Current().RunModal(*this);
+    files::ForgetLookups();  // the operator worked in the form: the files may have changed
+  }
 }
 
 void Form::Hide() {
@@ -226,7 +230,12 @@ bool Form::MoveFocus(bool backwards) {
   for (std::size_t step = 1; step <= order.size(); ++step) {
     Control* candidate = order[(from + step) % order.size()];
     if (candidate == active_) return true;
-    if (candidate->TabStop() && candidate->CanTakeFocus()) return FocusOn(*candidate);
+    if (candidate->TabStop() && candidate->CanTakeFocus()) {
+      // A box the keyboard moves to has its whole text selected, as an edit box of the
+      // window system has: what is typed next replaces it. A click places the caret.
+      if (auto* box = dynamic_cast<EditBox*>(candidate)) box->SelectAll();
+      return FocusOn(*candidate);
+    }
   }
   return false;
 }
@@ -266,8 +275,8 @@ void Form::NotifyFormChanged(std::string_view property) {
 }
 
 std::vector<std::string> Form::PropertyNames() const {
-  return {"Name",  "Caption", "BackColor",  "Left",        "Top",
-          "Width", "Height",  "ScaleWidth", "ScaleHeight", "Visible"};
+  return {"Name",       "Caption",     "BackColor", "Left",           "Top", "Width", "Height",
+          "ScaleWidth", "ScaleHeight", "Visible",   "StartUpPosition"};
 }
 
 std::optional<std::string> Form::Property(std::string_view name) const {
@@ -281,6 +290,7 @@ std::optional<std::string> Form::Property(std::string_view name) const {
   if (name == "ScaleWidth") return std::to_string(scaleWidth_);
   if (name == "ScaleHeight") return std::to_string(scaleHeight_);
   if (name == "Visible") return BoolText(visible_);
+  if (name == "StartUpPosition") return std::to_string(static_cast<int>(startUp_));
   return std::nullopt;
 }
 
@@ -309,6 +319,8 @@ Result Form::SetProperty(std::string_view name, std::string_view value) {
     if (name == "Height") SetHeight(n);
     if (name == "ScaleWidth") SetClientSize(n, scaleHeight_);
     if (name == "ScaleHeight") SetClientSize(scaleWidth_, n);
+  } else if (name == "StartUpPosition") {
+    return Result::Error("StartUpPosition of form " + name_ + " is read-only while it runs");
   } else {
     return Result::Error("form " + name_ + " has no property " + std::string(name));
   }

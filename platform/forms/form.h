@@ -19,6 +19,11 @@ class Form;
 // Why a form unloads, numbered as the original numbers it.
 enum class UnloadMode : int { CloseBox = 0, Code = 1, WindowsSession = 2, TaskManager = 3, Owner = 5 };
 
+// Where a window opens when it is first shown after its load, numbered as the original
+// numbers it: at its Left and Top, centred on the window it opens over, centred on the
+// screen, or where the system places new windows.
+enum class StartUpPosition : int { Manual = 0, CenterOwner = 1, CenterScreen = 2, WindowsDefault = 3 };
+
 // Outer size of a window beyond its client area (borders and caption bar), in twips.
 constexpr int kWindowFrameWidth = 120;
 constexpr int kWindowFrameHeight = 510;
@@ -126,6 +131,9 @@ class Form {
   int ScaleWidth() const { return scaleWidth_; }
   int ScaleHeight() const { return scaleHeight_; }
   void Move(int left, int top);
+  // A design value: the desktop reads it when it places the window.
+  StartUpPosition StartUp() const { return startUp_; }
+  void SetStartUpPosition(StartUpPosition position) { startUp_ = position; }
   // A change of size runs Form_Resize.
   void SetWidth(int width);
   void SetHeight(int height);
@@ -139,7 +147,8 @@ class Form {
   std::vector<Control*> TabOrder() const;
   // Gives the focus to the first control in tab order that can take it now.
   bool FocusFirst();
-  // Tab (or Shift+Tab) from the control that has the focus.
+  // Tab (or Shift+Tab) from the control that has the focus; a text, offset or date box
+  // reached so has its whole text selected.
   bool MoveFocus(bool backwards);
   // Control::SetFocus lands here.
   bool FocusOn(Control& control);
@@ -191,6 +200,7 @@ class Form {
   bool resizedSinceLoad_ = false;
   std::string caption_;
   Color backColor_ = kButtonFace;
+  StartUpPosition startUp_ = StartUpPosition::WindowsDefault;
   int left_ = 0;
   int top_ = 0;
   int scaleWidth_ = 4680;

@@ -297,6 +297,12 @@ bool Grid::Select(int row, int col, int rowSel, int colSel) {
   return true;
 }
 
+bool Grid::ShowCell(int row, int col) {
+  if (!IsCell(row, col)) return false;
+  NotifyShowCell(row, col);
+  return true;
+}
+
 // --- Colours and fonts ---------------------------------------------------------------
 
 void Grid::SetBackColor(Color color) {
@@ -812,6 +818,11 @@ void Grid::NotifySelection() const {
 void Grid::NotifyEditing() const {
   if (!redraw_) return;
   for (GridObserver* observer : observers_) observer->EditingChanged();
+}
+
+void Grid::NotifyShowCell(int row, int col) const {
+  if (!redraw_) return;
+  for (GridObserver* observer : observers_) observer->CellShown(row, col);
 }
 
 }  // namespace tarvex::grid

@@ -80,6 +80,9 @@ class Grid {
   CellRange Selection() const { return {row_, col_, rowSel_, colSel_}; }
   // The same rectangle as first row, first column, last row, last column.
   CellRange NormalizedSelection() const { return Selection().Normalized(); }
+  // Brings the cell into view on every view of the grid; nothing else changes. Writing
+  // Row or Col scrolls nothing: the operator's moves with the keys show their cell.
+  bool ShowCell(int row, int col);
   // The cell under the pointer at the operator's last mouse action; -1 outside the cells.
   int MouseRow() const { return mouseRow_; }
   int MouseCol() const { return mouseCol_; }
@@ -306,6 +309,7 @@ class Grid {
   void NotifyLayout() const;
   void NotifySelection() const;
   void NotifyEditing() const;
+  void NotifyShowCell(int row, int col) const;
 
   // Before the rows, which hold shares of it.
   CellTexts texts_;

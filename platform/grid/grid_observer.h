@@ -16,6 +16,8 @@ class GridObserver {
   virtual void LayoutChanged() {}
   // Current cell or selection.
   virtual void SelectionChanged() {}
+  // The cell is to be brought into view (ShowCell, the operator's moves with the keys).
+  virtual void CellShown(int /*row*/, int /*col*/) {}
   // The in-place editor opened or closed.
   virtual void EditingChanged() {}
 };

@@ -149,6 +149,7 @@ void Grid::DoubleClickCell(int row, int col) {
 void Grid::MoveCurrentCell(int row, int col) {
   if (!IsCell(row, col) || (row == row_ && col == col_)) return;
   Select(row, col, row, col);
+  ShowCell(row, col);
   RowColChange();
 }
 

@@ -1,14 +1,15 @@
 #include "platform/print/print_control.h"
 
+#include <fcntl.h>
 #include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <utility>
 
 #include "platform/desktop/desktop.h"
 #include "platform/files/paths.h"
+#include "platform/files/regular_file.h"
 #include "platform/print/device.h"
 
 namespace tarvex::print {
@@ -38,11 +39,15 @@ std::string BaseName(std::string_view systemPath) {
   return std::string(slash == std::string_view::npos ? systemPath : systemPath.substr(slash + 1));
 }
 
+// The print command's message: the printer, or the file or folder that could not be written.
+void TellOperatorNotPrinted(const std::shared_ptr<Device>& device, const std::string& name) {
+  desktop::MsgBox("印字できませんでした\r\r" + (device ? device->FailedTarget() : name));
+}
+
+// A picture is drawn from a regular file that can be opened; a FIFO or a device in its
+// place is refused without waiting on it.
 bool Readable(const std::filesystem::path& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
-  std::ifstream file(path, std::ios::binary);
-  return file.good();
+  return static_cast<bool>(files::OpenRegularFile(path, O_RDONLY));
 }
 
 }  // namespace
@@ -72,6 +77,7 @@ std::vector<std::string> PrintControl::Devices() const {
 bool PrintControl::PrintDialog(int /*flags*/) {
   desktop::PrinterDialogRequest request{Devices(), device_};
   std::optional<std::string> chosen = desktop::Current().PrinterDialog(request);
+  files::ForgetLookups();  // the files may have changed while the dialog was up
   if (!chosen) return false;
   // A desktop that hands back a device the run does not have leaves the device as it was.
   SetDevice(*chosen);
@@ -153,15 +159,28 @@ bool PrintControl::SetText(std::string_view text, double fitWidth) {
 bool PrintControl::DrawPicture(std::string_view systemPath) {
   if (!open_) return false;
   if (!(pictureRight_ > pictureLeft_ && pictureBottom_ > pictureTop_)) return false;
-  std::filesystem::path path = files::ResolvePath(systemPath);
-  if (!Readable(path)) return false;
+  const FoundPicture& picture = FindPicture(systemPath);
+  if (!picture.readable) return false;
   // Behind the page: after the pictures drawn so far, before every text.
   auto& items = open_->pages.back().items;
   auto at = items.begin();
   while (at != items.end() && std::holds_alternative<PictureItem>(*at)) ++at;
-  items.insert(at, PictureItem{BaseName(systemPath), std::move(path), pictureLeft_, pictureTop_,
-                               pictureRight_, pictureBottom_});
+  items.insert(at, PictureItem{BaseName(systemPath), picture.path, pictureLeft_, pictureTop_, pictureRight_,
+                               pictureBottom_});
   return true;
+}
+
+const PrintControl::FoundPicture& PrintControl::FindPicture(std::string_view systemPath) {
+  if (!picturesFound_.Fresh()) {
+    pictures_.clear();
+    picturesFound_.Stamp();
+  }
+  for (const FoundPicture& found : pictures_) {
+    if (found.systemPath == systemPath) return found;
+  }
+  std::filesystem::path path = files::ResolvePath(systemPath);
+  const bool readable = Readable(path);
+  return pictures_.emplace_back(FoundPicture{std::string(systemPath), std::move(path), readable});
 }
 
 bool PrintControl::DrawBox(double left, double top, double right, double bottom,
@@ -187,8 +206,12 @@ bool PrintControl::FinishPrintDoc() {
   const Sending sending = std::move(*sending_);
   sending_.reset();
   if (Answer(sending)) return true;
-  desktop::MsgBox("印字できませんでした\r\r" + (sending.device ? sending.device->FailedTarget() : sending.name));
+  TellOperatorNotPrinted(sending.device, sending.name);
   return false;
+}
+
+void PrintControl::TellNotPrinted() const {
+  TellOperatorNotPrinted(FindDevice(device_), device_);
 }
 
 bool PrintControl::SetAction(int action) {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/files/lookup_memory.h"
 #include "platform/print/device.h"
 #include "platform/print/display_list.h"
 
@@ -116,7 +118,8 @@ class PrintControl {
   // Loads a picture file (a path as the system spells it, resolved in the data folder)
   // and draws it stretched into the picture rectangle, behind every text of the page.
   // False, with nothing drawn, when no document is open, the file cannot be read or the
-  // rectangle is empty.
+  // rectangle is empty. Within a run of work (files::LookupRun) a picture is looked for
+  // once.
   bool DrawPicture(std::string_view systemPath);
 
   // --- boxes (our own: the cells of a printed grid) ---
@@ -137,6 +140,10 @@ class PrintControl {
   // device did not take it. A print command not finished yet is finished first.
   bool StartPrintDoc();
   bool FinishPrintDoc();
+  // Tells the operator, as a print command that failed does, that the device selected now
+  // takes no document: for a caller whose print stopped before its print command because
+  // the device could not be used.
+  void TellNotPrinted() const;
   // The original's action code; 11 is the print command.
   bool SetAction(int action);
   // The document built last, for the preview; nullptr when there is none.
@@ -161,6 +168,15 @@ class PrintControl {
   // The document as this control's device is to get it.
   std::shared_ptr<const Document> ForDevice(std::shared_ptr<const Document> document) const;
 
+  // A picture as a look-up found it: the file its path resolves to, and whether it can be
+  // read.
+  struct FoundPicture {
+    std::string systemPath;
+    std::filesystem::path path;
+    bool readable = false;
+  };
+  const FoundPicture& FindPicture(std::string_view systemPath);
+
   std::string device_;
   bool preview_ = true;
   double paperWidth_, paperHeight_;
@@ -178,6 +194,9 @@ class PrintControl {
   std::optional<Document> open_;
   std::shared_ptr<const Document> built_;  // shared with a device writing it
   std::optional<Sending> sending_;
+  // The pictures looked for in the run of work under way.
+  std::vector<FoundPicture> pictures_;
+  files::LookupStamp picturesFound_;
 };
 
 }  // namespace tarvex::print

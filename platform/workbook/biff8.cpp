@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/text/utf8.h"
+#include "platform/workbook/little_endian.h"
 
 namespace tarvex::workbook::biff8 {
 
@@ -23,15 +24,6 @@ constexpr std::uint16_t kBiff8 = 0x0600;
 constexpr std::uint16_t kGlobalsType = 0x0005;
 constexpr std::size_t kMaxRecordData = 8224;
 constexpr std::size_t kHeaderSize = 4;
-
-std::uint16_t U16(std::string_view s, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(s[at]) |
-                                    static_cast<unsigned char>(s[at + 1]) << 8);
-}
-
-std::uint32_t U32(std::string_view s, std::size_t at) {
-  return static_cast<std::uint32_t>(U16(s, at)) | static_cast<std::uint32_t>(U16(s, at + 2)) << 16;
-}
 
 void PutU16(std::string& s, std::size_t at, std::uint16_t v) {
   s[at] = static_cast<char>(v & 0xFF);
@@ -155,7 +147,6 @@ class SstReader {
     }
     bool wide = flags & 0x01;
     std::u16string units;
-    units.reserve(count);
     for (unsigned i = 0; i < count; ++i) {
       if (offset_ >= records_[record_].size) {
         // The characters go on in the next record, which says again how wide they are.

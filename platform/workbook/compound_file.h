@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +11,13 @@
 // A compound file (the container of .xls files) as a tree of storages and streams.
 namespace tarvex::workbook::compound {
 
+// Storages nested deeper than this inside the root are refused: no workbook nests more
+// than a few, and the tree is kept shallow enough to walk and free recursively.
+inline constexpr std::size_t kMaxStorageDepth = 64;
+// A file of more storages and streams than this is refused: a workbook holds a few dozen,
+// and what a new file costs to write grows with the square of a storage's members.
+inline constexpr std::size_t kMaxEntries = 4096;
+
 struct Entry {
   std::string name;
   bool storage = false;
@@ -18,7 +26,9 @@ struct Entry {
   std::vector<Entry> children;             // storages only
 };
 
-// The root storage of the file's bytes; nothing when they are not a compound file.
+// The root storage of the file's bytes; nothing when they are not a compound file, when
+// its storages nest deeper than kMaxStorageDepth, when it holds more than kMaxEntries
+// storages and streams, or when its streams claim more bytes than the file holds.
 std::optional<Entry> Read(std::string_view bytes);
 
 // A new compound file of the same storages, streams and class identifiers.

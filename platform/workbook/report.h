@@ -31,7 +31,8 @@ class Report {
   virtual Result Open(const std::filesystem::path& templatePath) = 0;
   virtual Result BeginReport() = 0;
   // The page is made from the sheet named `sheet`, the name compared without regard to
-  // ASCII case; `page` numbers it ("1").
+  // ASCII case; `page` numbers it ("1"). kNoPageSheet when there is no such sheet,
+  // kUnreadable when there is one but it cannot be read.
   virtual Result BeginPage(std::string_view sheet, std::string_view page) = 0;
   // Every cell of the page sheet whose whole text equals `name` receives `value`.
   virtual Result SetCell(std::string_view name, std::string_view value) = 0;

@@ -1,5 +1,6 @@
 #include "platform/workbook/template_report.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <system_error>
 
@@ -53,8 +54,9 @@ Result TemplateReport::BeginReport() {
 Result TemplateReport::BeginPage(std::string_view sheet, std::string_view) {
   if (!open_) return Result::kNotOpen;
   values_.clear();
-  page_ = SelectSheet(sheet);
-  return page_ ? Result::kOk : Result::kNoPageSheet;
+  const Result selected = SelectSheet(sheet);
+  page_ = selected == Result::kOk;
+  return selected;
 }
 
 Result TemplateReport::SetCell(std::string_view name, std::string_view value) {
@@ -80,11 +82,19 @@ Result TemplateReport::Output(const fs::path& folder, fs::path* written) {
   if (!page_) return Result::kNoPageSheet;
   std::error_code ec;
   fs::create_directories(folder, ec);
-  const fs::path path = FirstFreeOutputPath(folder, template_.filename().string());
-  if (written) *written = path;
   std::optional<std::string> bytes = Fill(values_);
-  if (!bytes || !files::WriteFileAtomic(path, *bytes)) return Result::kNotWritten;
-  return Result::kOk;
+  // A name another program takes between the look and the write is passed over: an
+  // output never replaces a file.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path path = FirstFreeOutputPath(folder, template_.filename().string());
+    if (written) *written = path;
+    if (!bytes) return Result::kNotWritten;
+    if (files::WriteFileAtomic(path, *bytes, nullptr, files::Durability::kRecord, files::IfExists::kKeep)) {
+      return Result::kOk;
+    }
+    if (errno != EEXIST) break;
+  }
+  return Result::kNotWritten;
 }
 
 }  // namespace tarvex::workbook

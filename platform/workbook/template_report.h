@@ -28,8 +28,10 @@ class TemplateReport : public Report {
  protected:
   // Takes the template's bytes; false when they are not a workbook of this format.
   virtual bool Load(std::string bytes) = 0;
-  // Chooses the page sheet by its name, compared without regard to ASCII case.
-  virtual bool SelectSheet(std::string_view name) = 0;
+  // Chooses the page sheet by its name, compared without regard to ASCII case: kOk,
+  // kNoPageSheet when the workbook has no worksheet of that name, kUnreadable when it has
+  // one that cannot be read.
+  virtual Result SelectSheet(std::string_view name) = 0;
   // Whether a cell of the page sheet holds exactly this text.
   virtual bool PageHasCell(std::string_view name) const = 0;
   // The bytes of the filled workbook; nothing when they cannot be made.

@@ -30,18 +30,18 @@ class XlsReport final : public TemplateReport {
     return true;
   }
 
-  bool SelectSheet(std::string_view name) override {
+  Result SelectSheet(std::string_view name) override {
     sheet_.reset();
     labels_.clear();
     for (std::size_t i = 0; i < book_.sheets.size(); ++i) {
       if (book_.sheets[i].type != 0 || !SameSheetName(book_.sheets[i].name, name)) continue;
       std::optional<std::vector<biff8::Label>> labels = biff8::SheetLabels(workbook_->bytes, book_, i);
-      if (!labels) return false;
+      if (!labels) return Result::kUnreadable;
       sheet_ = i;
       labels_ = std::move(*labels);
-      return true;
+      return Result::kOk;
     }
-    return false;
+    return Result::kNoPageSheet;
   }
 
   bool PageHasCell(std::string_view name) const override {

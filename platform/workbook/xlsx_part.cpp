@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
+#include <unordered_set>
 
 #include "platform/text/utf8.h"
 
@@ -11,31 +13,151 @@ namespace tarvex::workbook::xlsx {
 
 namespace {
 
-// Blanks of a text are kept (a cell of one blank is a cell of one blank), and the
-// characters outside the markup are left as they stand so that a raw save gives them back.
-constexpr unsigned kParse = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_ws_pcdata |
-                            pugi::parse_declaration | pugi::parse_pi | pugi::parse_comments | pugi::parse_doctype;
+// Blanks of a text are kept: a cell of one blank is a cell of one blank.
+constexpr unsigned kParse = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_ws_pcdata;
 
-// A part is read only when it is well-formed: one root element, which is also what a
-// save of the part writes back.
-bool Load(pugi::xml_document& doc, std::string_view xml) {
-  if (!doc.load_buffer(xml.data(), xml.size(), kParse)) return false;
-  int roots = 0;
-  for (const pugi::xml_node& node : doc.children()) roots += node.type() == pugi::node_element ? 1 : 0;
-  return roots == 1;
+constexpr std::string_view kBlanks = " \t\r\n";
+
+// One tag of a part as the walk meets it.
+struct Tag {
+  std::string_view name;
+  std::size_t begin = 0;  // where its "<" stands
+  std::size_t end = 0;    // just past its ">"
+  bool opens = false;     // a start tag, or an empty-element tag
+  bool closes = false;    // an end tag, or an empty-element tag
+};
+
+// Just past the ">" of a start tag or empty-element tag whose name ends at `at`, with
+// `empty` telling "/>"; nothing when its attributes are not name="value" pairs.
+std::optional<std::size_t> TagEnd(std::string_view xml, std::size_t at, bool& empty) {
+  for (;;) {
+    at = xml.find_first_not_of(kBlanks, at);
+    if (at == std::string_view::npos) return std::nullopt;
+    if (xml[at] == '>' || xml.substr(at, 2) == "/>") {
+      empty = xml[at] == '/';
+      return at + (empty ? 2 : 1);
+    }
+    const std::size_t nameEnd = xml.find_first_of(" \t\r\n=<>/", at);
+    std::size_t quote = nameEnd == at ? std::string_view::npos : xml.find_first_not_of(kBlanks, nameEnd);
+    if (quote == std::string_view::npos || xml[quote] != '=') return std::nullopt;
+    quote = xml.find_first_not_of(kBlanks, quote + 1);
+    if (quote == std::string_view::npos || (xml[quote] != '"' && xml[quote] != '\'')) return std::nullopt;
+    const std::size_t close = xml.find(xml[quote], quote + 1);
+    if (close == std::string_view::npos || xml.substr(quote, close - quote).find('<') != std::string_view::npos) {
+      return std::nullopt;
+    }
+    at = close + 1;
+  }
+}
+
+enum class Walked { kWhole, kStopped, kMalformed };
+
+// Walks the tags of a part in order without building anything: `visit(tag, depth)` sees
+// each with its element's depth (0 for the root) and stops the walk by answering false.
+// The part is malformed when a tag is not closed or not well made, an end tag does not
+// close the element open, more than kMaxElementDepth elements are open at once, or there
+// is not exactly one root element. Markup that holds no elements (declarations,
+// processing instructions, comments, character data) is passed over; a document type
+// declaration is not taken, as no part may have one.
+template <typename Visit>
+Walked WalkTags(std::string_view xml, Visit&& visit) {
+  std::vector<std::string_view> open;
+  bool rooted = false;
+  for (std::size_t at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at)) {
+    const std::string_view rest = xml.substr(at);
+    std::string_view skipTo;
+    if (rest.starts_with("<?")) {
+      skipTo = "?>";
+    } else if (rest.starts_with("<!--")) {
+      skipTo = "-->";
+    } else if (rest.starts_with("<![CDATA[") && !open.empty()) {
+      skipTo = "]]>";
+    } else if (rest.starts_with("<!")) {
+      return Walked::kMalformed;
+    }
+    if (!skipTo.empty()) {
+      const std::size_t end = xml.find(skipTo, at + 2);
+      if (end == std::string_view::npos) return Walked::kMalformed;
+      at = end + skipTo.size();
+      continue;
+    }
+    Tag tag;
+    tag.begin = at;
+    std::size_t depth = 0;
+    if (rest.starts_with("</")) {
+      const std::size_t nameEnd = xml.find_first_of(" \t\r\n>", at + 2);
+      const std::size_t close = nameEnd == std::string_view::npos ? nameEnd : xml.find_first_not_of(kBlanks, nameEnd);
+      if (close == std::string_view::npos || xml[close] != '>' || open.empty() ||
+          open.back() != xml.substr(at + 2, nameEnd - at - 2)) {
+        return Walked::kMalformed;
+      }
+      tag.name = open.back();
+      tag.closes = true;
+      tag.end = close + 1;
+      open.pop_back();
+      depth = open.size();
+    } else {
+      const std::size_t nameEnd = xml.find_first_of(" \t\r\n/>", at + 1);
+      bool empty = false;
+      const std::optional<std::size_t> end =
+          nameEnd == std::string_view::npos || nameEnd == at + 1 ? std::nullopt : TagEnd(xml, nameEnd, empty);
+      if (!end || open.size() >= kMaxElementDepth || (open.empty() && rooted)) return Walked::kMalformed;
+      rooted = true;
+      tag.name = xml.substr(at + 1, nameEnd - at - 1);
+      tag.opens = true;
+      tag.closes = empty;
+      tag.end = *end;
+      depth = open.size();
+      if (!empty) open.push_back(tag.name);
+    }
+    at = tag.end;
+    if (!visit(tag, depth)) return Walked::kStopped;
+  }
+  return open.empty() && rooted ? Walked::kWhole : Walked::kMalformed;
 }
 
 // An element's name without its namespace prefix.
-std::string_view LocalName(const pugi::xml_node& node) {
-  std::string_view name = node.name();
+std::string_view LocalName(std::string_view name) {
   const std::size_t colon = name.find(':');
   return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
+// Calls `visit(element)` with the bytes of every element whose names from the root down,
+// each without its prefix, are those of `path`; `visit` answers false when the element is
+// not what the part must hold. False when the part is malformed (see WalkTags), such an
+// element is longer than kMaxElementBytes or `visit` refused one.
+template <typename Visit>
+bool ForEachElement(std::string_view xml, std::initializer_list<std::string_view> path, Visit&& visit) {
+  std::size_t matched = 0;  // how many open elements from the root on match the path
+  std::size_t start = 0;
+  const Walked walked = WalkTags(xml, [&](const Tag& tag, std::size_t depth) {
+    if (tag.opens && depth == matched && depth < path.size() && LocalName(tag.name) == path.begin()[depth]) {
+      matched = depth + 1;
+      start = tag.begin;
+    }
+    if (tag.closes && depth + 1 == matched) {
+      matched = depth;
+      if (depth + 1 == path.size()) {
+        return tag.end - start <= kMaxElementBytes && visit(xml.substr(start, tag.end - start));
+      }
+    }
+    return true;
+  });
+  return walked == Walked::kWhole;
+}
+
+// Parses the bytes of one element, found by the walk; the document's element is that element.
+bool LoadElement(pugi::xml_document& doc, std::string_view element) {
+  return doc.load_buffer(element.data(), element.size(), kParse, pugi::encoding_utf8) && doc.document_element();
+}
+
+std::string_view LocalName(const pugi::xml_node& node) {
+  return LocalName(std::string_view(node.name()));
+}
+
 std::string_view Prefix(const pugi::xml_node& node) {
   std::string_view name = node.name();
-  const std::size_t colon = name.find(':');
-  return colon == std::string_view::npos ? std::string_view{} : name.substr(0, colon + 1);
+  return name.substr(0, name.size() - LocalName(name).size());
 }
 
 pugi::xml_node Child(const pugi::xml_node& node, std::string_view local) {
@@ -69,28 +191,38 @@ std::string RichText(const pugi::xml_node& item) {
   return text;
 }
 
-std::optional<std::string> CellText(const pugi::xml_node& cell, const std::vector<std::string>& shared) {
+struct CellString {
+  std::string_view text;
+  bool shared = false;  // the table's own text, at one place for every cell that shows it
+};
+
+// The text of a text cell, nothing for any other cell: a shared string's text is the
+// table's own, an inline string's is made into `own`.
+std::optional<CellString> CellText(const pugi::xml_node& cell, const SharedStrings& shared, std::string& own) {
   const std::string_view type = cell.attribute("t").value();
   if (type == "s") {
     const char* value = Child(cell, "v").child_value();
     char* end = nullptr;
     const unsigned long index = std::strtoul(value, &end, 10);
-    if (end == value || *end != '\0' || index >= shared.size()) return std::nullopt;
-    return shared[index];
+    if (end == value || *end != '\0') return std::nullopt;
+    const std::string* text = shared.Text(index);
+    if (!text) return std::nullopt;
+    return CellString{*text, true};
   }
-  if (type == "inlineStr") return RichText(Child(cell, "is"));
-  return std::nullopt;
+  if (type != "inlineStr") return std::nullopt;
+  own = RichText(Child(cell, "is"));
+  return CellString{own, false};
 }
 
+// The cells of the sheet's data, each the bytes of one cell element.
 template <typename Visit>
-void ForEachCell(pugi::xml_document& doc, Visit visit) {
-  pugi::xml_node data = Child(Child(doc, "worksheet"), "sheetData");
-  for (pugi::xml_node row : data.children()) {
-    if (row.type() != pugi::node_element || LocalName(row) != "row") continue;
-    for (pugi::xml_node cell : row.children()) {
-      if (cell.type() == pugi::node_element && LocalName(cell) == "c") visit(cell);
-    }
-  }
+bool ForEachCell(std::string_view sheetXml, Visit&& visit) {
+  pugi::xml_document doc;
+  return ForEachElement(sheetXml, {"worksheet", "sheetData", "row", "c"}, [&](std::string_view element) {
+    if (!LoadElement(doc, element)) return false;
+    visit(element, doc.document_element());
+    return true;
+  });
 }
 
 // A cell's text as the file writes it: characters that XML cannot hold, and an
@@ -128,20 +260,33 @@ std::string ResolveTarget(std::string_view sourcePart, std::string_view target) 
   return folder + std::string(target);
 }
 
-// Where the root element begins when nothing but a byte order mark, the XML declaration
-// and blanks come before it.
-std::optional<std::size_t> PlainPrologEnd(std::string_view xml, std::string_view root) {
-  std::size_t at = xml.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-  if (xml.substr(at, 5) == "<?xml") {
-    const std::size_t end = xml.find("?>", at);
-    if (end == std::string_view::npos) return std::nullopt;
-    at = end + 2;
-  }
-  at = xml.find_first_not_of(" \t\r\n", at);
-  if (at == std::string_view::npos || xml.substr(at + 1, root.size()) != root || xml.substr(at, 1) != "<") {
-    return std::nullopt;
-  }
-  return at;
+struct Relationship {
+  std::string id;
+  std::string type;
+  std::string target;
+};
+
+// The first relationship of a relationships part that `take` accepts; nothing when there
+// is none or the part is malformed.
+template <typename Take>
+std::optional<Relationship> FindRelationship(std::string_view relsXml, Take take) {
+  std::optional<Relationship> found;
+  pugi::xml_document doc;
+  const bool walked = ForEachElement(relsXml, {"Relationships", "Relationship"}, [&](std::string_view element) {
+    if (found) return true;
+    if (!LoadElement(doc, element)) return false;
+    const pugi::xml_node node = doc.document_element();
+    Relationship relation{node.attribute("Id").value(), node.attribute("Type").value(),
+                          node.attribute("Target").value()};
+    if (take(relation)) found = std::move(relation);
+    return true;
+  });
+  if (!walked) return std::nullopt;
+  return found;
+}
+
+bool EndsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
 struct StringWriter : pugi::xml_writer {
@@ -151,88 +296,107 @@ struct StringWriter : pugi::xml_writer {
 
 }  // namespace
 
-std::optional<std::vector<std::string>> ReadSharedStrings(std::string_view xml) {
-  pugi::xml_document doc;
-  if (!Load(doc, xml)) return std::nullopt;
-  std::vector<std::string> strings;
-  for (pugi::xml_node item : Child(doc, "sst").children()) {
-    if (item.type() == pugi::node_element && LocalName(item) == "si") strings.push_back(RichText(item));
-  }
+std::optional<SharedStrings> SharedStrings::Read(std::string xml) {
+  if (xml.size() > UINT32_MAX) return std::nullopt;
+  SharedStrings strings;
+  const bool walked = ForEachElement(xml, {"sst", "si"}, [&](std::string_view item) {
+    strings.items_.push_back(static_cast<std::uint32_t>(item.data() - xml.data()));
+    return true;
+  });
+  if (!walked) return std::nullopt;
+  strings.xml_ = std::move(xml);
   return strings;
 }
 
-std::optional<std::string> WorkbookPartName(std::string_view rootRelsXml) {
+const std::string* SharedStrings::Text(std::size_t index) const {
+  if (index >= items_.size()) return nullptr;
+  auto [made, fresh] = made_.try_emplace(index);
+  if (!fresh) return made->second ? &*made->second : nullptr;
+  // The item ends where its element closes; the part was walked whole when it was read.
+  const std::string_view item = std::string_view(xml_).substr(items_[index]);
+  std::size_t end = 0;
+  WalkTags(item, [&](const Tag& tag, std::size_t depth) {
+    if (depth == 0 && tag.closes) end = tag.end;
+    return end == 0;
+  });
   pugi::xml_document doc;
-  if (!Load(doc, rootRelsXml)) return std::nullopt;
-  for (pugi::xml_node relation : Child(doc, "Relationships").children()) {
-    std::string_view type = relation.attribute("Type").value();
-    constexpr std::string_view kOfficeDocument = "/officeDocument";
-    if (type.size() >= kOfficeDocument.size() && type.substr(type.size() - kOfficeDocument.size()) == kOfficeDocument) {
-      return ResolveTarget("", relation.attribute("Target").value());
-    }
-  }
-  return std::nullopt;
+  if (end == 0 || !LoadElement(doc, item.substr(0, end))) return nullptr;
+  made->second = RichText(doc.document_element());
+  return &*made->second;
+}
+
+std::optional<std::string> WorkbookPartName(std::string_view rootRelsXml) {
+  std::optional<Relationship> relation = FindRelationship(
+      rootRelsXml, [](const Relationship& each) { return EndsWith(each.type, "/officeDocument"); });
+  if (!relation) return std::nullopt;
+  return ResolveTarget("", relation->target);
 }
 
 std::optional<std::string> SheetPartName(std::string_view workbookXml, std::string_view workbookRelsXml,
                                          std::string_view workbookPart, std::string_view sheet) {
-  pugi::xml_document book, relations;
-  if (!Load(book, workbookXml) || !Load(relations, workbookRelsXml)) return std::nullopt;
-  for (pugi::xml_node entry : Child(Child(book, "workbook"), "sheets").children()) {
-    if (entry.type() != pugi::node_element || LocalName(entry) != "sheet") continue;
-    if (!SameSheetName(entry.attribute("name").value(), sheet)) continue;
-    const std::string_view id = RelationshipId(entry);
-    for (pugi::xml_node relation : Child(relations, "Relationships").children()) {
-      if (relation.attribute("Id").value() != id) continue;
-      std::string_view type = relation.attribute("Type").value();
-      if (type.size() < 10 || type.substr(type.size() - 10) != "/worksheet") return std::nullopt;
-      return ResolveTarget(workbookPart, relation.attribute("Target").value());
+  // The relationship id of the first sheet of that name.
+  std::optional<std::string> id;
+  pugi::xml_document doc;
+  const bool walked = ForEachElement(workbookXml, {"workbook", "sheets", "sheet"}, [&](std::string_view element) {
+    if (id) return true;
+    if (!LoadElement(doc, element)) return false;
+    if (SameSheetName(doc.document_element().attribute("name").value(), sheet)) {
+      id = RelationshipId(doc.document_element());
     }
-    return std::nullopt;
-  }
-  return std::nullopt;
+    return true;
+  });
+  if (!walked || !id) return std::nullopt;
+  std::optional<Relationship> relation =
+      FindRelationship(workbookRelsXml, [&](const Relationship& each) { return each.id == *id; });
+  if (!relation || !EndsWith(relation->type, "/worksheet")) return std::nullopt;
+  return ResolveTarget(workbookPart, relation->target);
 }
 
-std::optional<std::vector<std::string>> CellTexts(std::string_view sheetXml, const std::vector<std::string>& shared) {
-  pugi::xml_document doc;
-  if (!Load(doc, sheetXml)) return std::nullopt;
-  std::vector<std::string> texts;
-  ForEachCell(doc, [&](const pugi::xml_node& cell) {
-    if (std::optional<std::string> text = CellText(cell, shared)) texts.push_back(std::move(*text));
+std::optional<CellTextSet> CellTexts(std::string_view sheetXml, const SharedStrings& shared) {
+  CellTextSet texts;
+  // A shared string is looked at once however many cells show it.
+  std::unordered_set<const char*> taken;
+  std::string own;
+  const bool walked = ForEachCell(sheetXml, [&](std::string_view, const pugi::xml_node& cell) {
+    const std::optional<CellString> text = CellText(cell, shared, own);
+    if (!text || (text->shared && !taken.insert(text->text.data()).second)) return;
+    if (texts.find(text->text) == texts.end()) texts.emplace(text->text);
   });
+  if (!walked) return std::nullopt;
   return texts;
 }
 
-std::optional<std::string> FillSheet(std::string_view sheetXml, const std::vector<std::string>& shared,
+std::optional<std::string> FillSheet(std::string_view sheetXml, const SharedStrings& shared,
                                      const CellValues& values) {
-  pugi::xml_document doc;
-  if (!Load(doc, sheetXml)) return std::nullopt;
-  ForEachCell(doc, [&](pugi::xml_node cell) {
-    std::optional<std::string> text = CellText(cell, shared);
+  std::string out;
+  std::size_t copied = 0;  // the part's bytes up to here are in `out`
+  std::string own;
+  const bool walked = ForEachCell(sheetXml, [&](std::string_view element, pugi::xml_node cell) {
+    const std::optional<CellString> text = CellText(cell, shared, own);
     if (!text) return;
-    auto value = values.find(*text);
+    auto value = values.find(text->text);
     if (value == values.end()) return;
     while (pugi::xml_node child = cell.first_child()) cell.remove_child(child);
     while (cell.remove_attribute("t")) {
       // a damaged part may give a cell its type twice: none may stay
     }
-    if (value->second.empty()) return;
-    const std::string prefix(Prefix(cell));
-    cell.append_attribute("t") = "inlineStr";
-    pugi::xml_node t = cell.append_child((prefix + "is").c_str()).append_child((prefix + "t").c_str());
-    t.append_attribute("xml:space") = "preserve";
-    t.append_child(pugi::node_pcdata).set_value(EscapeCellText(value->second).c_str());
+    if (!value->second.empty()) {
+      const std::string prefix(Prefix(cell));
+      cell.append_attribute("t") = "inlineStr";
+      pugi::xml_node t = cell.append_child((prefix + "is").c_str()).append_child((prefix + "t").c_str());
+      t.append_attribute("xml:space") = "preserve";
+      t.append_child(pugi::node_pcdata).set_value(EscapeCellText(value->second).c_str());
+    }
+    StringWriter writer;
+    cell.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    const std::size_t begin = static_cast<std::size_t>(element.data() - sheetXml.data());
+    out.append(sheetXml.substr(copied, begin - copied));
+    out += writer.out;
+    copied = begin + element.size();
   });
-  StringWriter writer;
-  const std::optional<std::size_t> rootStart = PlainPrologEnd(sheetXml, doc.document_element().name());
-  if (rootStart) {
-    // The declaration and the line break after it stay as they were written.
-    writer.out = sheetXml.substr(0, *rootStart);
-    doc.document_element().print(writer, "", pugi::format_raw, pugi::encoding_utf8);
-  } else {
-    doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-  }
-  return std::move(writer.out);
+  if (!walked) return std::nullopt;
+  out.append(sheetXml.substr(copied));
+  return out;
 }
 
 }  // namespace tarvex::workbook::xlsx

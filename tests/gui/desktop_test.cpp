@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -119,6 +121,45 @@ TEST(QtDesktop, FocusFollowsTheModelAndTabGoesThroughIt) {
   EXPECT_EQ(QApplication::focusWidget(), view.WidgetOf("Check1"));
 }
 
+// Tab and Shift+Tab reach a box with its text selected, so that keys and an input method's
+// text replace it; a click places the caret where it lands.
+TEST(QtDesktop, TabSelectsTheTextOfTheBoxItReachesAndAClickPlacesTheCaret) {
+  DesktopRun run(RegisterPlayForms);
+  FormView& view = run.ShowMain();
+  forms::Form& main = run.Main();
+  auto& text = Control<forms::KzText>(main, "Text1");
+  auto& number = Control<forms::KzNumber>(main, "Number1");
+  text.SetText("4大阪府");
+  number.SetValue(12);
+  auto* textEdit = static_cast<QLineEdit*>(view.WidgetOf("Text1"));
+  auto* numberEdit = static_cast<QLineEdit*>(view.WidgetOf("Number1"));
+  Click(*textEdit);
+  QTest::keyClick(textEdit, Qt::Key_Tab);
+  ASSERT_EQ(main.ActiveControl(), &number);
+  EXPECT_EQ(numberEdit->selectedText(), QStringLiteral("12"));
+  QTest::keyClicks(numberEdit, "34");
+  EXPECT_EQ(number.Text(), "34");
+
+  QTest::keyClick(numberEdit, Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_EQ(main.ActiveControl(), &text);
+  EXPECT_EQ(textEdit->selectedText(), QStringLiteral("4大阪府"));
+  QTest::keyClicks(textEdit, "Z");
+  EXPECT_EQ(text.Text(), "Z");
+  QTest::keyClick(textEdit, Qt::Key_Tab);
+  QTest::keyClick(numberEdit, Qt::Key_Backtab, Qt::ShiftModifier);
+  QInputMethodEvent composed;
+  composed.setCommitString(QStringLiteral("京都"));
+  QApplication::sendEvent(textEdit, &composed);
+  EXPECT_EQ(text.Text(), "京都");
+
+  // A click at the left end puts the caret before the text.
+  QTest::keyClick(textEdit, Qt::Key_Tab);
+  QTest::mouseClick(textEdit, Qt::LeftButton, {}, QPoint(2, textEdit->height() / 2));
+  ASSERT_EQ(main.ActiveControl(), &text);
+  QTest::keyClick(textEdit, Qt::Key_A);
+  EXPECT_EQ(text.Text(), "a京都");
+}
+
 TEST(QtDesktop, MouseButtonsShiftAndClicksReachTheHandlers) {
   DesktopRun run(RegisterPlayForms);
   FormView& view = run.ShowMain();
@@ -185,21 +226,6 @@ TEST(QtDesktop, KindsWithoutAWidgetGetAPlaceholderOrTheirRegisteredView) {
   EXPECT_EQ(gauge->text(), "gauge");
 }
 
-// Acts on the next modal window of kind T as soon as it is up, however long it takes to
-// open; a fixed delay would leave a slow dialog open and the test waiting for ever.
-template <class T>
-void OnceModal(std::function<void(T&)> act) {
-  auto* timer = new QTimer(&App());
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    auto* modal = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (modal == nullptr || !modal->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    act(*modal);
-  });
-  timer->start(5);
-}
-
 TEST(QtDesktop, DialogsAnswerAsTheOperatorDoes) {
   DesktopRun run(RegisterPlayForms);
   run.ShowMain();
@@ -242,6 +268,27 @@ TEST(QtDesktop, DialogsAnswerAsTheOperatorDoes) {
 
   desktop.Beep();
   EXPECT_EQ(run.Lines().back(), "beep");
+}
+
+// Qt's own texts in its dialogs are Japanese, whatever the locale says.
+TEST(QtDesktop, TheStandardDialogsSpeakJapanese) {
+  DesktopRun run(RegisterPlayForms);
+  run.ShowMain();
+  QStringList shown;
+  OnceModal<QFileDialog>([&shown](QFileDialog& dialog) {
+    for (const char* label : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+      shown << dialog.findChild<QLabel*>(label)->text();
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    shown << buttons->button(QDialogButtonBox::Open)->text()
+          << buttons->button(QDialogButtonBox::Cancel)->text();
+    dialog.reject();
+  });
+  EXPECT_EQ(run.Desktop().OpenFileDialog({"開く", "テキスト|*.txt", run.Data().string(), ""}), std::nullopt);
+  EXPECT_EQ(shown,
+            (QStringList{"アドレス:", "ファイル名(&N):", "ファイルの種類:", "開く(&O)", "キャンセル"}));
+  // Qt's own questions (a file to be replaced ...) name their standard buttons so too.
+  const QMessageBox box(QMessageBox::Question, "t", "x", QMessageBox::Save | QMessageBox::Cancel);
+  EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("キャンセル"));
 }
 
 TEST(QtDesktop, MessageBoxShowsTheCallExactly) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -12,6 +13,8 @@
 #include <QTimer>
 #include <atomic>
 
+#include "gui/desktop_style.h"
+#include "gui/session.h"
 #include "platform/desktop/names.h"
 #include "platform/files/paths.h"
 
@@ -25,7 +28,9 @@ QApplication& App() {
     static char name[] = "gui_test";
     static char* argv[] = {name, nullptr};
     auto* app = new QApplication(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    UseDesktopLook();
+    // Qt's own dialogs in Japanese, as the program shows them.
+    SpeakJapanese();
     return app;
   }();
   return *application;
@@ -128,6 +133,13 @@ void AnswerNextBox(desktop::Answer answer, std::optional<QString> typed) {
     timer->deleteLater();
   });
   timer->start(5);
+}
+
+void ChooseInNextFileDialog(const QString& path) {
+  OnceModal<QFileDialog>([path](QFileDialog& dialog) {
+    dialog.selectFile(path);
+    QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
+  });
 }
 
 void WhenModal(const std::string& form, std::function<void(FormView&)> step) {

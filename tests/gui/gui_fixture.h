@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -62,8 +63,25 @@ void StartWaybill(print::PrintPreviewControl& printer, std::string_view picture)
 // Clicks the button of the next message box (or the input box's OK or Cancel) as soon
 // as it is up, with the mouse. `typed` goes into an input box first.
 void AnswerNextBox(desktop::Answer answer, std::optional<QString> typed = std::nullopt);
+// Chooses `path` in the next file dialog as soon as it is up.
+void ChooseInNextFileDialog(const QString& path);
 // Runs `step` from the event loop once the modal form's window is up.
 void WhenModal(const std::string& form, std::function<void(FormView&)> step);
+// Acts on the next modal window of kind T (a QObject: qobject_cast) as soon as it is up,
+// however long it takes to open; a fixed delay would leave a slow dialog open and the test
+// waiting for ever.
+template <class T>
+void OnceModal(std::function<void(T&)> act) {
+  auto* timer = new QTimer(&App());
+  QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act)] {
+    auto* modal = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (modal == nullptr || !modal->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    act(*modal);
+  });
+  timer->start(5);
+}
 
 // Mouse and keys as an operator gives them.
 void Click(QWidget& widget, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});

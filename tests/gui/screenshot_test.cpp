@@ -3,9 +3,7 @@
 // target passes docs/screenshots); without it the tests only check that the windows draw.
 #include <gtest/gtest.h>
 
-#include <QFileDialog>
 #include <QPainter>
-#include <QTimer>
 #include <QTableView>
 #include <QTest>
 #include <cstdlib>
@@ -208,6 +206,15 @@ TEST(Screenshots, CarrierFormsOverTheMainWindow) {
         QRectF(5650, 1780, 3100, 1620), QRectF(9800, 450, 1600, 3300)},
        {desktop::Answer::No},
        "yamato-preview.png"},
+      {"Command52",
+       "OKyuupak1",
+       "ゆうパック.bmp",
+       QColor(220, 60, 30),
+       QRectF(QPointF(-50, 0), QPointF(11750, 6390)),
+       {QRectF(3100, 600, 3200, 2450), QRectF(3100, 3500, 3200, 2300), QRectF(6900, 1550, 1300, 400),
+        QRectF(6900, 3000, 1800, 900), QRectF(9600, 2900, 1100, 1200)},
+       {desktop::Answer::Yes},
+       "yupack-preview.png"},
       {"Command9",
        "ok_fukuyama",
        "福山通運.bmp",
@@ -376,20 +383,6 @@ TEST(Screenshots, FreeLayoutAndItsVariableList) {
   });
   Click(run.WidgetOf(run.Main(), "Command20"));
   EXPECT_TRUE(shown);
-}
-
-// Chooses `path` in the next file dialog as soon as it is up.
-void ChooseInNextFileDialog(const QString& path) {
-  auto* timer = new QTimer(&App());
-  QObject::connect(timer, &QTimer::timeout, [timer, path] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr || !dialog->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    dialog->selectFile(path);
-    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-  });
-  timer->start(5);
 }
 
 TEST(Screenshots, ImportWindowWithAFileAndAMap) {

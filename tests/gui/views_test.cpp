@@ -126,7 +126,9 @@ TEST(QtGridView, TheViewShowsHiddenRowsWidthsFontsAndALongList) {
   EXPECT_TRUE(table->isRowHidden(2));
   EXPECT_EQ(table->columnWidth(2), ToPixels(2400));
   EXPECT_TRUE(table->model()->index(3, 1).data(Qt::FontRole).value<QFont>().bold());
-  EXPECT_EQ(table->model()->index(3, 2).data(Qt::FontRole).value<QFont>().pointSizeF(), 14);
+  // 14 points of the grid's face, as the screen shows that face (ScreenFont).
+  EXPECT_DOUBLE_EQ(table->model()->index(3, 2).data(Qt::FontRole).value<QFont>().pointSizeF(),
+                   ScreenFont(grid.FontName(), 14).pointSizeF());
   // The current cell set by the operator's keys is brought into view, at the end of the list too.
   grid.SetRow(9999);
   grid.SetCol(1);

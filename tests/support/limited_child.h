@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -27,6 +28,12 @@ inline constexpr bool kAddressSanitizer = false;
 #else
 inline constexpr bool kAddressSanitizer = false;
 #endif
+
+// `mib` as the address-space limit of a child whose body makes more than a few
+// allocations; no limit under AddressSanitizer, where only the time limit holds.
+constexpr std::size_t AddressSpaceMiB(std::size_t mib) {
+  return kAddressSanitizer ? SIZE_MAX >> 20 : mib;
+}
 
 // How a limited child ended.
 struct ChildEnd {

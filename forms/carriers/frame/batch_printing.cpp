@@ -9,6 +9,7 @@
 #include "forms/carriers/frame/main_window_access.h"
 #include "forms/services/main_window_services.h"
 #include "platform/desktop/desktop.h"
+#include "platform/files/lookup_memory.h"
 #include "platform/text/amount_cell.h"
 #include "platform/text/text_value.h"
 #include "platform/text/trim.h"
@@ -104,6 +105,8 @@ bool CarrierForm::IsBlueRow(int row) const {
 }
 
 void CarrierForm::Command1_Click() {
+  // The batch run is one run of work: what its sheets look for is found once.
+  const files::LookupRun run;
   PassMode = 2;
   grid::GridControl* list = mainwindow::BatchList();
   if (list == nullptr || list->Rows() < 2) return;

@@ -9,6 +9,7 @@
 #include "forms/carriers/frame/printer_memory.h"
 #include "forms/services/main_window_services.h"
 #include "platform/desktop/desktop.h"
+#include "platform/files/lookup_memory.h"
 #include "platform/files/paths.h"
 #include "platform/program/program.h"
 #include "platform/text/trim.h"
@@ -47,6 +48,7 @@ CarrierForm::CarrierForm(const CarrierFormSpec& formRow)
 void CarrierForm::Design() {
   SetCaption(std::string(spec_.caption));
   SetClientSize(spec_.clientWidth, spec_.clientHeight);
+  SetStartUpPosition(spec_.startUpPosition);
 
   prp->SetCaption("印字実行");
   prend->SetCaption("閉じる");
@@ -170,9 +172,10 @@ double CarrierForm::OffsetUnit() {
 void CarrierForm::BuildPage() {
   print::PrintPreviewControl& printer = *VSPrinter1;
   PageBuilt = 0;
+  deviceRefused_ = false;
 
   // The printer the form used last. A file shorter than one record is new: nothing to say.
-  PrinterMemory memory(spec_.printerFile);
+  PrinterMemory& memory = printerMemory_;
   if (memory.Recall(printer) == PrinterRecall::Failed) {
     desktop::MsgBox(kPrinterError, desktop::Buttons::Ok, "");
     memory.Forget();
@@ -200,6 +203,7 @@ void CarrierForm::BuildPage() {
   printer.SetPreview(true);
   if (printer.State() > 2) {
     desktop::Current().Beep();
+    deviceRefused_ = true;
     return;
   }
   if (!memory.Remember(printer) && !printerFileTold_) {
@@ -244,8 +248,10 @@ CarrierForm::Press CarrierForm::PrintCopies() {
     PassMode = 1;
     BuildPage();
     // A print pass that built nothing leaves the page before it in the control: it is
-    // not sent. The sheet is on its way while the page is built again for the preview;
-    // it counts once the printer has it.
+    // not sent. One that stopped because the device takes no document (a printer gone,
+    // an output folder that cannot be written) is a print that failed. The sheet is on its
+    // way while the page is built again for the preview; it counts once the printer has it.
+    const bool refused = deviceRefused_;
     const bool sending = PageBuilt == 1 && VSPrinter1->StartPrintDoc();
     if (PageBuilt == 1 && !sending) press.failed = true;
     PassMode = 2;
@@ -256,6 +262,9 @@ CarrierForm::Press CarrierForm::PrintCopies() {
       } else {
         press.failed = true;
       }
+    } else if (refused) {
+      VSPrinter1->TellNotPrinted();
+      press.failed = true;
     }
   }
   return press;
@@ -284,6 +293,8 @@ void CarrierForm::InsertHistoryEntry() {
 }
 
 CarrierForm::Press CarrierForm::PrintPress() {
+  // The copies are one run of work: what their builds look for is found once.
+  const files::LookupRun run;
   const Press press = PrintCopies();
   // A press that sent nothing to the printer, or whose printing failed, is no print: no
   // entry.

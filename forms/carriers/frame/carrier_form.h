@@ -5,6 +5,7 @@
 
 #include "control/host/kz_tovel.h"
 #include "forms/carriers/frame/carrier_form_spec.h"
+#include "forms/carriers/frame/printer_memory.h"
 #include "forms/carriers/layout/carrier_page.h"
 #include "platform/forms/form.h"
 #include "platform/forms/static_controls.h"
@@ -91,7 +92,8 @@ class CarrierForm : public forms::Form {
   void DrawStockPicture(print::PrintControl& printer, double offsetX, double offsetY);
   static double OffsetUnit();
   // What a press of the print button did: the sheets that reached the printer, and
-  // whether a print command failed (the operator has been told; the copies stopped there).
+  // whether a print failed, its command or its page on a device that takes no document
+  // (the operator has been told; the copies stopped there).
   struct Press {
     int sent = 0;
     bool failed = false;
@@ -106,9 +108,11 @@ class CarrierForm : public forms::Form {
   bool IsBlueRow(int row) const;
 
   const CarrierFormSpec& spec_;
+  PrinterMemory printerMemory_{spec_.printerFile};
   bool batch_ = false;
   bool stepping_ = false;
   bool printerFileTold_ = false;  // the printer-name file could not be written, and the operator knows
+  bool deviceRefused_ = false;    // the last build stopped because the device takes no document
 };
 
 }  // namespace tarvex::carriers

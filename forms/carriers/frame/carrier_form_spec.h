@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/desktop/desktop.h"
+#include "platform/forms/form.h"
 
 // One row per carrier form: everything in which the nineteen carrier forms differ,
 // apart from the fields their layouts print. The frame (carrier_form.h) walks it.
@@ -96,6 +97,8 @@ struct CarrierFormSpec {
   CarrierFamily family = CarrierFamily::SingleWaybill;
   int clientWidth = 0;
   int clientHeight = 0;
+  // Where the window opens.
+  forms::StartUpPosition startUpPosition = forms::StartUpPosition::WindowsDefault;
   // prp, prend, VSPrinter1, kzTovel1 and, on batch forms, Label1 and Command1 to
   // Command3; a form's own further controls may be placed here too.
   std::vector<ControlPlace> controls;

@@ -13,8 +13,13 @@ std::filesystem::path PrinterFilePath(std::string_view fileName) {
   return files::ResolvePath(Program::Mailbox().SettingsFolder + std::string(fileName));
 }
 
-PrinterRecall PrinterMemory::Recall(print::PrintControl& printer) {
+void PrinterMemory::Read() {
   file_ = files::RecordFile::Open(PrinterFilePath(fileName_), files::Text200Record::kLength);
+  read_.Stamp();
+}
+
+PrinterRecall PrinterMemory::Recall(print::PrintControl& printer) {
+  if (!file_ || !read_.Fresh()) Read();
   if (!file_) return PrinterRecall::Failed;
   if (file_->Length() < files::Text200Record::kLength) return PrinterRecall::NoRecord;
   std::string device = files::Text200Record::Read(*file_, 1);
@@ -22,7 +27,7 @@ PrinterRecall PrinterMemory::Recall(print::PrintControl& printer) {
 }
 
 bool PrinterMemory::Remember(const print::PrintControl& printer) {
-  if (!file_) file_ = files::RecordFile::Open(PrinterFilePath(fileName_), files::Text200Record::kLength);
+  if (!file_) Read();
   if (!file_) return false;
   // Every page build remembers the printer: a file that already names it is left alone.
   if (file_->Get(1) == files::Text200Record::Encode(printer.Device())) return true;

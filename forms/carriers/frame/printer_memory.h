@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/files/lookup_memory.h"
 #include "platform/files/record_file.h"
 #include "platform/print/print_control.h"
 
@@ -21,24 +22,29 @@ enum class PrinterRecall {
   Failed,    // the file could not be opened or read, or the device cannot be selected
 };
 
-// The file as one page build uses it: read when the build recalls the printer, and
-// that reading used again when the build remembers the printer it prints on, unless the
-// operator may have been away in between (a dialog), when it is read again.
+// The file as page builds use it: read when a build recalls the printer, and that
+// reading used again when the build remembers the printer it prints on, and by the
+// further builds of a run of work (files::LookupRun), unless the operator may have been
+// away in between (a question, a dialog), when it is read again.
 class PrinterMemory {
  public:
   explicit PrinterMemory(std::string_view fileName) : fileName_(fileName) {}
 
   // Opens the file (creating it empty when missing) and selects the device of record 1.
   PrinterRecall Recall(print::PrintControl& printer);
-  // The next Remember reads the file again.
+  // The next Recall or Remember reads the file again.
   void Forget() { file_.reset(); }
   // Writes the control's device into record 1 unless it holds it already; false when
   // the file cannot be written.
   bool Remember(const print::PrintControl& printer);
 
  private:
+  // Opens the file, creating it empty when missing.
+  void Read();
+
   std::string_view fileName_;
   std::unique_ptr<files::RecordFile> file_;
+  files::LookupStamp read_;  // when file_ was read
 };
 
 }  // namespace tarvex::carriers

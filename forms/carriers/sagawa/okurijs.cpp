@@ -12,6 +12,7 @@ const CarrierFormSpec& OKurijsSpec() {
       .family = CarrierFamily::BatchWaybill,
       .clientWidth = 11520,
       .clientHeight = 7155,
+      .startUpPosition = forms::StartUpPosition::CenterScreen,
       .controls =
           {
               {"prp", 1140, 30, 972, 492, 0},

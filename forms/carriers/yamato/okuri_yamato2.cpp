@@ -12,6 +12,7 @@ const CarrierFormSpec& OKURIyamato2Spec() {
       .family = CarrierFamily::BatchWaybill,
       .clientWidth = 11820,
       .clientHeight = 7620,
+      .startUpPosition = forms::StartUpPosition::CenterScreen,
       .controls =
           {
               {"prend", 30, 30, 852, 492, 0},

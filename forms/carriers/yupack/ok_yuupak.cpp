@@ -19,6 +19,7 @@ constexpr std::string_view kNoticeFont = "ＭＳ Ｐゴシック";
 CarrierFormSpec YuPackRow() {
   return CarrierFormSpec{
       .family = CarrierFamily::BatchWaybill,
+      .startUpPosition = forms::StartUpPosition::CenterScreen,
       .printerFile = "\\vkrkuromepr.vkr",
       .baseFace = "ＭＳ Ｐゴシック",
       .baseBold = BaseBold::Unchanged,

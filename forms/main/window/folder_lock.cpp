@@ -7,17 +7,21 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files/regular_file.h"
+
 namespace tarvex::main_window {
 
 FolderLock::Outcome FolderLock::Take(const std::filesystem::path& path, std::unique_ptr<FolderLock>& lock,
                                      std::string* error) {
   lock.reset();
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);  // a read-only file still locks
-  if (fd < 0) {
-    if (error != nullptr) *error = path.string() + ": " + std::strerror(errno);
-    return Outcome::kUnavailable;
+  // Only a regular file locks: a FIFO or a device in its place is refused without waiting
+  // on it, and the lock record is never written into one.
+  files::Fd file = files::OpenRegularFile(path, O_RDWR | O_CREAT, error);
+  if (!file && errno != EINVAL && errno != EISDIR) {
+    file = files::OpenRegularFile(path, O_RDONLY, error);  // a read-only file still locks
   }
+  if (!file) return Outcome::kUnavailable;
+  const int fd = file.Release();
   int result;
   do {
     result = ::flock(fd, LOCK_EX | LOCK_NB);

@@ -6,6 +6,7 @@
 #include "forms/main/main_data/list_files.h"
 #include "forms/main/main_data/print_history.h"
 #include "forms/main/main_data/settings_file.h"
+#include "forms/postcode/vkru.h"
 #include "forms/services/template_output.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/today.h"
@@ -300,6 +301,7 @@ void OKURISagawa::Form_Unload(bool& cancel) {
   WriteLockRecord();
   if (!main_data::SavePrintHistory(*VSFlexGrid7, PrintHistoryPath).ok) SaveFailed(PrintHistoryPath, false);
   lock_.reset();
+  postcode::CloseDictionary();
 }
 
 // --- Resize -------------------------------------------------------------------------------

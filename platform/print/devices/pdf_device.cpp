@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/files/fault.h"
+#include "platform/files/lookup_memory.h"
 #include "platform/files/paths.h"
 #include "platform/print/devices/cups_device.h"
 #include "platform/print/render/renderer.h"
@@ -47,6 +48,25 @@ std::string FileNamePart(std::string_view name) {
   return part;
 }
 
+// The highest number the names in the folder begin with; 0 when there is none, or the
+// folder cannot be read.
+int HighestDocumentNumber(const std::filesystem::path& folder) {
+  int highest = 0;
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    if (std::optional<int> n = DocumentNumberOf(entry->path().filename().native()))
+      highest = std::max(highest, *n);
+  }
+  return highest;
+}
+
+// There is something under that name (a link that leads nowhere included).
+bool NameTaken(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
 }  // namespace
 
 std::string DocumentNumber(int n) {
@@ -54,6 +74,25 @@ std::string DocumentNumber(int n) {
   if (digits.size() < 4) return std::string(4 - digits.size(), '0') + digits;
   if (digits.size() == 4) return digits;
   return std::string(1, static_cast<char>('A' + (digits.size() - 5))) + digits;
+}
+
+std::optional<int> DocumentNumberOf(std::string_view fileName) {
+  constexpr std::size_t kMostDigits = 9;  // E999999999: one more still fits an int
+  std::size_t at = 0, digits = 4;
+  if (!fileName.empty() && fileName[0] >= 'A' && fileName[0] <= 'Z') {
+    at = 1;
+    digits = 5 + static_cast<std::size_t>(fileName[0] - 'A');
+    if (fileName.size() > 1 && fileName[1] == '0') return std::nullopt;
+  }
+  if (digits > kMostDigits || fileName.size() < at + digits) return std::nullopt;
+  int n = 0;
+  for (char c : fileName.substr(at, digits)) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  const std::size_t end = at + digits;
+  if (end < fileName.size() && fileName[end] != ' ' && fileName[end] != '.') return std::nullopt;
+  return n;
 }
 
 PdfDevice::PdfDevice(PdfDeviceOptions options)
@@ -67,15 +106,19 @@ std::filesystem::path PdfDevice::Folder() const {
 }
 
 int PdfDevice::State() const {
+  // Within a run of work the folder is asked once; a document that cannot be written
+  // has it asked again.
+  if (stateFound_.Fresh()) return state_;
+  stateFound_.Stamp();
   const std::filesystem::path folder = Folder();
   // With a separator at its end the path names a folder or nothing: one call tells that
   // the folder is there and can be written.
   const std::string asFolder = folder.native() + '/';
-  if (::access(asFolder.c_str(), W_OK | X_OK) == 0) return kStateReady;
-  if (errno != ENOENT) return kStateUnavailable;
+  if (::access(asFolder.c_str(), W_OK | X_OK) == 0) return state_ = kStateReady;
+  if (errno != ENOENT) return state_ = kStateUnavailable;
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  return ::access(asFolder.c_str(), W_OK | X_OK) == 0 ? kStateReady : kStateUnavailable;
+  return state_ = ::access(asFolder.c_str(), W_OK | X_OK) == 0 ? kStateReady : kStateUnavailable;
 }
 
 std::string PdfDevice::FailedTarget() const {
@@ -99,12 +142,14 @@ void PdfDevice::BeginSending(std::shared_ptr<const Document> document) {
   // Whoever starts a print has just asked for the state; a folder gone since then shows
   // in the writing.
   if (!job.document) return;
-  std::string base = DocumentNumber(counter_ + 1);
-  std::string name = FileNamePart(job.document->name);
-  if (!name.empty()) base += " " + name;
   const std::filesystem::path folder = Folder();
-  job.pdf = folder / (base + ".pdf");
-  if (displayLists_) job.json = folder / (base + ".json");
+  // What earlier runs printed into the folder keeps its numbers: the device's first
+  // document counts on from the highest.
+  if (!folderRead_) {
+    folderRead_ = true;
+    counter_ = std::max(counter_, HighestDocumentNumber(folder));
+  }
+  Name(job, counter_ + 1, folder);
   job.ready = true;
   // The PDF and the display list are written on threads of their own while the caller
   // goes on. A page with a picture is drawn by Qt's painter, here; with a test's fault
@@ -116,17 +161,33 @@ void PdfDevice::BeginSending(std::shared_ptr<const Document> document) {
                        [](const PageItem& item) { return std::holds_alternative<PictureItem>(item); });
   });
   if (job.beside) {
-    pdfWriter_.Post([&job] {
-      job.pdfWritten = render::ThreadRenderer().WritePdf(*job.document, job.pdf, &job.pdfError);
-    });
+    pdfWriter_.Post([&job] { job.pdfWritten = WritePdfFile(job); });
     if (displayLists_) {
       listWriter_.Post([&job] { job.listWritten = WriteDisplayList(job); });
     }
   }
 }
 
+void PdfDevice::Name(Job& job, int number, const std::filesystem::path& folder) const {
+  std::string base = DocumentNumber(number);
+  std::string name = FileNamePart(job.document->name);
+  if (!name.empty()) base += " " + name;
+  job.number = number;
+  job.pdf = folder / (base + ".pdf");
+  if (displayLists_) job.json = folder / (base + ".json");
+}
+
+bool PdfDevice::WritePdfFile(Job& job) {
+  return render::ThreadRenderer().WritePdf(*job.document, job.pdf, &job.pdfError, files::IfExists::kKeep);
+}
+
 bool PdfDevice::WriteDisplayList(Job& job) {
-  return render::WriteFileReplacing(job.json, ToJson(*job.document), &job.listError);
+  return render::WriteNewFile(job.json, ToJson(*job.document), &job.listError);
+}
+
+void PdfDevice::WriteHere(Job& job) const {
+  job.pdfWritten = WritePdfFile(job);
+  job.listWritten = displayLists_ && job.pdfWritten && WriteDisplayList(job);
 }
 
 bool PdfDevice::EndSending() {
@@ -142,24 +203,34 @@ bool PdfDevice::EndSending() {
     pdfWriter_.Wait();
     listWriter_.Wait();
   } else {
-    job.pdfWritten = render::ThreadRenderer().WritePdf(document, job.pdf, &job.pdfError);
-    if (displayLists_ && job.pdfWritten) job.listWritten = WriteDisplayList(job);
+    WriteHere(job);
   }
   std::error_code ignored;
+  // A name taken since the folder was read, by another program printing there or by
+  // hand, stays as it is: the document goes under the next number, both files alike.
+  while ((!job.pdfWritten && NameTaken(job.pdf)) ||
+         (!job.json.empty() && !job.listWritten && NameTaken(job.json))) {
+    if (job.pdfWritten) std::filesystem::remove(job.pdf, ignored);
+    if (job.listWritten) std::filesystem::remove(job.json, ignored);
+    Name(job, job.number + 1, job.pdf.parent_path());
+    WriteHere(job);
+  }
+  // A document not written: the folder, and whatever else was found, is looked at anew.
+  if (!job.pdfWritten || (displayLists_ && !job.listWritten)) files::ForgetLookups();
   if (!job.pdfWritten) {
-    if (job.beside && displayLists_ && job.listWritten) std::filesystem::remove(job.json, ignored);
+    if (job.listWritten) std::filesystem::remove(job.json, ignored);
     lastError_ = job.pdfError;
     failed_ = job.pdf;
     return false;
   }
-  if (!job.listWritten) {
+  if (displayLists_ && !job.listWritten) {
     // Half a document is none: the PDF goes too.
     std::filesystem::remove(job.pdf, ignored);
     lastError_ = job.listError;
     failed_ = job.json;
     return false;
   }
-  ++counter_;
+  counter_ = job.number;
   NotifyPrinted({document.owner, document.name, name_, static_cast<int>(document.pages.size()), job.pdf, job.json});
   return true;
 }

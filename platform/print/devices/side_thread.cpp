@@ -1,29 +1,36 @@
 #include "platform/print/devices/side_thread.h"
 
+#include <linux/futex.h>
 #include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
-#include <chrono>
+#include <climits>
 #include <utility>
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
 
 namespace tarvex::print::devices {
 
 namespace {
 
-// How long a side watches before it sleeps: longer than the gap between two documents of
-// a batch run, far shorter than anything an operator notices.
-constexpr auto kWatch = std::chrono::microseconds(300);
+static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t) &&
+                  std::atomic<std::uint32_t>::is_always_lock_free,
+              "the state word is the futex word");
 
 // Set in a child process: the threads of its parent are not there.
 std::atomic<bool> forked{false};
 
-void Relax() {
-#if defined(__x86_64__) || defined(__i386__)
-  _mm_pause();
-#endif
+std::uint32_t* Word(std::atomic<std::uint32_t>& state) {
+  return reinterpret_cast<std::uint32_t*>(&state);
+}
+
+// Sleeps while the word holds `value`; returns at once when it holds another, and may
+// return early (a signal): the caller looks again.
+void Sleep(std::atomic<std::uint32_t>& state, std::uint32_t value) {
+  syscall(SYS_futex, Word(state), FUTEX_WAIT_PRIVATE, value, nullptr, nullptr, 0);
+}
+
+void WakeAll(std::atomic<std::uint32_t>& state) {
+  syscall(SYS_futex, Word(state), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
 }
 
 }  // namespace
@@ -60,13 +67,12 @@ void SideThread::Post(std::function<void()> job) {
 
 void SideThread::Wait() {
   if (forked.load()) return;
-  if (state_.load(std::memory_order_acquire) != kPosted) return;
-  AwaitChange(kPosted);
+  if (State() == kPosted) AwaitChange(kPosted);
 }
 
 void SideThread::Run() {
   for (;;) {
-    int state = state_.load(std::memory_order_acquire);
+    std::uint32_t state = State();
     if (state != kPosted && state != kStopping) state = AwaitChange(state);
     if (state == kStopping) return;
     if (state != kPosted) continue;
@@ -76,25 +82,22 @@ void SideThread::Run() {
   }
 }
 
-int SideThread::AwaitChange(int from) {
-  const auto until = std::chrono::steady_clock::now() + kWatch;
-  for (int spins = 0;; ++spins) {
-    const int state = state_.load(std::memory_order_acquire);
-    if (state != from) return state;
-    Relax();
-    if (spins % 64 == 63 && std::chrono::steady_clock::now() >= until) break;
+std::uint32_t SideThread::AwaitChange(std::uint32_t from) {
+  std::uint32_t word = state_.load(std::memory_order_acquire);
+  while ((word & ~kSleeper) == from) {
+    // The mark first: whoever changes the state then sees that somebody sleeps on it.
+    if ((word & kSleeper) == 0 &&
+        !state_.compare_exchange_weak(word, word | kSleeper, std::memory_order_acquire)) {
+      continue;
+    }
+    Sleep(state_, from | kSleeper);
+    word = state_.load(std::memory_order_acquire);
   }
-  std::unique_lock lock(mutex_);
-  ++sleepers_;
-  changed_.wait(lock, [&] { return state_.load(std::memory_order_acquire) != from; });
-  --sleepers_;
-  return state_.load(std::memory_order_acquire);
+  return word & ~kSleeper;
 }
 
-void SideThread::SetState(int state) {
-  std::lock_guard lock(mutex_);
-  state_.store(state, std::memory_order_release);
-  if (sleepers_ > 0) changed_.notify_all();
+void SideThread::SetState(std::uint32_t state) {
+  if ((state_.exchange(state, std::memory_order_acq_rel) & kSleeper) != 0) WakeAll(state_);
 }
 
 }  // namespace tarvex::print::devices

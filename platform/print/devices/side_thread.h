@@ -1,10 +1,9 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 namespace tarvex::print::devices {
@@ -12,10 +11,9 @@ namespace tarvex::print::devices {
 // A thread of its own that runs one job at a time beside the caller: the caller posts a
 // job, goes on with its own work and then waits for the job.
 //
-// Handing a job over costs no more than the work it saves: a thread that has just
-// finished a job, or a caller waiting for one, watches for the other side for a short
-// while before it sleeps, since waking a sleeping thread costs more (tens of
-// microseconds on a virtual machine) than a document's smaller half takes.
+// A side that waits for the other sleeps (on a futex of the state word) and costs no CPU
+// while it does; the other wakes it with one system call, and makes none when nobody
+// sleeps.
 class SideThread {
  public:
   SideThread();
@@ -31,17 +29,18 @@ class SideThread {
   void Wait();
 
  private:
-  enum : int { kIdle, kPosted, kDone, kStopping };
-  void Run();
-  // Waits until `state_` is no longer `from`; answers the state it found.
-  int AwaitChange(int from);
-  void SetState(int state);
+  enum : std::uint32_t { kIdle, kPosted, kDone, kStopping };
+  // Set beside the state while a side sleeps until the state changes.
+  static constexpr std::uint32_t kSleeper = 1u << 31;
 
-  std::atomic<int> state_{kIdle};
+  void Run();
+  // Sleeps until the state is no longer `from`; answers the state it found.
+  std::uint32_t AwaitChange(std::uint32_t from);
+  void SetState(std::uint32_t state);
+  std::uint32_t State() const { return state_.load(std::memory_order_acquire) & ~kSleeper; }
+
+  std::atomic<std::uint32_t> state_{kIdle};
   std::function<void()> job_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  int sleepers_ = 0;  // under mutex_
   std::unique_ptr<std::thread> thread_;  // made at the first job
 };
 

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/print/render/truetype_subset.h"
+
 namespace tarvex::print::render {
 
 namespace {
@@ -19,7 +21,7 @@ constexpr char32_t kCheckMark = 0x2713;    // ✓
 }  // namespace
 
 QString FamilyFor(std::string_view face) {
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kFaces{{
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kFaces{{
       {"ＭＳ Ｐゴシック", "IPAPGothic"},
       {"ＭＳ ゴシック", "IPAGothic"},
       {"ＭＳ 明朝", "IPAMincho"},
@@ -28,6 +30,8 @@ QString FamilyFor(std::string_view face) {
       {"MS Gothic", "IPAGothic"},
       {"MS Mincho", "IPAMincho"},
       {"MS PMincho", "IPAPMincho"},
+      // The desktop's own face, proportional as ＭＳ Ｐゴシック.
+      {"MS UI Gothic", "IPAPGothic"},
   }};
   for (const auto& [system, installed] : kFaces) {
     if (face == system) return QString::fromUtf8(installed.data(), static_cast<qsizetype>(installed.size()));
@@ -43,8 +47,16 @@ PrintFace FaceFor(const TextItem& text) {
   face.font.setHintingPreference(QFont::PreferNoHinting);
   face.font.setKerning(false);
   face.ascent = QFontMetricsF(face.font).ascent();
-  face.hasPrivateMark = QRawFont::fromFont(face.font).supportsCharacter(static_cast<uint>(kPrivateMark));
+  const QRawFont raw = QRawFont::fromFont(face.font);
+  face.hasPrivateMark = raw.supportsCharacter(static_cast<uint>(kPrivateMark));
+  if (text.bold && !MarksItselfBold(raw.fontTable("OS/2"), raw.fontTable("head"))) {
+    face.boldOffset = SyntheticBoldOffset(raw);
+  }
   return face;
+}
+
+double SyntheticBoldOffset(const QRawFont& raw) {
+  return 0.5 * raw.lineThickness();
 }
 
 std::string FaceKey(const TextItem& text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QRawFont>
 #include <QString>
 #include <string>
 #include <string_view>
@@ -11,7 +12,8 @@
 namespace tarvex::print::render {
 
 // The installed family a face named by the system is drawn in: the four faces the
-// forms use go to the IPA fonts; any other name is asked for as it is.
+// forms use and the desktop's MS UI Gothic go to the IPA fonts; any other name is asked
+// for as it is.
 QString FamilyFor(std::string_view face);
 
 // The font a text is drawn in, the same on every device: its mapped family sized in
@@ -20,8 +22,14 @@ struct PrintFace {
   QFont font;
   double ascent = 0;            // twips
   bool hasPrivateMark = false;  // the font draws U+E000 itself
+  // Above 0: a bold text whose font has no bold of its own, made bold by drawing it a
+  // second time this far (twips) to the left (SyntheticBoldOffset).
+  double boldOffset = 0;
 };
 PrintFace FaceFor(const TextItem& text);
+// How far to the left Qt's PDF writer draws a text a second time to make it bold where its
+// font has no bold of its own: half the font's line width. Every device draws bold so.
+double SyntheticBoldOffset(const QRawFont& raw);
 // What tells the fonts of texts apart: face, size and weight.
 std::string FaceKey(const TextItem& text);
 

@@ -227,10 +227,9 @@ PdfWriter::Glyph PdfWriter::GlyphOf(Face& face, char32_t c) {
     glyph.font = FontOf(raw);
     glyph.id = ids[0];
     glyph.advance = raw.advancesForGlyphIndexes(ids).value(0).x();
-    // Qt makes a font bold that has no bold of its own by drawing it a second time,
-    // half a line width to the left.
+    // A font that has no bold of its own is drawn a second time to make it bold.
     if (glyph.font >= 0 && face.print.font.bold() && !fonts_[static_cast<std::size_t>(glyph.font)]->tables->Bold()) {
-      glyph.boldOffset = 0.5 * raw.lineThickness();
+      glyph.boldOffset = SyntheticBoldOffset(raw);
     }
     if (glyph.font >= 0) {
       const TrueTypeFont& tables = *fonts_[static_cast<std::size_t>(glyph.font)]->tables;

@@ -3,10 +3,13 @@
 #include "platform/files/atomic_file.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPageSize>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPen>
@@ -20,6 +23,7 @@
 #include <type_traits>
 
 #include "platform/files/atomic_file.h"
+#include "platform/files/lookup_memory.h"
 #include "platform/print/render/font_map.h"
 #include "platform/print/render/pdf_split.h"
 
@@ -31,6 +35,8 @@ constexpr double kTwipsPerInch = 1440;
 constexpr double kTwipsPerPoint = 20;
 constexpr std::size_t kPicturesKept = 4;
 constexpr double kHairlineTwips = 8;  // the edge of a box, about 0.14 mm
+// Printed documents can be made again: written and closed is enough, no flush to disk.
+constexpr files::Durability kOutputDurability = files::Durability::kOutput;
 
 QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -70,23 +76,42 @@ const PrintFace& Renderer::FaceOf(const TextItem& text) {
 }
 
 const QImage* Renderer::Picture(const std::filesystem::path& path) {
+  // A picture found before that cannot be read now: whatever was found about the files
+  // is looked for again.
+  auto unreadable = [] {
+    files::ForgetLookups();
+    return nullptr;
+  };
   std::error_code error;
   auto stamp = std::filesystem::last_write_time(path, error);
-  if (error) return nullptr;
+  if (error) return unreadable();
   for (auto it = pictures_.begin(); it != pictures_.end(); ++it) {
     if (it->path == path && it->stamp == stamp) {
       pictures_.splice(pictures_.begin(), pictures_, it);
       return &pictures_.front().image;
     }
   }
-  QImage image(PathText(path));
-  if (image.isNull()) return nullptr;
+  // Read as every file the program takes in: a FIFO or a device in a picture's place
+  // would hold Qt's reader or feed it without end. The name's extension still tells the
+  // reader the format it tries first, as when it opens the file itself.
+  std::optional<std::string> bytes = files::ReadFile(path);
+  if (!bytes) return unreadable();
+  QByteArray data = QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size()));
+  QBuffer buffer(&data);
+  QImageReader reader(&buffer, QFileInfo(PathText(path)).suffix().toLatin1());
+  QImage image = reader.read();
+  if (image.isNull()) return unreadable();
   pictures_.push_front({path, stamp, std::move(image)});
   if (pictures_.size() > kPicturesKept) pictures_.pop_back();
   return &pictures_.front().image;
 }
 
 void Renderer::DrawPage(QPainter& painter, const Page& page) {
+  // Qt's PDF engine (the PDF writer, the printer) draws a font that has no bold of its own
+  // twice to make it bold, as our PDF writer does; the raster engine (the preview, page
+  // images) draws the outlines of a text in a font sized in twips as they are.
+  const bool emboldens =
+      painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Pdf;
   painter.save();
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.setRenderHint(QPainter::TextAntialiasing);
@@ -107,15 +132,20 @@ void Renderer::DrawPage(QPainter& painter, const Page& page) {
     const PrintFace& face = FaceOf(text);
     QString shown = ShownText(face, text.text);
     painter.setFont(face.font);
+    // Drawn again to make it bold where the device does not do that itself.
+    const double boldOffset = emboldens ? 0 : face.boldOffset;
     double width = text.fitWidth > 0 ? QFontMetricsF(face.font).horizontalAdvance(shown) : 0;
     if (width > text.fitWidth) {
       painter.save();
       painter.translate(text.x, text.y + face.ascent);
       painter.scale(text.fitWidth / width, 1);
       painter.drawText(QPointF(0, 0), shown);
+      if (boldOffset > 0) painter.drawText(QPointF(-boldOffset, 0), shown);
       painter.restore();
     } else {
-      painter.drawText(QPointF(text.x, text.y + face.ascent), shown);
+      const QPointF at(text.x, text.y + face.ascent);
+      painter.drawText(at, shown);
+      if (boldOffset > 0) painter.drawText(at - QPointF(boldOffset, 0), shown);
     }
   }
   painter.restore();
@@ -165,15 +195,18 @@ QByteArray Renderer::QtPdfBytes(const std::vector<const Document*>& documents) {
   return bytes;
 }
 
-bool Renderer::WritePdf(const Document& document, const std::filesystem::path& path, std::string* error) {
-  if (std::optional<std::string> own = pdfWriter_.Write(document)) return WriteFileReplacing(path, *own, error);
+bool Renderer::WritePdf(const Document& document, const std::filesystem::path& path, std::string* error,
+                        files::IfExists ifExists) {
+  auto write = [&](std::string_view bytes) {
+    return files::WriteFileAtomic(path, bytes, error, kOutputDurability, ifExists);
+  };
+  if (std::optional<std::string> own = pdfWriter_.Write(document)) return write(*own);
   QByteArray bytes = QtPdfBytes({&document});
   if (bytes.isEmpty()) {
     SetError(error, "cannot draw " + path.string());
     return false;
   }
-  return WriteFileReplacing(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                            error);
+  return write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 std::vector<std::string> Renderer::WritePdfs(const std::vector<const Document*>& documents,
@@ -223,8 +256,11 @@ bool Renderer::WritePng(const Document& document, std::size_t page, double dpi,
 }
 
 bool WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
-  // Printed documents can be made again: written and closed is enough, no flush to disk.
-  return files::WriteFileAtomic(path, bytes, error, files::Durability::kOutput);
+  return files::WriteFileAtomic(path, bytes, error, kOutputDurability);
+}
+
+bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+  return files::WriteFileAtomic(path, bytes, error, kOutputDurability, files::IfExists::kKeep);
 }
 
 Renderer& ThreadRenderer() {

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/files/atomic_file.h"
 #include "platform/print/display_list.h"
 #include "platform/print/render/font_map.h"
 #include "platform/print/render/pdf_writer.h"
@@ -40,9 +41,11 @@ class Renderer {
 
   // The document as a PDF whose pages are its stock size, written by our own writer
   // (PdfWriter), or by Qt's where it holds a picture. The file is written under a
-  // temporary name and renamed, so a reader never sees half of it. False, with `error`
-  // set, when it could not be written.
-  bool WritePdf(const Document& document, const std::filesystem::path& path, std::string* error = nullptr);
+  // temporary name and renamed, so a reader never sees half of it; with IfExists::kKeep
+  // a file of that name stays and the write fails. False, with `error` set, when it could
+  // not be written.
+  bool WritePdf(const Document& document, const std::filesystem::path& path, std::string* error = nullptr,
+                files::IfExists ifExists = files::IfExists::kReplace);
   // Several documents, each into its own file as WritePdf writes it. They are drawn as
   // one PDF and split, so that each font is prepared once for all of them: that is most
   // of the work of a page. Each file then holds the glyphs of the whole group. Per
@@ -76,6 +79,9 @@ class Renderer {
 // files of a print run are output, not records). False, with `error` set, on failure.
 bool WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes,
                         std::string* error = nullptr);
+// The same for a file that must not replace another: false, with `error` set, also when
+// the name is taken.
+bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 
 // The renderer of the calling thread.
 Renderer& ThreadRenderer();

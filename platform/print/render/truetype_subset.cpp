@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <QtEndian>
@@ -11,6 +10,8 @@
 #include <cstring>
 #include <unordered_set>
 #include <utility>
+
+#include "platform/files/regular_file.h"
 
 namespace tarvex::print::render {
 
@@ -171,6 +172,11 @@ std::string Deflate(std::string_view bytes) {
   return deflater.Deflate(bytes);
 }
 
+bool MarksItselfBold(const QByteArray& os2, const QByteArray& head) {
+  if (os2.size() >= 64) return (U16(os2, 62) & 0x20) != 0;
+  return (U16(head, 44) & 1) != 0;
+}
+
 TrueTypeFont::TrueTypeFont(QByteArray head, QByteArray hhea, QByteArray maxp, QByteArray loca, QByteArray glyf,
                            QByteArray hmtx, QByteArray os2, QByteArray post)
     : head_(std::move(head)),
@@ -194,7 +200,7 @@ TrueTypeFont::TrueTypeFont(QByteArray head, QByteArray hhea, QByteArray maxp, QB
   ascent_ = S16(hhea_, 4);
   descent_ = S16(hhea_, 6);
   underlineThickness_ = post.size() >= 12 ? S16(post, 10) : 0;
-  bold_ = os2.size() >= 64 ? (U16(os2, 62) & 0x20) != 0 : (U16(head_, 44) & 1) != 0;
+  bold_ = MarksItselfBold(os2, head_);
   // The profile says whether any glyph is made of others (its largest count of
   // components); without one (version 0.5, which only fonts without outlines of this
   // kind have) it may be.
@@ -310,17 +316,16 @@ std::string TrueTypeFont::Subset(const std::vector<std::uint32_t>& glyphs) const
 }
 
 MappedFontFile::MappedFontFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && info.st_size > 12) {
-    void* mapped = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_SHARED, fd, 0);
+  const files::Fd file = files::OpenRegularFile(path, O_RDONLY, nullptr, &info);
+  if (file && info.st_size > 12) {
+    void* mapped =
+        ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_SHARED, file.get(), 0);
     if (mapped != MAP_FAILED) {
       data_ = static_cast<const char*>(mapped);
       size_ = static_cast<std::size_t>(info.st_size);
     }
   }
-  ::close(fd);
 }
 
 MappedFontFile::~MappedFontFile() {

@@ -10,6 +10,10 @@
 
 namespace tarvex::print::render {
 
+// Whether a font's tables mark it bold (a bold face of its own, not a regular one made bold):
+// the OS/2 table's selection flags, or the head table's style where there is no OS/2 table.
+bool MarksItselfBold(const QByteArray& os2, const QByteArray& head);
+
 // A TrueType font (glyf outlines) read once, from which fonts holding only a few of its
 // glyphs are cut for embedding in a PDF: a subset costs the copying of its glyphs'
 // outlines (without their hinting instructions, which PDF renderers do not run) and

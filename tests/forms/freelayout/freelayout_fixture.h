@@ -84,8 +84,7 @@ class FreeLayoutTest : public ::testing::Test {
   std::vector<TemplateKind> kinds;
   OutputDesktop desktop_;
   desktop::ScopedDesktop installed_{desktop_};
-
- private:
+  // The reports the program makes, put back at the end.
   ReportMaker saved_;
 };
 

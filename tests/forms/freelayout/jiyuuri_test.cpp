@@ -2,15 +2,23 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "forms/services/template_output.h"
 #include "freelayout_fixture.h"
 #include "platform/files/paths.h"
 #include "platform/forms/operator_input.h"
+#include "tests/support/limited_child.h"
 
 namespace tarvex::freelayout {
 namespace {
 
+namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using workbook::Result;
 namespace input = forms::input;
@@ -130,7 +138,11 @@ TEST_F(JiyuuRiTest, FailuresAreTold) {
       {{{"open", Result::kUnreadable}, {"begin-report", Result::kNotOpen}, {"begin-page", Result::kNotOpen},
         {"set", Result::kNotOpen}, {"end-page", Result::kNotOpen}, {"end-report", Result::kNotOpen},
         {"output", Result::kNotOpen}},
-       true, guide + "テンプレートを読込できませんでした\r\r/t/a.xlsx" + ok},
+       true, guide + "テンプレートを読めませんでした\r\r/t/a.xlsx" + ok},
+      // A page sheet that cannot be read (too large, nested too deep) is the same to the operator.
+      {{{"begin-page", Result::kUnreadable}, {"set", Result::kNoPageSheet}, {"end-page", Result::kNoPageSheet},
+        {"output", Result::kNoPageSheet}},
+       true, guide + "テンプレートを読めませんでした\r\r/t/a.xlsx" + ok},
       {{{"begin-page", Result::kNoPageSheet}, {"set", Result::kNoPageSheet}, {"end-page", Result::kNoPageSheet},
         {"output", Result::kNoPageSheet}},
        true, guide + "テンプレートにシート「sheet1」がありません\r\r/t/a.xlsx" + ok},
@@ -146,6 +158,28 @@ TEST_F(JiyuuRiTest, FailuresAreTold) {
     Output("/t/a.xlsx");
     const std::vector<std::string> expected = c.box.empty() ? std::vector<std::string>{} : std::vector{c.box};
     EXPECT_EQ(Boxes(), expected);
+  }
+}
+
+// A FIFO or a device (through a link) chosen as the template is not read by the
+// workbook layer's own reports: the template's message, and nothing written. In a child
+// limited in time and memory, which keeps what it was told in a file.
+TEST_F(JiyuuRiTest, ATemplateThatIsNotARegularFileIsNotRead) {
+  TemplateReports() = saved_;
+  const fs::path folder = files::DataFolder();
+  ASSERT_EQ(mkfifo((folder / "fifo.xls").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", folder / "zero.xlsx");
+  for (const char* name : {"fifo.xls", "zero.xlsx"}) {
+    const std::string path = (folder / name).string();
+    const test_support::ChildEnd end = test_support::RunLimited(test_support::AddressSpaceMiB(256), 20, [&] {
+      Output(path);
+      std::ofstream(folder / "told.txt") << Boxes().back();
+      return !fs::exists(folder / "自由レイアウト" / (std::string("0001 ") + name));
+    });
+    ASSERT_TRUE(end.passed) << name << ": " << end.how;
+    std::ifstream told(folder / "told.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(told), {}),
+              "ご案内 | テンプレートを読めませんでした\r\r" + path + " | ok | ok | ok");
   }
 }
 

@@ -2,9 +2,11 @@
 // blank-row question, the "?" marks and what leaves the grid as it was.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/text/cp932.h"
 #include "tests/forms/import/csvtxt_fixture.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/limited_child.h"
 
 namespace tarvex::import::testing {
@@ -86,6 +88,27 @@ TEST_F(ImportWindowTest, AFileThatCannotBeReadLeavesTheGridAsItWas) {
   const std::string box = "ご案内 | 読込できませんでした\r\r";
   EXPECT_THAT(Boxes(), ElementsAre(box + (folder_ / "missing.csv").string() + " | ok | ok | ok",
                                    box + (folder_ / "folder.csv").string() + " | ok | ok | ok"));
+}
+
+// A FIFO or a device (through a link) chosen as the file is not read: its message, and
+// the grid as it was. In a child limited in time and memory, which keeps what it was
+// told in a file.
+TEST_F(ImportWindowTest, AFileThatIsNotARegularFileIsNotRead) {
+  Write("first.csv", "a,b\r\n");
+  ASSERT_EQ(mkfifo((folder_ / "fifo.csv").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", folder_ / "zero.csv");
+  Open();
+  Read("first.csv");
+  for (const char* name : {"fifo.csv", "zero.csv"}) {
+    const test_support::ChildEnd end = test_support::RunLimited(test_support::AddressSpaceMiB(256), 20, [&] {
+      Read(name);
+      Write("told.txt", Boxes().back());
+      return Cells(work()) == std::vector<std::vector<std::string>>{{"a", "b"}};
+    });
+    ASSERT_TRUE(end.passed) << name << ": " << end.how;
+    EXPECT_EQ(test_support::ReadBytes(folder_ / "told.txt"),
+              "ご案内 | 読込できませんでした\r\r" + (folder_ / name).string() + " | ok | ok | ok");
+  }
 }
 
 TEST_F(ImportWindowTest, BlankRowsAreOfferedForDeletion) {

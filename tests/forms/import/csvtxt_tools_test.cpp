@@ -1,10 +1,16 @@
 // The column map (its captions, its file, the current column) and the work-grid tools.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/text/cp932.h"
 #include "tests/forms/import/csvtxt_fixture.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/limited_child.h"
 
 namespace tarvex::import::testing {
 namespace {
@@ -72,6 +78,52 @@ TEST_F(ImportWindowTest, LoadingTheMapTakesTheNumberEachLineBeginsWith) {
   ASSERT_TRUE(forms::input::Click(*w.Command10));
   EXPECT_EQ(w.Box(1).Value(), 1);
   EXPECT_EQ(work().TextMatrix(0, 40), "40");
+}
+
+// A map is its first lines, and only the first bytes of the file are read: ten megabytes
+// of line ends after (or in place of) a map cost next to nothing at the opening of the
+// window, a FIFO or a device in the map's place is not read at all, and a line the limit
+// cuts gives no number. Each opening runs in a child limited in memory and time, so that
+// a reader that takes the whole flood (over 600 MB) or waits on the FIFO fails.
+TEST_F(ImportWindowTest, OnlyTheFirstBytesOfTheMapAreRead) {
+  const std::string flood(10 << 20, '\n');
+  std::string map;
+  std::vector<int> mapped;
+  for (int k = 1; k <= kFieldBoxCount; ++k) {
+    map += std::to_string(k) + "\r\n";
+    mapped.push_back(k);
+  }
+  const std::vector<int> none(kFieldBoxCount, 0);
+  std::vector<int> firstOnly = none;
+  firstOnly[0] = 1;
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    std::vector<int> boxes;
+  };
+  const std::vector<Case> cases = {
+      {"a map, then a flood", [&] { Write("in外部.vkr", map + flood); }, mapped},
+      {"a flood", [&] { Write("in外部.vkr", flood); }, none},
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo((folder_ / "in外部.vkr").c_str(), 0644), 0); }, none},
+      {"a device", [&] { fs::create_symlink("/dev/zero", folder_ / "in外部.vkr"); }, none},
+      // Line 2 holds "123" after its blanks; the limit falls after its "12".
+      {"a cut line", [&] { Write("in外部.vkr", "1\r\n" + std::string(8187, ' ') + "123\r\n"); }, firstOnly},
+  };
+  for (const Case& c : cases) {
+    fs::remove(folder_ / "in外部.vkr");
+    c.make();
+    const test_support::ChildEnd end = test_support::RunLimited(test_support::AddressSpaceMiB(256), 20, [&] {
+      csvtxt& w = Open();
+      std::string boxes;
+      for (int k = 1; k <= kFieldBoxCount; ++k) boxes += w.Box(k).Text() + " ";
+      Write("boxes.txt", boxes);
+      return true;
+    });
+    ASSERT_TRUE(end.passed) << c.name << ": " << end.how;
+    std::string expected;
+    for (int column : c.boxes) expected += std::to_string(column) + " ";
+    EXPECT_EQ(test_support::ReadBytes(folder_ / "boxes.txt"), expected) << c.name;
+  }
 }
 
 class ToolsTest : public ImportWindowTest {

@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "forms/postcode/vkru.h"
+#include "platform/files/lookup_memory.h"
 #include "tests/forms/postcode/postcode_fixture.h"
+#include "tests/support/limited_child.h"
 
 namespace tarvex::postcode::testing {
 namespace {
@@ -63,6 +66,26 @@ TEST_F(LookupTest, FindsEveryRecordFromFirstToLastAndNothingOutside) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+// A dictionary of many records: every code found, none between them, and a code whose
+// places run across the records where the index's search steps from one part to the next.
+TEST_F(LookupTest, ALargeDictionaryFindsEveryCodeAndNothingBetween) {
+  std::vector<std::pair<std::string, std::string>> records;
+  for (int i = 0; i < 300; ++i) {
+    const int at = i >= 62 && i <= 66 ? 62 : i;  // records 62 to 66 share one code
+    records.emplace_back(std::to_string(1000000 + 2 * at), "東京都場所" + std::to_string(i));
+  }
+  WriteDictionary(records);
+  for (int i = 0; i < 300; ++i) {
+    if (i > 62 && i <= 66) continue;
+    if (i == 62) desktop_.QueueAnswer(Answer::Yes);
+    EXPECT_EQ(Lookup(std::to_string(1000000 + 2 * i)), "東京都場所" + std::to_string(i)) << i;
+    EXPECT_EQ(Lookup(std::to_string(1000001 + 2 * i)), "") << i;
+  }
+  EXPECT_EQ(Lookup("0999999"), "");
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_THAT(Boxes()[0], HasSubstr("は下記の 5 件"));
+}
+
 TEST_F(LookupTest, EmptyMissingAndUnreachableDictionaries) {
   EXPECT_EQ(Lookup("1000001"), "");
   EXPECT_TRUE(fs::exists(Ubin("vkrubin.dic"))) << "the open creates an empty dictionary";
@@ -73,6 +96,23 @@ TEST_F(LookupTest, EmptyMissingAndUnreachableDictionaries) {
   EXPECT_EQ(LookupPostcode(code), "");
   EXPECT_EQ(code, "");
   EXPECT_FALSE(fs::exists(folder_ / "ubin"));
+}
+
+// A FIFO or a device (through a link) in the dictionary's place finds nothing and is
+// not waited on: in a child limited in time and memory.
+TEST_F(LookupTest, ADictionaryThatIsNotARegularFileFindsNothing) {
+  ASSERT_EQ(mkfifo(Ubin("vkrubin.dic").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", Ubin("zero.dic"));
+  for (const fs::path& dictionary : {Ubin("vkrubin.dic"), Ubin("zero.dic")}) {
+    const test_support::ChildEnd end = test_support::RunLimited(256, 10, [&] {
+      std::string code = "1000001";
+      std::string kept = "1000001";  // the lookups' own dictionary, the FIFO where it stands
+      return LookupPostcodeIn(dictionary, code, Edition::Tarvex).empty() && code.empty() &&
+             LookupPostcode(kept).empty();
+    });
+    EXPECT_TRUE(end.passed) << dictionary << ": " << end.how;
+  }
+  EXPECT_TRUE(fs::is_fifo(Ubin("vkrubin.dic")));
 }
 
 TEST_F(LookupTest, ADictionaryRewrittenInPlaceIsReadAfresh) {
@@ -91,6 +131,55 @@ TEST_F(LookupTest, ADictionaryRewrittenInPlaceIsReadAfresh) {
   desktop_.QueueAnswer(Answer::Yes);
   EXPECT_EQ(Lookup("1000001"), "東京都乙");
   EXPECT_EQ(Lookup("0500000"), "北海道");
+}
+
+// The dictionary stays open from one lookup to the next: one replaced by a new file (as
+// the rebuild writes it) or removed is noticed at the next lookup, and it is let go of
+// when closed.
+TEST_F(LookupTest, ADictionaryReplacedOrRemovedIsNoticedAtTheNextLookup) {
+  WriteDictionary({{"1000001", "東京都甲"}});
+  EXPECT_EQ(Lookup("1000001"), "東京都甲");
+  EXPECT_TRUE(test_support::HeldOpen(Ubin("vkrubin.dic")));
+
+  Write(Ubin("new.dic"),
+        PostcodeRecord{"1000001", "東京都乙"}.Encode(PostcodeRecord::AddressLength(Edition::Tarvex)));
+  fs::rename(Ubin("new.dic"), Ubin("vkrubin.dic"));
+  EXPECT_EQ(Lookup("1000001"), "東京都乙");
+
+  fs::remove(Ubin("vkrubin.dic"));
+  EXPECT_EQ(Lookup("1000001"), "");
+  EXPECT_EQ(fs::file_size(Ubin("vkrubin.dic")), 0u) << "made empty, as a missing one is";
+
+  CloseDictionary();
+  EXPECT_FALSE(test_support::HeldOpen(Ubin("vkrubin.dic")));
+  WriteDictionary({{"1000001", "東京都丙"}});
+  EXPECT_EQ(Lookup("1000001"), "東京都丙");
+}
+
+// Within a run of work a dictionary found missing is not looked for at every lookup; it
+// is after a question to the operator, who may have copied it in meanwhile, and by the
+// next run.
+TEST_F(LookupTest, AMissingDictionaryCopiedInIsFoundAfterAQuestionOrByTheNextRun) {
+  fs::remove_all(folder_ / "ubin");
+  auto copyIn = [&] {
+    fs::create_directories(folder_ / "ubin");
+    WriteDictionary({{"1000001", "東京都甲"}});
+  };
+  {
+    const files::LookupRun run;
+    EXPECT_EQ(Lookup("1000001"), "");
+    copyIn();
+    desktop::MsgBox("?");
+    EXPECT_EQ(Lookup("1000001"), "東京都甲");
+  }
+  fs::remove_all(folder_ / "ubin");
+  {
+    const files::LookupRun run;
+    EXPECT_EQ(Lookup("1000001"), "");
+    copyIn();
+  }
+  const files::LookupRun next;
+  EXPECT_EQ(Lookup("1000001"), "東京都甲");
 }
 
 TEST_F(LookupTest, TrailingPartialRecordIsIgnored) {

@@ -8,6 +8,8 @@
 #include "platform/files/record_file.h"
 #include "platform/forms/operator_input.h"
 #include "tests/forms/postcode/postcode_fixture.h"
+#include "tests/support/limited_child.h"
+#include "tests/support/not_regular_file.h"
 
 namespace tarvex::postcode {
 inline void PrintTo(const AddressLines& lines, std::ostream* out) {
@@ -329,6 +331,28 @@ TEST_F(RebuildThroughDialogTest, FailuresAreExplainedAndKeepTheOldDictionary) {
         << c.name;
     EXPECT_EQ(Dictionary(), kOld) << c.name;
     EXPECT_EQ(form.Command1->Caption(), "検索");
+  }
+}
+
+// A FIFO or a device (through a link) as the national file is not read: the rebuild
+// says it cannot read it and keeps the old dictionary. In a child limited in time and
+// memory, which keeps what it was told in a file.
+TEST_F(RebuildThroughDialogTest, ANationalFileThatIsNotARegularFileIsNotRead) {
+  TUUbin& form = Open();
+  for (const test_support::NotRegular kind : test_support::kEachNotRegular) {
+    SCOPED_TRACE(test_support::Describe(kind));
+    fs::remove(Ubin("KEN_ALL.CSV"));
+    ASSERT_TRUE(test_support::MakeNotRegular(kind, Ubin("KEN_ALL.CSV")));
+    const test_support::ChildEnd end = test_support::RunLimited(test_support::AddressSpaceMiB(256), 20, [&] {
+      desktop_.QueueInput("473016");
+      desktop_.QueueAnswer(Answer::Yes);
+      if (!input::Click(*form.Label7)) return false;
+      Write(folder_ / "told.txt", Boxes().back());
+      return true;
+    });
+    ASSERT_TRUE(end.passed) << end.how;
+    EXPECT_EQ(Read(folder_ / "told.txt"), "確認 123000件未満対応 | Ken_all.csv を読めません | ok | ok | ok");
+    EXPECT_EQ(Dictionary(), kOld);
   }
 }
 

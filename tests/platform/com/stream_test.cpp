@@ -1,6 +1,7 @@
 #include "platform/com/stream.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -8,6 +9,7 @@
 #include "platform/com/property_bag.h"
 #include "platform/com/storage.h"
 #include "tests/platform/com/com_fixture.h"
+#include "tests/support/limited_child.h"
 
 namespace tarvex::com {
 namespace {
@@ -72,6 +74,25 @@ TEST_F(FileStreamTest, FileStreamReadsAndWritesTheFile) {
   char buffer[3];
   ASSERT_EQ(ReadExact(stream.Get(), buffer, 3), S_OK);
   EXPECT_EQ(std::string(buffer, 3), "abX");
+}
+
+// Only a regular file is a stream: a FIFO (which would hold the open until a writer
+// came) or a device, also through a link, is refused in every mode, in a child limited
+// in time and memory so that a regression fails instead of holding the run.
+TEST_F(FileStreamTest, AFifoOrADeviceIsNoStream) {
+  const std::filesystem::path fifo = root_ / "control.bin";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", root_ / "zero.bin");
+  for (const std::filesystem::path& path : {fifo, root_ / "zero.bin"}) {
+    for (const std::uint32_t mode : {STGM_READ, STGM_READWRITE, STGM_CREATE | STGM_READWRITE}) {
+      const test_support::ChildEnd end = test_support::RunLimited(256, 10, [&] {
+        ComPtr<IStream> stream;
+        return OpenFileStream(path, mode, stream.Put()) == STG_E_INVALIDFUNCTION && !stream;
+      });
+      EXPECT_TRUE(end.passed) << path << " " << mode << ": " << end.how;
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST(StorageTest, NamedSubStreamsRoundTrip) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/desktop/today.h"
+#include "platform/files/lookup_memory.h"
 #include "platform/program/program.h"
 
 namespace tarvex::desktop {
@@ -127,6 +128,19 @@ TEST_F(ScriptedDesktopTest, DialogsClipboardAndBeep) {
                           "printer\tPDFファイル\tPDFファイル\tdefault", "printer\tPDFファイル\tLBP\tqueued",
                           "printer\tPDFファイル\tCANCEL\tqueued",
                           "printer\tPDFファイル\tPDFファイル\tdefault", "beep"));
+}
+
+// While a question is up the operator may change files: what a run of work found about
+// them is looked for again after every question.
+TEST_F(ScriptedDesktopTest, EveryQuestionForgetsWhatWasFoundAboutTheFiles) {
+  const files::LookupRun run;
+  files::LookupStamp found;
+  found.Stamp();
+  MsgBox("?");
+  EXPECT_FALSE(found.Fresh()) << "a message box";
+  found.Stamp();
+  InputBox("?");
+  EXPECT_FALSE(found.Fresh()) << "an input box";
 }
 
 TEST(TodayTest, SetDateWinsOverTheClock) {

@@ -1,8 +1,10 @@
 #include "platform/files/aside.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tests/platform/files/files_fixture.h"
+#include "tests/support/limited_child.h"
 
 namespace tarvex::files {
 namespace {
@@ -36,6 +38,23 @@ TEST_F(AsideTest, WhatCannotBeCopiedIsRenamed) {
   EXPECT_FALSE(fs::exists(data_ / "okridatast.vkr"));
   EXPECT_TRUE(fs::is_directory(data_ / "okridatast.vkr.bak.1" / "inner"));
   EXPECT_EQ(Contents(data_ / "okridatast.vkr.bak"), "older copy");
+}
+
+// A FIFO or a device (here through a link) cannot be copied and is never read: it is
+// moved aside as it is, in a child limited in time and memory so that a regression that
+// waits on the FIFO or reads the device fails instead of holding the run.
+TEST_F(AsideTest, AFifoOrADeviceIsMovedAsideUnread) {
+  fs::create_directories(data_);
+  ASSERT_EQ(mkfifo((data_ / "TOOKRIDD.vkr").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", data_ / "okridatast.vkr");
+  for (const char* name : {"TOOKRIDD.vkr", "okridatast.vkr"}) {
+    const test_support::ChildEnd end = test_support::RunLimited(
+        256, 10, [&] { return KeepAside(data_ / name) == data_ / (std::string(name) + ".bak"); });
+    EXPECT_TRUE(end.passed) << name << ": " << end.how;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(data_ / name))) << name;
+  }
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(data_ / "TOOKRIDD.vkr.bak")));
+  EXPECT_EQ(fs::read_symlink(data_ / "okridatast.vkr.bak"), "/dev/zero");
 }
 
 }  // namespace

@@ -1,18 +1,27 @@
 #include "platform/files/atomic_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/files/fault.h"
+#include "platform/files/lookup_memory.h"
+#include "platform/files/regular_file.h"
 #include "tests/platform/files/files_fixture.h"
 #include "tests/support/limited_child.h"
+#include "tests/support/processes_together.h"
 
 namespace tarvex::files {
 namespace {
@@ -189,6 +198,29 @@ TEST_F(AtomicFileTest, NothingInTheDataFolderIsWrittenThroughALinkLeadingOutOfIt
   EXPECT_EQ(Contents(outside / "passwd"), "chosen");
 }
 
+// Within a run of work the folder written in is opened once; one that went away since
+// (removed and made again, moved away and another made in its place, inside the data
+// folder or outside it) is found again, and nothing more lands in the old one.
+TEST_F(AtomicFileTest, WithinARunAFolderThatWentAwayIsFoundAgain) {
+  const LookupRun run;
+  for (const fs::path& out : {data_ / "out", root_ / "elsewhere"}) {
+    SCOPED_TRACE(out.string());
+    const fs::path moved = out.string() + ".moved";
+    fs::create_directories(out);
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomic(out / "0001.pdf", "one", &error, Durability::kOutput)) << error;
+    fs::remove_all(out);
+    fs::create_directories(out);
+    ASSERT_TRUE(WriteFileAtomic(out / "0002.pdf", "two", &error, Durability::kOutput)) << error;
+    fs::rename(out, moved);
+    fs::create_directories(out);
+    ASSERT_TRUE(WriteFileAtomic(out / "0003.pdf", "three", &error, Durability::kOutput)) << error;
+    ASSERT_TRUE(WriteFileAtomic(out / "0004.pdf", "four", &error, Durability::kOutput)) << error;
+    EXPECT_EQ(Names(moved), std::vector<std::string>{"0002.pdf"});
+    EXPECT_EQ(Names(out), (std::vector<std::string>{"0003.pdf", "0004.pdf"}));
+  }
+}
+
 // A read-only file (as copies from Windows media arrive) reads, and is not replaced.
 TEST_F(AtomicFileTest, AReadOnlyFileIsReadButNotReplaced) {
   const fs::path file = data_ / "TOOKRIDD.vkr";
@@ -200,6 +232,45 @@ TEST_F(AtomicFileTest, AReadOnlyFileIsReadButNotReplaced) {
   EXPECT_NE(error.find("TOOKRIDD.vkr"), std::string::npos) << error;
   EXPECT_EQ(Contents(file), "list");
   EXPECT_EQ(Names(data_), std::vector<std::string>{"TOOKRIDD.vkr"});
+}
+
+// A new file never takes a name that is taken: a file, a folder or a link there stays as
+// it was, nothing of the write is left, and a free name is written.
+TEST_F(AtomicFileTest, ANewFileLeavesATakenNameAsItWas) {
+  MakeFile(data_ / "file.pdf", "theirs");
+  MakeFile(data_ / "folder.pdf" / "inside", "theirs");
+  fs::create_symlink(data_ / "file.pdf", data_ / "link.pdf");
+  fs::create_symlink(data_ / "nowhere", data_ / "dangling.pdf");
+  const std::vector<std::string> before = Names(data_);
+  for (const char* name : {"file.pdf", "folder.pdf", "link.pdf", "dangling.pdf"}) {
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomic(data_ / name, "ours", &error, Durability::kOutput, IfExists::kKeep)) << name;
+    EXPECT_NE(error.find(std::strerror(EEXIST)), std::string::npos) << error;
+  }
+  EXPECT_EQ(Contents(data_ / "file.pdf"), "theirs");
+  EXPECT_EQ(Contents(data_ / "folder.pdf" / "inside"), "theirs");
+  EXPECT_EQ(Names(data_), before);
+
+  ASSERT_TRUE(WriteFileAtomic(data_ / "new.pdf", "ours", nullptr, Durability::kOutput, IfExists::kKeep));
+  EXPECT_EQ(Contents(data_ / "new.pdf"), "ours");
+}
+
+// Processes that write the same new name at once, each having found it free: one of them
+// gets it, whole, and the others fail, leaving nothing behind.
+TEST_F(AtomicFileTest, OfProcessesWritingOneNewNameAtOnceOneGetsIt) {
+  constexpr int kWriters = 6;
+  constexpr std::size_t kBytes =
+      8 << 20;  // enough that every writer has looked at the name before one is done
+  fs::create_directories(data_);
+  const std::vector<bool> got = test_support::RunTogether(kWriters, [&](int i) {
+    return std::function<bool()>([&, bytes = std::string(kBytes, static_cast<char>('a' + i))] {
+      return WriteFileAtomic(data_ / "0001.pdf", bytes, nullptr, Durability::kOutput, IfExists::kKeep);
+    });
+  });
+  ASSERT_EQ(std::count(got.begin(), got.end(), true), 1);
+  const int winner = static_cast<int>(std::find(got.begin(), got.end(), true) - got.begin());
+  EXPECT_EQ(Contents(data_ / "0001.pdf"), std::string(kBytes, static_cast<char>('a' + winner)));
+  EXPECT_EQ(Names(data_), std::vector<std::string>{"0001.pdf"});
 }
 
 TEST_F(AtomicFileTest, ReadingAMissingFileSaysWhy) {
@@ -231,10 +302,106 @@ TEST_F(AtomicFileTest, OnlyARegularFileIsRead) {
     const test_support::ChildEnd end = test_support::RunLimited(256, 10, [&] {
       std::string error;
       const bool refused = !ReadFile(c.path, &error).has_value() && errno == c.errnoValue;
-      return refused && error.find(c.path.filename().string()) != std::string::npos;
+      // Opened to be read and written (as the lock file is), it is refused the same way.
+      std::string openError;
+      const bool notOpened = !OpenRegularFile(c.path, O_RDWR | O_CREAT, &openError) && errno == c.errnoValue;
+      return refused && notOpened && error.find(c.path.filename().string()) != std::string::npos &&
+             openError == error;
     });
     EXPECT_TRUE(end.passed) << c.path << ": " << end.how;
   }
+}
+
+// A FIFO or a device where a file is written stays as it is, directly or through a link:
+// nothing is written into it, and its node is not replaced either (a device's node
+// replaced would be gone for every program). In a child limited in time, as a write that
+// opened the FIFO would wait for a reader.
+TEST_F(AtomicFileTest, NoFifoOrDeviceIsWrittenOrReplaced) {
+  fs::create_directories(data_);
+  const fs::path fifo = data_ / "okriichi.vkr";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const fs::path pipe = root_ / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  fs::create_symlink(pipe, root_ / "chosen.VKR");
+  std::vector<fs::path> paths = {fifo, root_ / "chosen.VKR"};
+  // A node of the null device of the test's own, where the system lets it make one.
+  const fs::path device = root_ / "null";
+  const bool withDevice = mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  if (withDevice) paths.push_back(device);
+  for (const fs::path& path : paths) {
+    const test_support::ChildEnd end = test_support::RunLimited(256, 10, [&] {
+      std::string error;
+      return !WriteFileAtomic(path, "bytes", &error) && errno == EINVAL &&
+             error.ends_with(": not a regular file");
+    });
+    EXPECT_TRUE(end.passed) << path << ": " << end.how;
+  }
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_TRUE(!withDevice || fs::is_character_file(device));
+  EXPECT_EQ(Names(data_), std::vector<std::string>{"okriichi.vkr"});
+  EXPECT_EQ(Names(root_).size(), withDevice ? 4u : 3u);
+}
+
+// The temporary file's name is short whatever the file is called: a name as long as the
+// file system takes (the free-layout output's "0001 " and a template name of 245 bytes,
+// or longer) is written new, replaced, and refused as new once taken. What a kill leaves
+// of its write goes at the next start, as does a temporary file of an earlier version.
+TEST_F(AtomicFileTest, ANameAsLongAsTheFileSystemTakesIsWritten) {
+  fs::create_directories(data_);
+  const long most = pathconf(data_.c_str(), _PC_NAME_MAX);
+  ASSERT_GE(most, 250);
+  for (const std::size_t length : {std::size_t{250}, static_cast<std::size_t>(most)}) {
+    const std::string name = "0001 " + std::string(length - 9, 'a') + ".xls";
+    const fs::path file = data_ / name;
+    SCOPED_TRACE(length);
+    std::string error;
+    EXPECT_TRUE(WriteFileAtomic(file, "first", &error, Durability::kRecord, IfExists::kKeep)) << error;
+    EXPECT_TRUE(WriteFileAtomic(file, "second", &error)) << error;
+    EXPECT_FALSE(WriteFileAtomic(file, "third", &error, Durability::kRecord, IfExists::kKeep));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(Contents(file), "second");
+    EXPECT_EQ(Names(data_), std::vector<std::string>{name});
+
+    EXPECT_EXIT(
+        {
+          InjectFault({FaultPoint::kRename, 1, 0});
+          WriteFileAtomic(file, "killed before its rename");
+          std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(Names(data_).size(), 2u);
+    MakeFile(data_ / ".okri.vkr.saving.a1B2c3", "an earlier version's");
+    EXPECT_EQ(RemoveLeftTemporaries(data_), 2u);
+    EXPECT_EQ(Names(data_), std::vector<std::string>{name});
+    EXPECT_EQ(Contents(file), "second");
+    fs::remove(file);
+  }
+}
+
+// Only what a write leaves goes: names of nearly that shape, and whatever is not a
+// regular file, stay.
+TEST_F(AtomicFileTest, OnlyLeftTemporaryFilesAreRemoved) {
+  const std::vector<std::string> left = {".saving.Ab3dE5fG7hJ9", "sub/.saving.000000000000",
+                                         ".TOOKRIDD.vkr.saving.a1B2c3", "sub/.saving.x.saving.ZZZZZZ"};
+  const std::vector<std::string> kept = {".saving.Ab3dE5fG7hJ",
+                                         ".saving.Ab3dE5fG7hJ9k",
+                                         ".saving.Ab3dE5fG7h-9",
+                                         "saving.Ab3dE5fG7hJ9x",
+                                         ".saving.a1B2c3",
+                                         "TOOKRIDD.vkr.saving.a1B2c3",
+                                         ".TOOKRIDD.vkr.saving.a1B2c",
+                                         ".TOOKRIDD.vkr.saving.a1B2c!",
+                                         "TOOKRIDD.vkr"};
+  for (const std::string& name : left) MakeFile(data_ / name, "left");
+  for (const std::string& name : kept) MakeFile(data_ / name, "kept");
+  fs::create_directories(data_ / ".saving.AFolder12345" / "inside");
+  ASSERT_EQ(mkfifo((data_ / ".saving.AFifo1234567").c_str(), 0644), 0);
+  EXPECT_EQ(RemoveLeftTemporaries(data_), left.size());
+  for (const std::string& name : left) EXPECT_FALSE(fs::exists(data_ / name)) << name;
+  for (const std::string& name : kept) EXPECT_EQ(Contents(data_ / name), "kept") << name;
+  EXPECT_TRUE(fs::is_directory(data_ / ".saving.AFolder12345" / "inside"));
+  EXPECT_TRUE(fs::is_fifo(data_ / ".saving.AFifo1234567"));
 }
 
 // A limit reads the first bytes only; a file whose size says nothing (as /proc's files)

@@ -42,6 +42,32 @@ TEST_F(OperatorInputTest, FocusMovesWithLostFocusBeforeGotFocus) {
   EXPECT_EQ(form.ActiveControl()->Name(), "kzNumber1");
 }
 
+// Tab reaches a box with its whole text selected, so the keys typed next replace it; a box
+// that the program or a click gives the focus keeps its caret.
+TEST_F(OperatorInputTest, TabSelectsTheWholeTextOfTheBoxItReaches) {
+  const int tab = *input::KeyCodeFromName("Tab");
+  form.kzNumber1->SetValue(12);
+  ASSERT_TRUE(input::Key(*form.kzText1, tab).ok());
+  ASSERT_EQ(form.ActiveControl()->Name(), "kzNumber1");
+  EXPECT_EQ(form.kzNumber1->SelLength(), 2u);
+  ASSERT_TRUE(input::Key(*form.kzNumber1, '3').ok());
+  EXPECT_EQ(form.kzNumber1->Text(), "3");
+  ASSERT_TRUE(input::Key(*form.kzNumber1, tab).ok());
+  EXPECT_EQ(form.ActiveControl()->Name(), "kzDate1");
+  EXPECT_EQ(form.kzDate1->SelLength(), 11u);  // 2024年01月31日
+  ASSERT_TRUE(input::Key(*form.kzDate1, tab, kShiftMask).ok());
+  ASSERT_TRUE(input::Key(*form.kzNumber1, tab, kShiftMask).ok());
+  ASSERT_TRUE(input::Key(*form.kzText1, 'Z', kShiftMask).ok());
+  EXPECT_EQ(form.kzText1->Text(), "Z");
+
+  form.kzText1->SetText("abc");
+  form.kzText1->Select(1, 0);
+  form.kzNumber1->SetFocus();
+  form.kzText1->SetFocus();
+  EXPECT_EQ(form.kzText1->SelStart(), 1u);
+  EXPECT_EQ(form.kzText1->SelLength(), 0u);
+}
+
 TEST_F(OperatorInputTest, TypingRaisesKeysAndChangePerCharacter) {
   ASSERT_TRUE(input::Type(*form.kzText1, "aB").ok());
   // kzText1 has the focus since the form was shown.

@@ -640,8 +640,26 @@ class Recorder : public GridObserver {
   void LayoutChanged() override { calls.push_back("layout"); }
   void SelectionChanged() override { calls.push_back("selection"); }
   void EditingChanged() override { calls.push_back("editing"); }
+  void CellShown(int row, int col) override {
+    calls.push_back("shown " + std::to_string(row) + "," + std::to_string(col));
+  }
   std::vector<std::string> calls;
 };
+
+// A view scrolls to a cell only when told: at the operator's move with the keys and at
+// ShowCell, never at the program's Row and Col.
+TEST(GridObservers, OnlyTheOperatorsMovesAndShowCellBringACellIntoView) {
+  Grid grid(4, 4);
+  Recorder recorder;
+  grid.AddObserver(&recorder);
+  grid.SetRow(2);
+  grid.SetCol(3);
+  grid.MoveCurrentCell(3, 1);
+  EXPECT_FALSE(grid.ShowCell(4, 0));
+  EXPECT_TRUE(grid.ShowCell(0, 2));
+  EXPECT_EQ(recorder.calls,
+            (std::vector<std::string>{"selection", "selection", "selection", "shown 3,1", "shown 0,2"}));
+}
 
 TEST(GridObservers, HearChangesOnlyWhileRedrawIsOn) {
   Grid grid(3, 3);

@@ -2,15 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/desktop/scripted_desktop.h"
+#include "platform/files/fault.h"
 #include "platform/print/print_control.h"
 #include "poppler.h"
 #include "print_fixture.h"
 #include "tests/support/message_boxes.h"
+#include "tests/support/processes_together.h"
 
 namespace tarvex::print::devices {
 namespace {
@@ -27,6 +33,23 @@ class PdfDeviceTest : public PrintTest {
     control.SetCurrentY(720);
     control.SetText(text);
     return control.EndDoc() && control.PrintDoc();
+  }
+  // A document named `name` with the one text `text`.
+  static std::shared_ptr<Document> Sheet(const std::string& name, const std::string& text) {
+    auto built = std::make_shared<Document>();
+    built->name = name;
+    built->paperWidth = 12920;
+    built->paperHeight = 6580;
+    built->pages.emplace_back().items.emplace_back(TextItem{1440, 720, "ＭＳ 明朝", 10, false, text, 0});
+    return built;
+  }
+  // The names in a folder, sorted.
+  static std::vector<std::string> Names(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
   }
 };
 
@@ -126,14 +149,7 @@ TEST_F(PdfDeviceTest, ASheetOnItsWayIsWrittenAsSentWhileTheNextIsBuilt) {
   EXPECT_FALSE(control.FinishPrintDoc());  // nothing on its way
 
   // Started twice before an answer: the first is finished by the second start.
-  auto document = [](const char* text) {
-    auto built = std::make_shared<Document>();
-    built->name = text;
-    built->paperWidth = 12920;
-    built->paperHeight = 6580;
-    built->pages.emplace_back().items.emplace_back(TextItem{1440, 720, "ＭＳ 明朝", 10, false, text, 0});
-    return built;
-  };
+  auto document = [](const char* text) { return Sheet(text, text); };
   device->StartPrint(document("二"));
   device->StartPrint(document("三"));
   EXPECT_TRUE(device->FinishPrint());
@@ -145,8 +161,8 @@ TEST_F(PdfDeviceTest, ASheetOnItsWayIsWrittenAsSentWhileTheNextIsBuilt) {
   EXPECT_EQ(Words(seen[2].pdf).at(0).text, "三");
 
   // A whole print while a sheet is on its way answers for its own document; the sheet's
-  // answer waits for its finish. A folder where the sheet's PDF would go fails only it.
-  std::filesystem::create_directories(root_ / "out" / "0004 四.pdf");
+  // answer waits for its finish. A disk full as the sheet's PDF is written fails only it.
+  files::InjectFault({files::FaultPoint::kWrite, 1, ENOSPC});
   device->StartPrint(document("四"));
   EXPECT_TRUE(device->Print(*document("五")));
   EXPECT_FALSE(device->FinishPrint());
@@ -164,6 +180,127 @@ TEST(DocumentNumberTest, NamesSortInPrintOrder) {
     EXPECT_LT(DocumentNumber(cases[i - 1].first) + " 行", DocumentNumber(cases[i].first) + " 行")
         << cases[i].first;
   }
+}
+
+// The number at the start of a file name, read back as DocumentNumber writes it and for
+// nothing else.
+TEST(DocumentNumberTest, ANameTellsItsNumber) {
+  for (int n : {1, 42, 9999, 10000, 99999, 100000, 1234567, 999999999}) {
+    EXPECT_EQ(DocumentNumberOf(DocumentNumber(n) + " ヤマト運輸.pdf"), n) << n;
+    EXPECT_EQ(DocumentNumberOf(DocumentNumber(n) + ".json"), n) << n;
+    EXPECT_EQ(DocumentNumberOf(DocumentNumber(n)), n) << n;
+  }
+  for (const char* name :
+       {"note.txt", "", "12345 x.pdf", "123 x.pdf", "0042x.pdf", "A1234 x.pdf", "A01234 x.pdf",
+        "B10000 x.pdf", "F1000000000 x.pdf", ".0042 x.pdf.saving.Ab12Cd", "004２ x.pdf"}) {
+    EXPECT_EQ(DocumentNumberOf(name), std::nullopt) << name;
+  }
+}
+
+// A start counts on from the highest number the folder holds, its own or an earlier
+// run's, past 9999 too; names that only look alike do not count.
+TEST_F(PdfDeviceTest, AStartCountsOnFromTheHighestNumberInTheFolder) {
+  struct Case {
+    std::vector<const char*> before;
+    const char* first;
+  };
+  const Case cases[] = {
+      {{}, "0001 行.pdf"},
+      {{"0007 前日.pdf", "0007 前日.json", "0003 x.json", "note.txt", "12345 z.pdf",
+        ".0099 w.pdf.saving.Ab12Cd"},
+       "0008 行.pdf"},
+      {{"9999 前日.pdf"}, "A10000 行.pdf"},
+      {{"A10041.json"}, "A10042 行.pdf"},
+  };
+  int folder = 0;
+  for (const Case& c : cases) {
+    const std::filesystem::path out = root_ / ("out" + std::to_string(++folder));
+    for (const char* name : c.before) MakeFile(out / name, "前日");
+    std::vector<PrintedDocument> seen;
+    SetPrintObserver([&](const PrintedDocument& printed) { seen.push_back(printed); });
+    for (int start = 0; start < 2; ++start) {
+      PdfDevice device({out, true});
+      for (int sheet = 0; sheet < 2; ++sheet) ASSERT_TRUE(device.Print(*Sheet("行", "x"))) << c.first;
+    }
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].pdf.filename(), c.first);
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+      EXPECT_EQ(DocumentNumberOf(seen[i].pdf.filename().native()),
+                *DocumentNumberOf(c.first) + static_cast<int>(i))
+          << c.first;
+    }
+    for (const char* name : c.before) EXPECT_EQ(Contents(out / name), "前日") << name;
+    EXPECT_EQ(Names(out).size(), c.before.size() + 8) << c.first;
+  }
+}
+
+// A name taken after the folder was read (a file or folder of another program's, a display
+// list without its PDF, a link) is left as it is: the document goes under the next number
+// that is free for both its files, and nothing of it stays at the taken one.
+TEST_F(PdfDeviceTest, ANameThatIsTakenIsNeverWrittenOver) {
+  const std::filesystem::path out = root_ / "out";
+  PdfDevice device({out, true});
+  ASSERT_TRUE(device.Print(*Sheet("行", "一")));
+  MakeFile(out / "0002 行.pdf", "theirs");
+  MakeFile(out / "0003 行.pdf" / "inside", "theirs");
+  MakeFile(out / "0004 行.json", "theirs");
+  std::filesystem::create_symlink(root_ / "nowhere", out / "0005 行.pdf");
+  std::vector<PrintedDocument> seen;
+  SetPrintObserver([&](const PrintedDocument& printed) { seen.push_back(printed); });
+  ASSERT_TRUE(device.Print(*Sheet("行", "二")));
+  ASSERT_TRUE(device.Print(*Sheet("行", "三")));
+
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].pdf, out / "0006 行.pdf");
+  EXPECT_EQ(seen[0].json, out / "0006 行.json");
+  EXPECT_EQ(Words(seen[0].pdf).at(0).text, "二");
+  EXPECT_NE(Contents(seen[0].json).find("\"二\""), std::string::npos);
+  EXPECT_EQ(seen[1].pdf, out / "0007 行.pdf");
+  EXPECT_EQ(Contents(out / "0002 行.pdf"), "theirs");
+  EXPECT_EQ(Contents(out / "0003 行.pdf" / "inside"), "theirs");
+  EXPECT_EQ(Contents(out / "0004 行.json"), "theirs");
+  EXPECT_TRUE(std::filesystem::is_symlink(out / "0005 行.pdf"));
+  EXPECT_FALSE(std::filesystem::exists(root_ / "nowhere"));
+  EXPECT_EQ(Names(out), (std::vector<std::string>{"0001 行.json", "0001 行.pdf", "0002 行.pdf", "0003 行.pdf",
+                                                  "0004 行.json", "0005 行.pdf", "0006 行.json",
+                                                  "0006 行.pdf", "0007 行.json", "0007 行.pdf"}));
+}
+
+// Two programs printing into one folder at the same time, both having found it empty:
+// every sheet of both is kept, each under a number of its own with its display list.
+TEST_F(PdfDeviceTest, TwoProgramsPrintingIntoOneFolderKeepEverySheet) {
+  constexpr int kPrograms = 2;
+  constexpr int kSheets = 6;
+  const std::filesystem::path out = root_ / "out";
+  std::filesystem::create_directories(out);
+  const std::vector<bool> printed = test_support::RunTogether(kPrograms, [&](int p) {
+    auto device = std::make_shared<PdfDevice>(PdfDeviceOptions{out, true});
+    return std::function<bool()>([device, p] {
+      bool all = true;
+      for (int sheet = 0; sheet < kSheets; ++sheet) {
+        all = device->Print(*Sheet("行", "P" + std::to_string(p) + "-" + std::to_string(sheet))) && all;
+      }
+      return all;
+    });
+  });
+  EXPECT_EQ(printed, std::vector<bool>(kPrograms, true));
+
+  std::vector<std::string> texts;
+  for (int n = 1; n <= kPrograms * kSheets; ++n) {
+    const std::string base = (out / (DocumentNumber(n) + " 行")).string();
+    const auto words = Words(base + ".pdf");
+    ASSERT_EQ(words.size(), 1u) << n;
+    texts.push_back(words[0].text);
+    EXPECT_NE(Contents(base + ".json").find("\"" + words[0].text + "\""), std::string::npos) << n;
+  }
+  std::sort(texts.begin(), texts.end());
+  std::vector<std::string> expected;
+  for (int p = 0; p < kPrograms; ++p) {
+    for (int sheet = 0; sheet < kSheets; ++sheet)
+      expected.push_back("P" + std::to_string(p) + "-" + std::to_string(sheet));
+  }
+  EXPECT_EQ(texts, expected);
+  EXPECT_EQ(Names(out).size(), 2u * kPrograms * kSheets);
 }
 
 TEST_F(PdfDeviceTest, AnOutputFolderThatCannotBeWrittenRefusesDocuments) {
@@ -199,17 +336,17 @@ TEST_F(PdfDeviceTest, ADocumentThatWasNotWrittenIsNotReportedAsPrinted) {
   std::vector<PrintedDocument> seen;
   SetPrintObserver([&](const PrintedDocument& printed) { seen.push_back(printed); });
   const std::filesystem::path taken = root_ / "out" / "0001 佐川急便.pdf";
-  std::filesystem::create_directories(taken);  // a folder where the PDF would go
+  files::InjectFault({files::FaultPoint::kWrite, 1, ENOSPC});  // the disk full as the PDF is written
 
   PrintControl control;
   EXPECT_FALSE(PrintOne(control, "佐川急便", "一枚目"));
   EXPECT_TRUE(seen.empty());
+  EXPECT_FALSE(std::filesystem::exists(taken));
   EXPECT_FALSE(std::filesystem::exists(root_ / "out" / "0001 佐川急便.json"));
   EXPECT_EQ(
       test_support::ShownBoxes(operatorDesk),
       std::vector<std::string>{"tarvex | 印字できませんでした\r\r" + taken.string() + " | ok | ok | ok"});
 
-  std::filesystem::remove(taken);
   ASSERT_TRUE(PrintOne(control, "佐川急便", "二枚目"));
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].pdf, taken);

@@ -12,6 +12,7 @@
 #include "platform/print/render/renderer.h"
 #include "poppler.h"
 #include "print_fixture.h"
+#include "raster.h"
 
 namespace tarvex::print::render {
 namespace {
@@ -31,17 +32,6 @@ class PdfWriterTest : public PrintTest {
   static TextItem Text(double x, double y, const char* face, double size, std::string text, bool bold = false,
                        double fitWidth = 0) {
     return TextItem{x, y, face, size, bold, std::move(text), fitWidth};
-  }
-
-  // The page drawn by pdftoppm at `dpi`.
-  QImage Raster(const std::filesystem::path& pdf, int dpi, int page = 1) {
-    std::filesystem::path png = pdf;
-    png.replace_extension();
-    std::string command = "pdftoppm -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
-                          std::to_string(page) + " -png -singlefile '" + pdf.string() + "' '" + png.string() + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    png += ".png";
-    return QImage(QString::fromStdString(png.string()));
   }
 };
 
@@ -144,8 +134,8 @@ TEST_F(PdfWriterTest, DrawsWhatQtsWriterDrawsWithSubsetFonts) {
 
       // The same page, pixel for pixel but for antialiasing at the edges: a glyph, a
       // weight, a fill or an edge of its own would differ over whole strokes.
-      QImage a = Raster(ours, 150, page).convertToFormat(QImage::Format_Grayscale8);
-      QImage b = Raster(qts, 150, page).convertToFormat(QImage::Format_Grayscale8);
+      QImage a = RasterPage(ours, 150, page).convertToFormat(QImage::Format_Grayscale8);
+      QImage b = RasterPage(qts, 150, page).convertToFormat(QImage::Format_Grayscale8);
       ASSERT_EQ(a.size(), b.size());
       ASSERT_FALSE(a.isNull());
       long differing = 0, inked = 0;
@@ -187,7 +177,7 @@ TEST_F(PdfWriterTest, APageWithAPictureStillShowsIt) {
                              Text(1440, 3000, "ＭＳ ゴシック", 12, "伝票")};
   const std::filesystem::path pdf = root_ / "picture.pdf";
   ASSERT_TRUE(ThreadRenderer().WritePdf(document, pdf));
-  QImage page = Raster(pdf, 72);
+  QImage page = RasterPage(pdf, 72);
   QColor inside = page.pixelColor(150, 100);
   EXPECT_TRUE(inside.red() > 240 && inside.green() < 16 && inside.blue() < 16) << inside.name().toStdString();
   ASSERT_EQ(Words(pdf).size(), 1u);

@@ -1,6 +1,7 @@
 #include "platform/print/print_control.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/desktop/scripted_desktop.h"
 #include "platform/print/device.h"
 #include "print_fixture.h"
+#include "tests/support/limited_child.h"
 #include "tests/support/message_boxes.h"
 
 namespace tarvex::print {
@@ -224,6 +226,23 @@ TEST_F(PrintControlTest, PictureGoesBehindThePageAndAMissingOneIsNotDrawn) {
   EXPECT_EQ(item.right, 12920 + 56.7);
   EXPECT_EQ(item.bottom, 6380);
   EXPECT_EQ(std::get<TextItem>(items[1]).text, "text first");
+}
+
+// A FIFO or a device (here through a link) in a picture's place is not drawn, and is
+// looked at without waiting on it: in a child limited in time.
+TEST_F(PrintControlTest, APictureThatIsNotARegularFileIsNotDrawn) {
+  std::filesystem::create_directories(data_);
+  ASSERT_EQ(mkfifo((data_ / "クロネコ.bmp").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", data_ / "クロネコクール.bmp");
+  for (const char* name : {"\\クロネコ.bmp", "\\クロネコクール.bmp"}) {
+    const test_support::ChildEnd end = test_support::RunLimited(256, 10, [&] {
+      PrintControl control;
+      control.SetPictureRight(1000);
+      control.SetPictureBottom(1000);
+      return control.StartDoc() && !control.DrawPicture(files::ProgramFolder() + name);
+    });
+    EXPECT_TRUE(end.passed) << name << ": " << end.how;
+  }
 }
 
 TEST_F(PrintControlTest, PrinterDialogGoesThroughTheDesktop) {

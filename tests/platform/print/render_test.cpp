@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QColor>
 #include <QImage>
@@ -9,6 +10,7 @@
 #include "platform/print/render/renderer.h"
 #include "poppler.h"
 #include "print_fixture.h"
+#include "tests/support/limited_child.h"
 
 namespace tarvex::print::render {
 namespace {
@@ -162,6 +164,24 @@ TEST_F(RenderTest, PictureIsStretchedIntoItsRectangleAndAnUnreadableOneIsLeftOut
   EXPECT_EQ(at(7500, 2000), QColor(Qt::white));  // the missing picture
   EXPECT_LT(at(1800, 2600).red(), 80);           // the text over the picture
   EXPECT_TRUE(ThreadRenderer().WritePng(document, 0, 96, root_ / "page.png"));
+}
+
+// A picture that became a FIFO or a device after it was placed on the page is left out
+// unread: Qt's reader would wait on the FIFO and read the device without end. In a
+// child limited in time and memory.
+TEST_F(RenderTest, APictureThatIsNotARegularFileIsLeftOutUnread) {
+  std::filesystem::create_directories(data_);
+  ASSERT_EQ(mkfifo((data_ / "fifo.bmp").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", data_ / "zero.bmp");
+  Document document = Waybill();
+  document.pages[0].items.push_back(PictureItem{"fifo.bmp", data_ / "fifo.bmp", 1440, 1440, 4320, 2880});
+  document.pages[0].items.push_back(PictureItem{"zero.bmp", data_ / "zero.bmp", 5760, 1440, 7200, 2880});
+  const test_support::ChildEnd end = test_support::RunLimited(test_support::AddressSpaceMiB(1024), 20, [&] {
+    const QImage page = ThreadRenderer().PageImage(document, 0, 96);
+    return !page.isNull() && page.pixelColor(200, 130) == QColor(Qt::white) &&
+           page.pixelColor(420, 130) == QColor(Qt::white);
+  });
+  EXPECT_TRUE(end.passed) << end.how;
 }
 
 }  // namespace

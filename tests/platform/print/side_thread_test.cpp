@@ -45,6 +45,25 @@ TEST(SideThreadTest, RunsEachJobBesideTheCallerOneAtATimeInOrder) {
   EXPECT_EQ(done, (std::vector<int>{1, 2, 3, 4}));
 }
 
+// Hand-offs in quick succession, each side sometimes asleep and sometimes not when the
+// other changes the state: a wake-up lost on the way would hang here.
+TEST(SideThreadTest, ManyHandOffsInARowLoseNoWakeUp) {
+  std::vector<int> done;
+  {
+    SideThread side;
+    for (int job = 0; job < 20'000; ++job) {
+      side.Post([&done, job] {
+        if (job % 1000 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        done.push_back(job);
+      });
+      if (job % 3 == 0) side.Wait();
+      if (job % 997 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  ASSERT_EQ(done.size(), 20'000u);
+  for (int job = 0; job < 20'000; ++job) ASSERT_EQ(done[static_cast<std::size_t>(job)], job);
+}
+
 // A process forked from one whose side thread runs has no such thread: its jobs run in it.
 TEST(SideThreadTest, AForkedChildRunsItsJobsItself) {
   SideThread side;

@@ -33,7 +33,8 @@ VALUES = {
 
 # calc.xls is page sheet "Sheet1" of phonetic.xls saved again by LibreOffice Calc
 # (soffice --convert-to xls): its string table has the index record that xlwt leaves out.
-TEMPLATES = ['page.xls', 'phonetic.xls', 'calc.xls', 'page.xlsx']
+# The page sheet's part stands in the middle of page.xlsx, first and last in the others.
+TEMPLATES = ['page.xls', 'phonetic.xls', 'calc.xls', 'page.xlsx', 'page-first.xlsx', 'page-last.xlsx']
 
 failures = []
 

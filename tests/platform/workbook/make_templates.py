@@ -6,6 +6,7 @@ their bytes afterwards.
 """
 import io
 import os
+import re
 import struct
 import sys
 import zipfile
@@ -149,6 +150,33 @@ def make_xls(folder):
         f.write(data)
 
 
+SHARED_STRINGS_RELATIONSHIP = (
+    b'<Relationship Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" '
+    b'Target="sharedStrings.xml" Id="rIdStrings"/>')
+SHARED_STRINGS_TYPE = (
+    b'<Override PartName="/xl/sharedStrings.xml" '
+    b'ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>')
+
+
+def shared_page_strings(sheet):
+    """The page sheet with its text cells in a shared strings part, as Excel writes them
+    (openpyxl writes them inline), but for "**品名1", which stays inline; and that part."""
+    items = []
+
+    def share(match):
+        attributes, text = match.group(1), match.group(3)
+        if text == '**&#21697;&#21517;1':
+            return match.group(0)
+        text = re.sub(r'&#(\d+);', lambda m: chr(int(m.group(1))), text)
+        items.append(f'<si><t{match.group(2) or ""}>{text}</t></si>')
+        return f'<c {attributes} t="s"><v>{len(items) - 1}</v></c>'
+
+    sheet = re.sub(r'<c ([^>]*) t="inlineStr"><is><t( [^>]*)?>(.*?)</t></is></c>', share, sheet)
+    strings = ('<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
+               f'count="{len(items)}" uniqueCount="{len(items)}">' + ''.join(items) + '</sst>')
+    return sheet.encode('utf-8'), strings
+
+
 def make_xlsx(folder):
     book = openpyxl.Workbook()
     sheet = book.active
@@ -193,16 +221,28 @@ def make_xlsx(folder):
             '<si><t>**電話</t><rPh sb="2" eb="4"><t>デンワ</t></rPh><phoneticPr fontId="1"/></si>',
     }
     source = zipfile.ZipFile(plain)
-    with zipfile.ZipFile(os.path.join(folder, 'page.xlsx'), 'w', zipfile.ZIP_DEFLATED) as target:
-        for info in source.infolist():
-            data = source.read(info.filename)
-            if info.filename == 'xl/sharedStrings.xml':
-                text = data.decode('utf-8')
-                for old, new in patches.items():
-                    assert old in text, old
-                    text = text.replace(old, new)
-                data = text.encode('utf-8')
-            target.writestr(info, data)
+    entries = []
+    for info in source.infolist():
+        data = source.read(info.filename)
+        if info.filename == 'xl/worksheets/sheet1.xml':
+            data, strings = shared_page_strings(data.decode('utf-8'))
+            for old, new in patches.items():
+                assert old in strings, old
+                strings = strings.replace(old, new)
+            entries.append((zipfile.ZipInfo('xl/sharedStrings.xml', info.date_time), strings.encode('utf-8')))
+        elif info.filename == 'xl/_rels/workbook.xml.rels':
+            data = data.replace(b'</Relationships>', SHARED_STRINGS_RELATIONSHIP + b'</Relationships>')
+        elif info.filename == '[Content_Types].xml':
+            data = data.replace(b'</Types>', SHARED_STRINGS_TYPE + b'</Types>')
+        entries.append((info, data))
+    # openpyxl puts the page sheet's part in the middle of the package; a zip tool that
+    # stores the names in order puts it first, or (a workbook of one sheet) last.
+    page = next(e for e in entries if e[0].filename == 'xl/worksheets/sheet1.xml')
+    rest = [e for e in entries if e is not page]
+    for name, order in (('page.xlsx', entries), ('page-first.xlsx', [page] + rest), ('page-last.xlsx', rest + [page])):
+        with zipfile.ZipFile(os.path.join(folder, name), 'w', zipfile.ZIP_DEFLATED) as target:
+            for info, data in order:
+                target.writestr(info, data)
 
     book = openpyxl.Workbook()
     book.active.title = 'Data'

@@ -114,6 +114,30 @@ TEST(WorkbookReport, OutputTakesTheFirstFreeNumberAndLeavesTheTemplate) {
   }
 }
 
+// The page sheet's part may stand anywhere in the package: a zip tool that stores the
+// names in order puts it first, or last in a workbook of one sheet. The output holds the
+// value, and the template's bytes stay the template's.
+TEST(WorkbookReport, ThePageSheetIsFilledWhereverItsPartStands) {
+  const fs::path folder = OutputFolder();
+  for (const char* name : {"page-first.xlsx", "page.xlsx", "page-last.xlsx"}) {
+    SCOPED_TRACE(name);
+    const std::string before = ReadBytes(WorkbookTemplates() / name);
+    auto report = MakeXlsxReport();
+    ASSERT_EQ(report->Open(WorkbookTemplates() / name), Result::kOk);
+    ASSERT_EQ(report->BeginPage("sheet1", "1"), Result::kOk);
+    ASSERT_EQ(report->SetCell("**住所前", "札幌市中央区"), Result::kOk);
+    fs::path path;
+    ASSERT_EQ(report->Output(folder, &path), Result::kOk);
+    report.reset();
+    EXPECT_EQ(ReadBytes(WorkbookTemplates() / name), before);
+    auto filled = MakeXlsxReport();
+    ASSERT_EQ(filled->Open(path), Result::kOk);
+    ASSERT_EQ(filled->BeginPage("sheet1", "1"), Result::kOk);
+    EXPECT_EQ(filled->SetCell("札幌市中央区", ""), Result::kOk);
+    EXPECT_EQ(filled->SetCell("**住所前", ""), Result::kNoCell);
+  }
+}
+
 TEST(WorkbookReport, AFolderThatCannotBeMadeIsTold) {
   const fs::path base = OutputFolder();
   fs::create_directories(base);
@@ -227,9 +251,12 @@ TEST(XlsxPart, FillsTextCellsInPlaceAndLeavesTheRest) {
       R"(<c r="C1" t="inlineStr"><is><r><t>**</t></r><r><t>品名1</t></r><rPh sb="0" eb="1"><t>ヒン</t></rPh></is></c>)"
       R"(<c r="D1" s="2" t="s"><v>2</v></c><c r="E1"><f>A1&amp;"x"</f><v>3</v></c><c r="F1" t="s"><v>3</v></c>)"
       R"(<c r="G1" t="s"><v>0</v></c></row></sheetData></worksheet>)";
-  const std::vector<std::string> shared = {"**氏名", " ", "**品名2", "**氏名 "};
+  const std::optional<xlsx::SharedStrings> shared = xlsx::SharedStrings::Read(
+      R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>**氏名</t></si>)"
+      R"(<si><t xml:space="preserve"> </t></si><si><r><t>**品名</t></r><r><t>2</t></r></si><si><t>**氏名 </t></si></sst>)");
+  ASSERT_TRUE(shared);
   const CellValues values = {{"**氏名", " 山田 <&> "}, {"**品名1", "a_x0041_\x01"}, {"**品名2", ""}};
-  std::optional<std::string> out = xlsx::FillSheet(sheet, shared, values);
+  std::optional<std::string> out = xlsx::FillSheet(sheet, *shared, values);
   ASSERT_TRUE(out);
   EXPECT_EQ(*out,
             R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
@@ -241,6 +268,53 @@ TEST(XlsxPart, FillsTextCellsInPlaceAndLeavesTheRest) {
             R"(<c r="D1" s="2"/><c r="E1"><f>A1&amp;"x"</f><v>3</v></c><c r="F1" t="s"><v>3</v></c>)"
             R"(<c r="G1" t="inlineStr"><is><t xml:space="preserve"> 山田 &lt;&amp;&gt; </t></is></c>)"
             R"(</row></sheetData></worksheet>)");
+}
+
+// A part is walked, never made into one tree: its nesting and its tags are checked on
+// the way, before any cell is read.
+TEST(XlsxPart, NestingAndTagsAreCheckedBeforeACellIsRead) {
+  // The cell's text element is the fifth level; `inner` follows it inside the cell.
+  const auto page = [](const std::string& inner) {
+    return "<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>**x</t>" + inner + "</is></c></row></sheetData></worksheet>";
+  };
+  const auto nest = [](std::size_t levels, const std::string& inside) {
+    std::string xml;
+    for (std::size_t i = 0; i < levels; ++i) xml += "<a>";
+    xml += inside;
+    for (std::size_t i = 0; i < levels; ++i) xml += "</a>";
+    return xml;
+  };
+  struct Case {
+    const char* what;
+    std::string xml;
+    bool read;
+  };
+  const Case cases[] = {
+      {"256 levels", page(nest(251, "")), true},
+      {"257 levels", page(nest(252, "")), false},
+      {"an empty element on level 257", page(nest(251, "<b/>")), false},
+      {"markup that holds no elements", page("<!-- <a> --><?pi <b>?><![CDATA[<c>]]>"), true},
+      {"'>' in an attribute", page("<a x='>' y=\"/>\"/>"), true},
+      {"'<' in an attribute", page("<a x='<'/>"), false},
+      {"an end tag of another name", page("<a></b>"), false},
+      {"an element not closed", page("<a>"), false},
+      {"a tag not closed", page("<a"), false},
+      {"an attribute without a value", page("<a x/>"), false},
+      {"a second root", page("") + "<worksheet/>", false},
+      {"a document type", "<!DOCTYPE worksheet>" + page(""), false},
+      {"text that opens a tag", page("< a"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<xlsx::CellTextSet> texts = xlsx::CellTexts(c.xml, {});
+    EXPECT_EQ(texts.has_value(), c.read);
+    if (texts) {
+      EXPECT_EQ(*texts, xlsx::CellTextSet{"**x"});
+    }
+  }
+  // The shared strings likewise: the text element on level 256, then on 257.
+  EXPECT_TRUE(xlsx::SharedStrings::Read("<sst><si>" + nest(253, "<t>x</t>") + "</si></sst>"));
+  EXPECT_FALSE(xlsx::SharedStrings::Read("<sst><si>" + nest(254, "<t>x</t>") + "</si></sst>"));
 }
 
 TEST(XlsxPart, FindsThePageSheetsPartThroughTheRelationships) {

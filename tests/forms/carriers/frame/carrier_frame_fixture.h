@@ -1,11 +1,13 @@
 #pragma once
 
-#include <optional>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -213,18 +215,28 @@ class TestCarrier : public CarrierForm {
  public:
   explicit TestCarrier(const CarrierFormSpec& formRow) : CarrierForm(formRow) {}
   std::vector<int> layoutPasses;
+  // Per build, whether its page held a stock picture when the layout began.
+  std::vector<bool> pictured;
   std::vector<int> loadedRows;
   std::vector<int> rowsBeforePrint;
+  std::function<void(int row)> beforeRowPrint;  // what happens between two rows of a batch run
 
  protected:
   void Layout(CarrierPage& page) override {
     layoutPasses.push_back(PassMode);
+    const auto& items = page.printer.Open()->pages.at(0).items;
+    pictured.push_back(std::any_of(items.begin(), items.end(), [](const print::PageItem& item) {
+      return std::holds_alternative<print::PictureItem>(item);
+    }));
     page.printer.SetCurrentX(page.X(10));
     page.printer.SetCurrentY(page.Y(2));
     page.printer.SetText("試験");
   }
   void AfterLoadBatchRow(int row) override { loadedRows.push_back(row); }
-  void BeforeBatchRowPrint(int row) override { rowsBeforePrint.push_back(row); }
+  void BeforeBatchRowPrint(int row) override {
+    rowsBeforePrint.push_back(row);
+    if (beforeRowPrint) beforeRowPrint(row);
+  }
 };
 
 using test_support::ReadBytes;

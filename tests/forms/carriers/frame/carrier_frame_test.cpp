@@ -166,6 +166,24 @@ TEST_F(CarrierFrameTest, PrinterNameFileSelectsTheRememberedPrinterAndKeepsTheCh
   EXPECT_EQ(CountBoxes(Boxes(), "ﾌﾟﾘﾝﾀ選択ｴﾗｰ"), 0);
 }
 
+// A press finds what its builds need of the files once; the next press looks again, so
+// a stock picture copied in and a printer-name file changed in between are found.
+TEST_F(CarrierFrameTest, APressFindsWhatChangedSinceThePressBefore) {
+  fs::remove(folder_ / "試験.bmp");
+  desktop_.QueueAnswer(Answer::No);  // not cool
+  TestCarrier& f = Open();
+  f.prp_Click();
+  EXPECT_EQ(Picture(f.VSPrinter1->Built()), nullptr);
+  EXPECT_EQ(printerA_->printed.size(), 1u);
+
+  std::ofstream(folder_ / "試験.bmp") << "BM";
+  std::ofstream(folder_ / "vkrtest.vkr") << Record("PrinterB");
+  f.prp_Click();
+  EXPECT_NE(Picture(f.VSPrinter1->Built()), nullptr);
+  EXPECT_EQ(printerB_->printed.size(), 1u);
+  EXPECT_EQ(printerA_->printed.size(), 1u);
+}
+
 TEST_F(CarrierFrameTest, VanishedPrinterIsReportedOnceAndRewritten) {
   std::ofstream(folder_ / "vkrtest.vkr") << Record("Gone");
   TestCarrier& f = Open();
@@ -281,10 +299,14 @@ TEST_F(CarrierFrameTest, CoolAnswerLabelsTheEntry) {
 
 TEST_F(CarrierFrameTest, APressThatSendsNothingPrintsNoStalePageAndWritesNoEntry) {
   TestCarrier& f = Open();
+  // A device that takes no document: the print failed, and the operator is told.
   printerA_->state = print::kStateUnavailable;
+  ForgetTranscript();
   const int beeps = desktop_.Beeps();
+  f.kzTovel1->SetValue(3.0);
   f.prp_Click();
-  EXPECT_EQ(desktop_.Beeps(), beeps + 2);  // the print pass and the preview pass
+  EXPECT_EQ(desktop_.Beeps(), beeps + 2);  // the print pass and the preview pass of the first copy
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"tarvex | 印字できませんでした\r\rPrinterA | ok | ok | ok"});
   EXPECT_TRUE(printerA_->printed.empty());
   EXPECT_TRUE(main().entries.empty());
   EXPECT_EQ(f.PageBuilt, 0);
@@ -297,9 +319,11 @@ TEST_F(CarrierFrameTest, APressThatSendsNothingPrintsNoStalePageAndWritesNoEntry
   TestCarrier& again = Open();
   main().Command55->SetTag("1");
   desktop_.QueuePrinter(std::nullopt);
+  ForgetTranscript();
   again.prp_Click();
   EXPECT_TRUE(printerA_->printed.empty());
   EXPECT_TRUE(main().entries.empty());
+  EXPECT_TRUE(Boxes().empty());  // the operator's own cancel: nothing failed
 }
 
 TEST_F(CarrierFrameTest, TagFormPrintsCopiesWithoutEntryClearsItsSurfaceAndSwitchesBoldOff) {

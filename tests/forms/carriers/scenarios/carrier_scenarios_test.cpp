@@ -3,14 +3,20 @@
 // close it. The printed files are then read back: one page per print command, the parties
 // and goods where the display list says, on the stock. The Sagawa and Yu-Pack forms' further
 // scripts cover their questions, a cancelled printer dialog, batch printing and quilmar.
+// A batch run's system calls are counted with strace on the player run as a process.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -21,6 +27,7 @@
 #include "platform/files/paths.h"
 #include "tests/forms/main/window/main_window_fixture.h"
 #include "tests/platform/print/poppler.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/test_data_folder.h"
 #include "tools/tarvex-play/player.h"
 
@@ -30,6 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kScripts = fs::path(TARVEX_TEST_DATA);
+const char* const kStrace = "/usr/bin/strace";
 // Half a millimetre, in points.
 constexpr double kTolerance = 1.5;
 
@@ -185,16 +193,17 @@ class ScenarioTest : public ::testing::Test {
 
 class CarrierScenarioTest : public ScenarioTest, public ::testing::WithParamInterface<Carrier> {};
 
-// A waybill whose file cannot be written is not reported as printed: the operator sees
-// which file, the press makes no history entry, and nothing of it is left.
+// A waybill whose file cannot be written (its disk full) is not reported as printed: the
+// operator sees which file, the press makes no history entry, and nothing of it is left.
 TEST_F(ScenarioTest, AWaybillThatWasNotWrittenIsNotPrinted) {
-  const fs::path taken = out_ / "0001 ヤマト運輸.pdf";
-  fs::create_directories(taken);
+  const test_support::SmallDisk disk(out_, "nr_inodes=1");  // room for no file
+  if (!disk.Mounted()) GTEST_SKIP() << "a small disk cannot be mounted here";
   const play::Outcome outcome = Play("yamato_not_written.play");
   ASSERT_EQ(outcome.exitCode, play::kPassed) << outcome.FailureText() << "\n" << outcome.transcript;
-  EXPECT_THAT(outcome.transcript, ::testing::HasSubstr("\ttarvex\t印字できませんでした\\r\\r" + taken.string() +
-                                                       "\tok\tok\tok\tqueued\n"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(out_), {}), 1);  // the folder that was in the way
+  EXPECT_THAT(outcome.transcript,
+              ::testing::HasSubstr("\ttarvex\t印字できませんでした\\r\\r" +
+                                   (out_ / "0001 ヤマト運輸.pdf").string() + "\tok\tok\tok\tqueued\n"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(out_), {}), 0);
 }
 
 // A batch run stops at the sheet that was not written; its count and the history hold
@@ -205,16 +214,33 @@ TEST_F(ScenarioTest, ABatchRunStopsAtTheSheetThatWasNotWritten) {
       << main_window::testing::ListLine({{1, "依頼1"}, {21, "一号"}, {48, "3"}})
       << main_window::testing::ListLine({{1, "依頼2"}, {21, "二号"}})
       << main_window::testing::ListLine({{1, "依頼3"}, {21, "三号"}});
-  const fs::path taken = out_ / "0004 日通.pdf";
-  fs::create_directories(taken);
+  const test_support::SmallDisk disk(out_, "nr_inodes=7");  // room for three sheets and their dumps
+  if (!disk.Mounted()) GTEST_SKIP() << "a small disk cannot be mounted here";
   const play::Outcome outcome = Play("pelican_batch_not_written.play");
   ASSERT_EQ(outcome.exitCode, play::kPassed) << outcome.FailureText() << "\n" << outcome.transcript;
   EXPECT_THAT(BoxesOf(outcome.transcript),
-              ::testing::ElementsAre(::testing::StartsWith("ご案内|一括実行を実行してよろしいですか"),
-                                     "tarvex|印字できませんでした\\r\\r" + taken.string() + "|ok|ok|queued",
-                                     "ご案内|一括印字処理を完了\\r\\r3枚　印字しました|ok|ok|queued"));
+              ::testing::ElementsAre(
+                  ::testing::StartsWith("ご案内|一括実行を実行してよろしいですか"),
+                  "tarvex|印字できませんでした\\r\\r" + (out_ / "0004 日通.pdf").string() + "|ok|ok|queued",
+                  "ご案内|一括印字処理を完了\\r\\r3枚　印字しました|ok|ok|queued"));
   EXPECT_EQ(Printed(outcome), (std::vector<std::string>{"0001 日通.pdf", "0002 日通.pdf", "0003 日通.pdf"}));
-  EXPECT_EQ(std::distance(fs::directory_iterator(out_), {}), 7);  // three PDFs, their dumps, the folder
+  EXPECT_EQ(std::distance(fs::directory_iterator(out_), {}), 6);  // three PDFs and their dumps
+}
+
+// The program started a second time on the same output folder, as on the next day: its
+// sheets count on from the first run's, and every file of both runs is kept as written.
+TEST_F(ScenarioTest, ASecondRunKeepsEverySheetOfTheFirst) {
+  const play::Outcome first = Play("yamato.play");
+  ASSERT_EQ(first.exitCode, play::kPassed) << first.FailureText() << "\n" << first.transcript;
+  std::map<fs::path, std::string> written;
+  for (const auto& entry : fs::directory_iterator(out_)) written[entry.path()] = Contents(entry.path());
+  const play::Outcome second = Play("yamato.play");
+  ASSERT_EQ(second.exitCode, play::kPassed) << second.FailureText() << "\n" << second.transcript;
+  EXPECT_EQ(Printed(first), (std::vector<std::string>{"0001 ヤマト運輸.pdf", "0002 ヤマト運輸.pdf"}));
+  EXPECT_EQ(Printed(second), (std::vector<std::string>{"0003 ヤマト運輸.pdf", "0004 ヤマト運輸.pdf"}));
+  ASSERT_EQ(written.size(), 4u);
+  for (const auto& [path, bytes] : written) EXPECT_EQ(Contents(path), bytes) << path;
+  EXPECT_EQ(std::distance(fs::directory_iterator(out_), {}), 8);
 }
 
 // A printer-name file that cannot be written is told once; every press still prints.
@@ -595,6 +621,99 @@ TEST_F(ScenarioTest, YuPackInTheEarlierEdition) {
     EXPECT_EQ(absent.exitCode, play::kScriptError);
     EXPECT_THAT(absent.FailureText(), ::testing::HasSubstr(std::string("OKyuupak2 has no control ") + control));
   }
+}
+
+// --- What a batch run asks of the system ---------------------------------------------------
+
+// The system calls a run made, by name, from strace's summary; nothing when there are none.
+std::optional<std::map<std::string, long>> SummedCalls(const fs::path& summary) {
+  std::ifstream in(summary);
+  std::map<std::string, long> calls;
+  for (std::string line; std::getline(in, line);) {
+    // "% time  seconds  usecs/call  calls  [errors]  syscall": the counted rows.
+    std::istringstream fields(line);
+    std::string first;
+    fields >> first;
+    if (first.empty() || std::isdigit(static_cast<unsigned char>(first[0])) == 0) continue;
+    std::vector<std::string> rest;
+    for (std::string field; fields >> field;) rest.push_back(field);
+    if (rest.size() < 4 || rest.back() == "total") continue;
+    calls[rest.back()] = std::stol(rest[2]);
+  }
+  if (calls.empty()) return std::nullopt;
+  return calls;
+}
+
+// The Yamato batch run over `rows` shipments, each to another postcode, on a data folder
+// that holds nothing else, the player run as a process of its own under strace: the calls
+// of the whole run, apart from those that hand work between threads (futex) and manage
+// memory. Nothing when the run failed or did not print every row.
+std::optional<std::map<std::string, long>> TracedBatchRun(const fs::path& data, const fs::path& out,
+                                                          int rows) {
+  static const char* const kPostcodes[] = {"100-0005", "530-0001", "450-0002", "812-0011", "060-0005"};
+  std::string list;
+  for (int row = 1; row <= rows; ++row) {
+    list += main_window::testing::ListLine({{1, "山田商店"},
+                                            {5, "530-0001"},
+                                            {6, "大阪府大阪市北区梅田"},
+                                            {21, "受取人" + std::to_string(row)},
+                                            {25, kPostcodes[row % 5]},
+                                            {26, "東京都千代田区丸の内"},
+                                            {41, "書籍"},
+                                            {48, "1"}});
+  }
+  // Each run on a data folder of its own making, so that runs start alike.
+  fs::remove_all(data);
+  fs::create_directories(data);
+  fs::remove_all(out);
+  std::ofstream(data / "TOOKRIDD9.vkr", std::ios::binary) << list;
+  const fs::path summary = out.string() + ".calls";
+  const fs::path script = kScripts / "yamato_batch.play";
+  const pid_t child = fork();
+  if (child == 0) {
+    // LeakSanitizer cannot work under a tracer.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", ((asan != nullptr ? std::string(asan) + ":" : "") + "detect_leaks=0").c_str(), 1);
+    execl(kStrace, kStrace, "-f", "-qq", "-c", "-o", summary.c_str(), TARVEX_PLAY_PROGRAM, "--data",
+          data.c_str(), "--out", out.c_str(), script.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return std::nullopt;
+  std::optional<std::map<std::string, long>> calls = SummedCalls(summary);
+  fs::remove(summary);
+  int pdfs = 0;
+  for (const auto& entry : fs::directory_iterator(out)) pdfs += entry.path().extension() == ".pdf";
+  if (!calls || pdfs != rows) return std::nullopt;
+  for (const char* name : {"futex", "brk", "mmap", "munmap", "mremap", "madvise", "mprotect"})
+    calls->erase(name);
+  return calls;
+}
+
+// A sheet of a batch run writes its PDF and its display list and looks nothing up again
+// that the run has found before: the printer-name file, the stock picture and the postcode
+// dictionary that are not there, the output folder. Skipped where strace is missing or may
+// not trace.
+TEST_F(ScenarioTest, ASheetOfABatchRunWritesItsFilesAndLooksNothingUpAgain) {
+  if (access(kStrace, X_OK) != 0) GTEST_SKIP() << "no strace";
+  if (std::system("/usr/bin/strace -qq -o /dev/null /bin/true") != 0)
+    GTEST_SKIP() << "strace may not trace here";
+  const auto ten = TracedBatchRun(data_, out_, 10);
+  const auto thirty = TracedBatchRun(data_, out_, 30);
+  ASSERT_TRUE(ten && thirty) << "the traced runs failed: see " << out_;
+  long more = 0;
+  std::string calls;
+  for (const auto& [name, count] : *thirty) {
+    const auto before = ten->find(name);
+    const long added = count - (before == ten->end() ? 0 : before->second);
+    more += added;
+    if (added != 0) calls += " " + name + " " + std::to_string(static_cast<double>(added) / 20);
+  }
+  // Each of a sheet's two files: its folder looked at, the temporary made, written,
+  // closed and renamed; and now and then a call of the run's own that is no sheet's (a
+  // sanitizer's, the event loop's), far fewer than one a sheet.
+  EXPECT_LE(more, 20 * 10 + 10) << "calls per sheet:" << calls;
 }
 
 }  // namespace

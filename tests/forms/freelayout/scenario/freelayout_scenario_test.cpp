@@ -13,6 +13,7 @@
 
 #include "app/startup.h"
 #include "platform/files/paths.h"
+#include "platform/text/cp932.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/test_data_folder.h"
 #include "tests/support/workbook_templates.h"
@@ -22,7 +23,9 @@ namespace tarvex::freelayout {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 std::vector<std::string> Fields(const std::string& transcript, const std::string& kind) {
   std::vector<std::string> fields;
@@ -79,6 +82,41 @@ TEST(FreeLayoutScenario, TwoTemplatesFilledAndTheListPrinted) {
   EXPECT_THAT(printed[0], ::testing::StartsWith("\t*請求/見積書変数\tPDFファイル\t2\t"));
   fs::remove_all(out);
   fs::remove_all(scripts);
+}
+
+// The whole path of a refused template in the program: the message, then the program
+// going on to fill a template whose page sheet is its package's last part, and the close
+// box writing the print history of the session, the waybill printed before included.
+TEST(FreeLayoutScenario, ARefusedTemplateIsToldAndTheProgramGoesOn) {
+  const fs::path data = test_support::FreshTestDataFolder("freelayout_refused_");
+  const fs::path out = test_support::FreshFolderBeside(data, "_out");
+  const fs::path hostile = test_support::FreshFolderBeside(data, "_hostile");
+  fs::create_directories(data / "templates");
+  const std::string make = "/usr/bin/python3 '" + (fs::path(TARVEX_SOURCE_DIR) /
+                                                   "tests/platform/workbook/make_hostile_templates.py").string() +
+                           "' '" + hostile.string() + "' bomb.xlsx";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  fs::copy_file(hostile / "bomb.xlsx", data / "templates" / "bomb.xlsx");
+  fs::copy_file(test_support::WorkbookTemplates() / "page-last.xlsx", data / "templates" / "page-last.xlsx");
+  const fs::path source = fs::path(TARVEX_SOURCE_DIR) / "tests/forms/freelayout/scenario/refused_template.play";
+
+  play::Options options;
+  options.data = data;
+  options.out = out;
+  options.today = desktop::Date{2010, 3, 5};
+  const play::Outcome outcome = play::Play(options, test_support::ReadBytes(source), source.parent_path(), StartProgram);
+  ASSERT_EQ(outcome.exitCode, play::kPassed) << outcome.FailureText() << "\n" << outcome.transcript;
+
+  const std::string refused = "ご案内\tテンプレートを読めませんでした\\r\\r" + (data / "templates" / "bomb.xlsx").string();
+  EXPECT_THAT(Fields(outcome.transcript, "box"), Contains(HasSubstr(refused)));
+  const fs::path written = data / "自由レイアウト" / "0001 page-last.xlsx";
+  EXPECT_THAT(Fields(outcome.transcript, "url"), ElementsAre(written.string()));
+  EXPECT_EQ(NameCell(written), "佐藤 花子");
+  // The history holds the waybill's entry: the recipient as typed.
+  const std::string history = test_support::ReadBytes(data / "okridatast.vkr");
+  EXPECT_NE(history.find(text::EncodeCp932("佐藤")), std::string::npos);
+  fs::remove_all(out);
+  fs::remove_all(hostile);
 }
 
 }  // namespace

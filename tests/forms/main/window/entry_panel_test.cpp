@@ -5,6 +5,7 @@
 #include "forms/postcode/postcode_record.h"
 #include "platform/forms/operator_input.h"
 #include "tests/forms/main/window/main_window_fixture.h"
+#include "tests/support/file_bytes.h"
 
 namespace tarvex::main_window::testing {
 namespace {
@@ -150,6 +151,19 @@ TEST_F(EntryPanelTest, AddressCheckMarksTheAgreementOfTypedLinesWithTheDictionar
     // The other block's mark is never touched.
     EXPECT_EQ((c.recipient ? SenderOf(main) : RecipientOf(main)).mark.Caption(), "");
   }
+}
+
+// The checks keep the dictionary open while the window is loaded; the window lets go of
+// it as it unloads.
+TEST_F(EntryPanelTest, TheWindowLetsGoOfTheDictionaryAsItUnloads) {
+  OKURISagawa& main = Fresh();
+  main.kzText10->SetText("大阪府大阪市北区");
+  ASSERT_TRUE(forms::input::Type(*main.kzText9, "530-0000"));
+  EXPECT_EQ(main.Label14->Caption(), "◎ 大阪府大阪市北区");
+  EXPECT_TRUE(test_support::HeldOpen(PathOf("ubin/vkrubin.dic")));
+  ASSERT_TRUE(forms::input::Click(*main.Command1));
+  ASSERT_FALSE(main.IsLoaded());
+  EXPECT_FALSE(test_support::HeldOpen(PathOf("ubin/vkrubin.dic")));
 }
 
 TEST_F(EntryPanelTest, OnlyAFormattedCodeWithAnEmptySearchBoxIsChecked) {

@@ -3,9 +3,11 @@
 // the input boxes' texts, the memo grid's size and which cell decides a blue row.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/forms/operator_input.h"
 #include "tests/forms/main/window/main_window_fixture.h"
+#include "tests/support/limited_child.h"
 
 namespace tarvex::main_window::testing {
 namespace {
@@ -119,6 +121,37 @@ TEST_F(MainWindowTest, SavedListFailuresNameThePath) {
                           "open | 通常リストの呼出 | ファイル (*.vkr)|*.vkr|すべてのファイル (*.*)|*.*| | " +
                               files::ProgramFolder() + " | " + PathOf("missing.VKR").string() + " | queued",
                           ::testing::_));
+}
+
+// A FIFO or a device (through a link) chosen for 呼出 is not read and gets its message,
+// the list staying as it was; chosen for 保存 it is neither written into nor replaced.
+// In a child limited in time and memory, which keeps what it was told in a file.
+TEST_F(MainWindowTest, ASavedListThatIsNotARegularFileIsNeitherReadNorWritten) {
+  ASSERT_EQ(mkfifo(PathOf("fifo.VKR").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", PathOf("zero.VKR"));
+  for (const char* name : {"fifo.VKR", "zero.VKR"}) {
+    const test_support::ChildEnd end = test_support::RunLimited(test_support::AddressSpaceMiB(512), 30, [&] {
+      OKURISagawa& main = Start();
+      const std::string before = main.VSFlexGrid1->SaveGridBytes();
+      for (forms::CommandButton* command : {&*main.Command58, &*main.Command57}) {
+        desktop_.QueueAnswer(Answer::Yes);
+        desktop_.QueueFile(PathOf(name).string());
+        if (!forms::input::Click(*command)) return false;
+      }
+      std::string told;
+      for (const std::string& box : Records("box")) told += box + "\n";
+      Write("told.txt", told);
+      return main.VSFlexGrid1->SaveGridBytes() == before;
+    });
+    ASSERT_TRUE(end.passed) << name << ": " << end.how;
+    const std::string failed = "\r\r" + PathOf(name).string() + " | ok | ok | ok | default\n";
+    EXPECT_EQ(Read("told.txt"), "none | ご確認 | 呼出をしますか | yes-no | yes | yes | queued\n"
+                                "none | ご案内 | 呼出できませんでした" + failed +
+                                "none | ご確認 | 保存をしますか | yes-no | yes | yes | queued\n"
+                                "none | ご案内 | 保存できませんでした" + failed);
+  }
+  EXPECT_TRUE(fs::is_fifo(PathOf("fifo.VKR")));
+  EXPECT_TRUE(fs::is_symlink(PathOf("zero.VKR")));
 }
 
 TEST_F(MainWindowTest, CarrierCodePromptsAndTitles) {

@@ -10,6 +10,7 @@
 #include "platform/program/program_end.h"
 #include "tests/forms/main/window/main_window_fixture.h"
 #include "tests/support/limited_child.h"
+#include "tests/support/not_regular_file.h"
 
 namespace tarvex::main_window::testing {
 namespace {
@@ -361,6 +362,66 @@ TEST_F(MainWindowTest, SecondProgramOnTheSameFolderIsRefused) {
   EXPECT_EQ(FolderLock::Take(PathOf("okuril.lan"), lock), FolderLock::Outcome::kTaken);
   lock.reset();
   EXPECT_TRUE(Start().IsLoaded());
+}
+
+// The lists, the history and the settings met as a FIFO or as a link to a device are
+// never read: the start neither waits nor floods. Each list and the history is told and
+// put aside as an unreadable one is, moved as it is (it cannot be copied); the settings
+// are taken as unreadable settings are: the boxes keep their start values, and the Close
+// button's save of them fails as there, leaving the FIFO or the link in place. The run
+// is a child limited in time and memory; what it was told is kept in a file.
+TEST_F(MainWindowTest, DataFilesThatAreNotRegularFilesAreNeverRead) {
+  const char* const names[] = {"TOOKRIDD.vkr", "TOOKRIDD9.vkr", "okridatast.vkr", "okriichi.vkr"};
+  for (const test_support::NotRegular kind : test_support::kEachNotRegular) {
+    SCOPED_TRACE(test_support::Describe(kind));
+    for (const auto& entry : fs::directory_iterator(folder_)) fs::remove_all(entry.path());
+    for (const char* name : names) ASSERT_TRUE(test_support::MakeNotRegular(kind, PathOf(name)));
+    const test_support::ChildEnd end = test_support::RunLimited(test_support::AddressSpaceMiB(512), 30, [&] {
+      OKURISagawa& main = Start();
+      const bool started = main.IsLoaded() && main.kzNumber3->Value() == 0 && main.kzText25->Text().empty();
+      desktop_.QueueAnswer(Answer::Ok, "保存できませんでした");
+      main.Command1_Click();
+      std::string told;
+      for (const std::string& box : Records("box")) told += box + "\n";
+      Write("told.txt", told);
+      return started && !main.IsLoaded();
+    });
+    ASSERT_TRUE(end.passed) << end.how;
+    std::string expected;
+    for (const char* name : {"TOOKRIDD.vkr", "TOOKRIDD9.vkr", "okridatast.vkr"}) {
+      expected += std::string("none | ご案内 | ") + name + " を読めませんでした。元のファイルを " + name +
+                  ".bak に残しました | ok | ok | ok | default\n";
+    }
+    expected += "none | ご案内 | 保存できませんでした\r\r" + PathOf("okriichi.vkr").string() +
+                " | ok-cancel | cancel | ok | queued\n";
+    EXPECT_EQ(Read("told.txt"), expected);
+    for (const char* name : {"TOOKRIDD.vkr.bak", "TOOKRIDD9.vkr.bak", "okridatast.vkr.bak", "okriichi.vkr"})
+      EXPECT_TRUE(test_support::IsStill(kind, PathOf(name))) << name;
+    // The Close button and the unload wrote the lists and the history anew.
+    for (const char* name : {"TOOKRIDD.vkr", "TOOKRIDD9.vkr", "okridatast.vkr"})
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(PathOf(name)))) << name;
+  }
+}
+
+// A lock file that is a FIFO or a link to a device is not waited on, and no lock record
+// is ever written into it: the folder is not worked on, as one that cannot be locked.
+TEST_F(MainWindowTest, ALockFileThatIsNotARegularFileKeepsTheFolderUnused) {
+  for (const test_support::NotRegular kind : test_support::kEachNotRegular) {
+    SCOPED_TRACE(test_support::Describe(kind));
+    fs::remove(PathOf("okuril.lan"));
+    ASSERT_TRUE(test_support::MakeNotRegular(kind, PathOf("okuril.lan")));
+    const test_support::ChildEnd end = test_support::RunLimited(test_support::AddressSpaceMiB(512), 30, [&] {
+      const bool refused = !Start().IsLoaded();
+      std::string told;
+      for (const std::string& box : Records("box")) told += box + "\n";
+      Write("told.txt", told);
+      return refused;
+    });
+    ASSERT_TRUE(end.passed) << end.how;
+    EXPECT_EQ(Read("told.txt"), "none | ご案内 | このデータフォルダをロックできませんでした\r\r" +
+                                    PathOf("okuril.lan").string() + " | ok | ok | ok | default\n");
+    EXPECT_TRUE(test_support::IsStill(kind, PathOf("okuril.lan")));
+  }
 }
 
 TEST_F(MainWindowTest, ResizeFitsTheListsAndTheHistory) {

@@ -1,0 +1,52 @@
+#include "gui/window_place.h"
+
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+#include "gui/scale.h"
+#include "platform/forms/form.h"
+
+namespace tarvex::gui {
+
+namespace {
+
+// How far a window opens down and to the right of its owner's corner: about a caption
+// bar, so that the owner's caption still shows above it.
+constexpr int kCascadeStep = 450;
+
+QPoint Centred(const QRect& area, const QSize& size) {
+  return {area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2};
+}
+
+QPoint KeptOn(const QRect& area, const QSize& size, QPoint corner) {
+  corner.setX(std::max(std::min(corner.x(), area.right() + 1 - size.width()), area.left()));
+  corner.setY(std::max(std::min(corner.y(), area.bottom() + 1 - size.height()), area.top()));
+  return corner;
+}
+
+}  // namespace
+
+QPoint OpeningPlace(const forms::Form& form, const QWidget& window, const QWidget* owner) {
+  if (form.StartUp() == forms::StartUpPosition::Manual) return {ToPixels(form.Left()), ToPixels(form.Top())};
+  QScreen* screen = owner != nullptr ? owner->screen() : window.screen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
+  // A window not yet shown has no frame yet: it will have its owner's.
+  QSize size = window.frameGeometry().size();
+  if (owner != nullptr && size == window.size()) size += owner->frameGeometry().size() - owner->size();
+  QPoint corner;
+  if (form.StartUp() == forms::StartUpPosition::CenterOwner && owner != nullptr) {
+    corner = Centred(owner->frameGeometry(), size);
+  } else if (form.StartUp() != forms::StartUpPosition::WindowsDefault) {
+    corner = Centred(area, size);
+  } else {
+    const int step = ToPixels(kCascadeStep);
+    corner = (owner != nullptr ? owner->frameGeometry().topLeft() : area.topLeft()) + QPoint(step, step);
+  }
+  return area.isEmpty() ? corner : KeptOn(area, size, corner);
+}
+
+}  // namespace tarvex::gui

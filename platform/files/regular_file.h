@@ -1,0 +1,45 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+
+namespace tarvex::files {
+
+// A file descriptor, closed when it goes.
+class Fd {
+ public:
+  Fd() = default;
+  explicit Fd(long fd) : fd_(static_cast<int>(fd)) {}
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Fd& operator=(Fd&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd();
+  int get() const { return fd_; }
+  // Closes it now, saying whether that went well (0, else -1 and errno).
+  int Close();
+  // Gives the descriptor up to the caller, who closes it.
+  int Release() { return std::exchange(fd_, -1); }
+  explicit operator bool() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// Opens a file the program takes in (`flags`: O_RDONLY or O_RDWR, with O_CREAT to make a
+// missing one, O_TRUNC) when it is a regular file, a link followed to one. It opens
+// without waiting (O_NONBLOCK, which means nothing to a regular file), so that a FIFO
+// without a writer cannot hold the program, and looks at what it opened before a byte
+// is read or written: a FIFO, a device or a socket is refused (EINVAL, `error` saying
+// "<path>: not a regular file"), a folder too (EISDIR). `status` receives what fstat
+// says of the file. An empty Fd when refused or failed; errno and `error` say why.
+Fd OpenRegularFile(const std::filesystem::path& path, int flags, std::string* error = nullptr,
+                   struct stat* status = nullptr);
+
+}  // namespace tarvex::files

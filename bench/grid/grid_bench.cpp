@@ -1,6 +1,7 @@
 // A list of 10,000 shipment rows of 51 columns: fill, numeric sort, clip text of
-// the whole list, save and load through the grid's own file.
+// the whole list, save and load through the grid's own file; what rows take from the heap.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -141,6 +142,45 @@ void BM_InsertThreeRowsNearTheTop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_InsertThreeRowsNearTheTop)->Arg(3'000)->Arg(120'000)->Iterations(20'000);
+
+// What a row takes from the heap (counter heap_B_per_row, glibc's count of the bytes in
+// use): a list of 100,000 rows of a number and one address each, as the shipment list
+// holds a pasted column, with and without its colour bands; and the import window's
+// work grid holding 100,000 lines of 20 fields.
+double HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+void BM_HeapOfRows(benchmark::State& state) {
+  constexpr int kListRows = 100'000;
+  const int shape = static_cast<int>(state.range(0));
+  double perRow = 0;
+  for (auto _ : state) {
+    const double before = HeapInUse();
+    {
+      Grid grid(1, shape == 2 ? 501 : kCols);
+      grid.SetRows(kListRows + 1);
+      for (int row = 1; row <= kListRows; ++row) {
+        grid.SetTextMatrix(row, 0, std::to_string(row));
+        if (shape == 2) {
+          for (int col = 1; col <= 20; ++col) grid.SetTextMatrix(row, col, CellText(row, col));
+        } else {
+          grid.SetTextMatrix(row, 1, "東京都千代田区丸の内" + std::to_string(row));
+        }
+      }
+      if (shape == 1) {
+        grid.SetCellBackColor({1, 0, kListRows, 20}, tarvex::grid::Rgb(230, 245, 255));
+        grid.SetCellBackColor({1, 21, kListRows, 29}, tarvex::grid::Rgb(250, 234, 210));
+        grid.SetCellBackColor({1, 30, kListRows, kCols - 1}, tarvex::grid::Rgb(253, 247, 220));
+      }
+      perRow = (HeapInUse() - before) / kListRows;
+    }
+  }
+  state.counters["heap_B_per_row"] = perRow;
+}
+// 0: a list column; 1: with the bands; 2: the import's work grid.
+BENCHMARK(BM_HeapOfRows)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

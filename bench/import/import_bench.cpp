@@ -2,15 +2,26 @@
 // the read (from the press of ファイル読込 up to the captions) and the transfer of every row
 // (from the press of セット through the main window's repaint of the batch list). The
 // argument is the number of lines; peak_MB is the process's peak resident memory.
+//
+// BM_ReadAndTransferAgainstPythonCsv times the read and the transfer of a file beside
+// Python's csv module reading the same file into lists (/usr/bin/python3, timed inside
+// Python from the open to the last row), round after round; times_python is the median
+// of the rounds' ratios. BM_PeakOfRead reads one file in a child process of its own and
+// gives that child's peak resident memory; read is 1 when the rows reached the grid, 0
+// when the read was refused.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/startup.h"
 #include "forms/import/csvtxt.h"
@@ -27,7 +38,7 @@ namespace fs = std::filesystem;
 using namespace tarvex;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kFields = 20;
+constexpr char kFileName[] = "shipments.csv";
 
 double PeakMegabytes() {
   rusage usage{};
@@ -35,21 +46,39 @@ double PeakMegabytes() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// A data folder of its own holding "shipments.csv" of `lines` lines.
-fs::path DataFolderWithFile(int lines) {
+double Seconds(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// Line `line` of the shipments file: 20 fields, a quoted address with a comma in it.
+std::string ShipmentLine(int line) {
+  const std::string n = std::to_string(line);
+  return "山田太郎" + n + ",株式会社山田" + ",03-3211-" + std::to_string(line % 10'000) + ",100000" +
+         std::to_string(line % 10) + ",\"東京都千代田区丸の内" + n + ", 丸の内ビル\"" + ",5F,書籍,文房具" + "," +
+         std::to_string(line % 50'000) + ",2,2010/3/5,14時,佐藤花子,06-6345-0002,5300001" +
+         ",大阪府大阪市北区梅田,三丁目,衣類,要,ﾔﾏﾀﾞ\r\n";
+}
+
+// A fresh data folder, made the program's.
+fs::path NewDataFolder() {
   std::string pattern = (fs::temp_directory_path() / "import_bench.XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) std::abort();
   files::SetDataFolder(pattern);
-  std::string text;
-  for (int line = 1; line <= lines; ++line) {
-    const std::string n = std::to_string(line);
-    text += "山田太郎" + n + ",株式会社山田" + ",03-3211-" + std::to_string(line % 10'000) + ",100000" +
-            std::to_string(line % 10) + ",\"東京都千代田区丸の内" + n + ", 丸の内ビル\"" + ",5F,書籍,文房具" +
-            "," + std::to_string(line % 50'000) + ",2,2010/3/5,14時,佐藤花子,06-6345-0002,5300001" +
-            ",大阪府大阪市北区梅田,三丁目,衣類,要,ﾔﾏﾀﾞ\r\n";
-  }
-  std::ofstream(fs::path(pattern) / "shipments.csv", std::ios::binary) << text::EncodeCp932(text);
   return pattern;
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A data folder of its own holding the shipments file of `lines` lines.
+fs::path DataFolderWithFile(int lines) {
+  const fs::path folder = NewDataFolder();
+  std::string text;
+  for (int line = 1; line <= lines; ++line) text += ShipmentLine(line);
+  WriteFile(folder / kFileName, text::EncodeCp932(text));
+  return folder;
 }
 
 // The program started headless with its main window shown, in batch mode.
@@ -62,8 +91,15 @@ main_window::OKURISagawa& StartMain() {
 }
 
 void Read(desktop::ScriptedDesktop& desktop, const fs::path& folder, import::csvtxt& window) {
-  desktop.QueueFile((folder / "shipments.csv").string());
+  desktop.QueueFile((folder / kFileName).string());
   if (!forms::input::Click(*window.Command1)) std::abort();
+}
+
+// The column map of the shipments file.
+void Map(import::csvtxt& window) {
+  const std::pair<int, int> map[] = {{14, 1}, {15, 2}, {16, 3}, {17, 4}, {18, 5}, {19, 6}, {8, 7},
+                                     {9, 8},  {24, 9}, {12, 10}, {25, 11}, {26, 12}, {1, 13}, {3, 14}};
+  for (const auto& [box, column] : map) window.Box(box).SetValue(column);
 }
 
 void BM_ReadFile(benchmark::State& state) {
@@ -85,31 +121,37 @@ void BM_ReadFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadFile)->Arg(100'000)->Arg(200'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_TransferWithRepaint(benchmark::State& state) {
-  const fs::path folder = DataFolderWithFile(static_cast<int>(state.range(0)));
-  desktop::ScriptedDesktop desktop;
-  desktop::ScopedDesktop installed(desktop);
+// The operator's session inside the import window: read, map, then セット, which closes the
+// window; the main window's repaint follows. Gives the seconds of the read and of the
+// transfer.
+std::pair<double, double> ReadAndTransfer(desktop::ScriptedDesktop& desktop, const fs::path& folder, int lines) {
+  double read = 0;
   Clock::time_point start;
-  // The operator's session inside the import window: read, map, then セット, which closes
-  // the window; the main window's repaint follows.
   desktop.SetModalLoop([&](forms::Form& form) {
     auto* window = dynamic_cast<import::csvtxt*>(&form);
     if (window == nullptr) return;
+    const Clock::time_point readStart = Clock::now();
     Read(desktop, folder, *window);
-    const std::pair<int, int> map[] = {{14, 1}, {15, 2}, {16, 3}, {17, 4}, {18, 5}, {19, 6}, {8, 7},
-                                       {9, 8},  {24, 9}, {12, 10}, {25, 11}, {26, 12}, {1, 13}, {3, 14}};
-    for (const auto& [box, column] : map) window->Box(box).SetValue(column);
+    read = Seconds(readStart);
+    Map(*window);
     start = Clock::now();
     if (!forms::input::Click(*window->Command2)) std::abort();
   });
-  for (auto _ : state) {
-    main_window::OKURISagawa& main = StartMain();
-    main.Check5->SetValue(1);  // answers the import question with its default, Yes
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    state.SetIterationTime(seconds);
-    if (main.VSFlexGrid9->Rows() != state.range(0) + 1) std::abort();
-    Program::Forms().Reset();
-  }
+  main_window::OKURISagawa& main = StartMain();
+  main.Check5->SetValue(1);  // answers the import question with its default, Yes
+  const double transfer = Seconds(start);
+  if (main.VSFlexGrid9->Rows() != lines + 1) std::abort();
+  Program::Forms().Reset();
+  desktop.SetModalLoop(nullptr);
+  return {read, transfer};
+}
+
+void BM_TransferWithRepaint(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  const fs::path folder = DataFolderWithFile(lines);
+  desktop::ScriptedDesktop desktop;
+  desktop::ScopedDesktop installed(desktop);
+  for (auto _ : state) state.SetIterationTime(ReadAndTransfer(desktop, folder, lines).second);
   state.counters["peak_MB"] = PeakMegabytes();
   fs::remove_all(folder);
 }
@@ -119,6 +161,110 @@ BENCHMARK(BM_TransferWithRepaint)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1);
+
+// Python's csv module reading the file into a list of rows, timed inside Python.
+double PythonCsvSeconds(const fs::path& file) {
+  const std::string command =
+      "/usr/bin/python3 -c 'import csv, sys, time\n"
+      "start = time.perf_counter()\n"
+      "with open(sys.argv[1], encoding=\"cp932\", newline=\"\") as f:\n"
+      "    rows = list(csv.reader(f))\n"
+      "print(time.perf_counter() - start, len(rows))' '" +
+      file.string() + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return -1;
+  double seconds = -1;
+  long rows = 0;
+  if (std::fscanf(pipe, "%lf %ld", &seconds, &rows) != 2) seconds = -1;
+  pclose(pipe);
+  return seconds;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+void BM_ReadAndTransferAgainstPythonCsv(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  const fs::path folder = DataFolderWithFile(lines);
+  desktop::ScriptedDesktop desktop;
+  desktop::ScopedDesktop installed(desktop);
+  std::vector<double> ratios, python, reads, transfers;
+  for (auto _ : state) {
+    const double pythonSeconds = PythonCsvSeconds(folder / kFileName);
+    if (pythonSeconds <= 0) {
+      state.SkipWithError("python3's csv did not run");
+      break;
+    }
+    const auto [read, transfer] = ReadAndTransfer(desktop, folder, lines);
+    state.SetIterationTime(read + transfer);
+    ratios.push_back((read + transfer) / pythonSeconds);
+    python.push_back(pythonSeconds);
+    reads.push_back(read);
+    transfers.push_back(transfer);
+  }
+  if (!ratios.empty()) {
+    state.counters["python_ms"] = Median(python) * 1000;
+    state.counters["read_ms"] = Median(reads) * 1000;
+    state.counters["transfer_ms"] = Median(transfers) * 1000;
+    state.counters["times_python"] = Median(ratios);
+  }
+  fs::remove_all(folder);
+}
+BENCHMARK(BM_ReadAndTransferAgainstPythonCsv)
+    ->Arg(100'000)
+    ->Arg(200'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+
+// Reads the file the folder holds in a child process under an address-space limit, so
+// that a read taking all memory fails instead of swapping; gives the child's peak.
+void PeakOfRead(benchmark::State& state, const std::string& bytes) {
+  const fs::path folder = NewDataFolder();
+  WriteFile(folder / kFileName, bytes);
+  double peak = 0;
+  bool read = false;
+  for (auto _ : state) {
+    const pid_t child = fork();
+    if (child == 0) {
+      const rlim_t limit = rlim_t{8} << 30;
+      const rlimit asLimit{limit, limit};
+      setrlimit(RLIMIT_AS, &asLimit);
+      desktop::ScriptedDesktop desktop;
+      desktop::ScopedDesktop installed(desktop);
+      StartMain();
+      auto& window = dynamic_cast<import::csvtxt&>(*Program::Forms().Get("csvtxt"));
+      window.ShowModal();
+      Read(desktop, folder, window);
+      _exit(window.VSFlexGrid1->Rows() > 2 ? 0 : 1);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)) {
+      state.SkipWithError("the child did not end (out of memory?)");
+      break;
+    }
+    peak = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    read = WEXITSTATUS(status) == 0;
+  }
+  state.counters["peak_MB"] = peak;
+  state.counters["read"] = read ? 1 : 0;
+  fs::remove_all(folder);
+}
+
+void BM_PeakOfRead_LineEnds10MB(benchmark::State& state) {
+  PeakOfRead(state, std::string(10 << 20, '\n'));
+}
+BENCHMARK(BM_PeakOfRead_LineEnds10MB)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PeakOfRead_Csv100MB(benchmark::State& state) {
+  std::string bytes;
+  for (int line = 1; bytes.size() < (std::size_t{100} << 20); ++line) bytes += text::EncodeCp932(ShipmentLine(line));
+  PeakOfRead(state, bytes);
+}
+BENCHMARK(BM_PeakOfRead_Csv100MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -80,6 +81,11 @@ class csvtxt : public forms::Form {
   // Rewrites the caption row from the field boxes.
   void RefreshColumnCaptions();
 
+  // The most memory a read may take, for the file and the rows it makes, however large
+  // the file is (kReadBudget; tests make it small).
+  void SetReadBudget(std::size_t bytes) { readBudget_ = bytes; }
+  static constexpr std::size_t kReadBudget = std::size_t{1} << 30;
+
  protected:
   void Design() override;
   void Form_Load() override;
@@ -93,10 +99,13 @@ class csvtxt : public forms::Form {
   // Cell texts of the selection passed through `clean`.
   template <class Clean>
   void CleanSelection(Clean&& clean);
-  // Puts the read rows into the emptied grid and asks about its blank rows.
-  void FillWorkGrid(std::vector<ReadRow> rows);
+  // Puts the rows read from the file's bytes in place of the grid's rows and asks about
+  // its blank rows; false, with the grid as it was, when the rows would take more than
+  // `budget` bytes.
+  bool FillWorkGrid(std::string_view bytes, Separation separation, std::size_t budget);
   void MarkSuspectRows();
-  void NumberRows();
+  // Column 0 of rows `first` to the last: the row numbers.
+  void NumberRows(int first = 1);
   // The column each field box names, 0 for none.
   std::array<int, kFieldBoxCount + 1> MappedColumns() const;
 
@@ -106,6 +115,7 @@ class csvtxt : public forms::Form {
   // The end of the session (a signal, the desktop logging out) unloads the window: it
   // offers nothing then, as the batch list it would fill is not saved.
   bool sessionEnds_ = false;
+  std::size_t readBudget_ = kReadBudget;
 };
 
 }  // namespace tarvex::import

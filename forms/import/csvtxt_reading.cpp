@@ -1,7 +1,10 @@
 // ファイル読込: a file read whole, split into the work grid, its blank rows offered for
 // deletion and its rows holding "?" shown to the operator.
+#include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "forms/import/csvtxt.h"
 #include "platform/desktop/desktop.h"
@@ -20,6 +23,7 @@ using desktop::Buttons;
 constexpr char kDialogTitle[] = "読込ファイルの読込";
 constexpr char kFilter[] = "読込ファイル ＣＳＶ(*.csv)|*.csv|テキスト(*.txt)|*.txt|すべてのファイル (*.*)|*.*|";
 constexpr char kNotRead[] = "読込できませんでした";
+constexpr char kTooLarge[] = "ファイルが大きすぎます";
 constexpr char kGuideTitle[] = "ご案内";
 constexpr char kBlankRows[] = "空白行が有ります、空白行を削除しますか";
 constexpr char kSuspect[] = "印字不可能なデータが存在している可能性が有ります、(?)赤色行をご確認下さい";
@@ -28,9 +32,18 @@ constexpr char kSuspectTitle[] = "重要なご案内";
 constexpr forms::Color kSuspectRow = forms::Rgb(255, 200, 200);
 constexpr forms::Color kSuspectCell = forms::Rgb(255, 100, 100);
 
+// A read may take 16 times its file's size for the file and the rows it makes, and never
+// less than this, so that a small file is never too large.
+constexpr std::size_t kBudgetPerFileByte = 16;
+constexpr std::size_t kLeastBudget = std::size_t{64} << 20;
+
 bool IsImportName(const std::string& name) {
   const std::string lower = text::LowerAscii(name);
   return lower.ends_with(".txt") || lower.ends_with(".csv");
+}
+
+void Tell(const char* what, const std::filesystem::path& path) {
+  desktop::MsgBox(std::string(what) + "\r\r" + path.string(), Buttons::Ok, kGuideTitle);
 }
 
 }  // namespace
@@ -40,55 +53,74 @@ void csvtxt::Command1_Click() {
       desktop::Current().OpenFileDialog({kDialogTitle, kFilter, files::ProgramFolder(), ""});
   if (!chosen || !IsImportName(*chosen)) return;
   const std::filesystem::path path = files::ResolvePath(*chosen);
-  // The file is read whole before the grid changes: a file that cannot be read leaves
-  // the grid as it was.
-  const std::optional<std::string> bytes = files::ReadFile(path);
+  // The file is read whole before the grid changes: a file that cannot be read, or that
+  // would take more memory than a read may, leaves the grid as it was. No more of it is
+  // read than could fit.
+  const std::optional<std::string> bytes = files::ReadFile(path, nullptr, readBudget_ + 1);
   if (!bytes) {
-    desktop::MsgBox(std::string(kNotRead) + "\r\r" + path.string(), Buttons::Ok, kGuideTitle);
+    Tell(kNotRead, path);
     return;
   }
   if (bytes->empty()) return;
+  const std::size_t budget = std::min(readBudget_, std::max(kLeastBudget, bytes->size() * kBudgetPerFileByte));
   const Separation separation = Option1->Value() ? Separation::Comma : Separation::Automatic;
-  FillWorkGrid(ReadImportText(text::DecodeForeignText(*bytes), separation));
+  if (bytes->size() > budget || !FillWorkGrid(*bytes, separation, budget - bytes->size())) {
+    Tell(kTooLarge, path);
+    return;
+  }
   MarkSuspectRows();
   RefreshColumnCaptions();
 }
 
-void csvtxt::FillWorkGrid(std::vector<ReadRow> rows) {
+bool csvtxt::FillWorkGrid(std::string_view bytes, Separation separation, std::size_t budget) {
   grid::GridControl& grid = *VSFlexGrid1;
   grid.SetRedraw(false);
-  grid.SetRows(1);
   grid.SetCols(kFieldColumns + 1);
-  grid.SetRows(static_cast<int>(rows.size()) + 1);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const int row = static_cast<int>(i) + 1;
-    std::vector<std::string>& fields = rows[i].fields;
-    for (std::size_t f = 0; f < fields.size(); ++f) {
-      if (!fields[f].empty()) grid.SetTextMatrix(row, static_cast<int>(f) + 1, fields[f]);
-    }
-    fields.clear();
-    fields.shrink_to_fit();
+  // The rows read go in after the grid's rows, numbered, and take their place once they
+  // all fit; the memory they take is counted as they go in.
+  const int before = grid.Rows();
+  grid::GrowthMeter meter(grid);
+  std::vector<bool> blank;
+  std::vector<std::string_view> cells;
+  std::string number;
+  const bool fits = ReadImportRows(bytes, separation, [&](std::span<const std::string_view> fields, bool isBlank) {
+    const int row = grid.Rows();
+    blank.push_back(isBlank);
+    number = std::to_string(blank.size());
+    cells.assign(1, number);
+    cells.insert(cells.end(), fields.begin(), fields.end());
+    grid.SetRows(row + 1);
+    grid.SetRowTexts(row, 0, cells);
+    return meter.Bytes() <= budget;
+  });
+  if (!fits) {
+    grid.SetRows(before);
+    grid.SetRedraw(true);
+    return false;
   }
+  if (before > 1) grid.RemoveRows(1, before - 1);
+  grid.Select(0, grid.Col(), 0, grid.ColSel());
   grid.AutoSize(0, kFieldColumns);
   grid.SetRedraw(true);
 
   // The blank-row question comes when a blank row was read, or no row at all.
-  const bool anyBlank = std::any_of(rows.begin(), rows.end(), [](const ReadRow& row) { return row.blank; });
-  if ((anyBlank || rows.empty()) && desktop::MsgBox(kBlankRows, Buttons::YesNo, kGuideTitle) == Answer::Yes) {
-    std::vector<int> blank;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (rows[i].blank) blank.push_back(static_cast<int>(i) + 1);
+  const bool anyBlank = std::find(blank.begin(), blank.end(), true) != blank.end();
+  if ((anyBlank || blank.empty()) && desktop::MsgBox(kBlankRows, Buttons::YesNo, kGuideTitle) == Answer::Yes) {
+    std::vector<int> rows;
+    for (std::size_t i = 0; i < blank.size(); ++i) {
+      if (blank[i]) rows.push_back(static_cast<int>(i) + 1);
     }
-    grid.RemoveRows(blank);
+    grid.RemoveRows(rows);
+    if (!rows.empty()) NumberRows(rows.front());
   }
   grid.SetTextMatrix(0, 0, "列");
-  NumberRows();
   grid.AutoSize(0, 0);
+  return true;
 }
 
-void csvtxt::NumberRows() {
+void csvtxt::NumberRows(int first) {
   grid::GridControl& grid = *VSFlexGrid1;
-  for (int row = 1; row < grid.Rows(); ++row) grid.SetTextMatrix(row, 0, std::to_string(row));
+  for (int row = first; row < grid.Rows(); ++row) grid.SetTextMatrix(row, 0, std::to_string(row));
 }
 
 void csvtxt::MarkSuspectRows() {
@@ -96,12 +128,13 @@ void csvtxt::MarkSuspectRows() {
   std::vector<int> marked;
   for (int row = 1; row < grid.Rows(); ++row) {
     bool rowMarked = false;
-    for (int col = 1; col < grid.Cols(); ++col) {
-      if (grid.TextMatrix(row, col).find('?') == std::string::npos) continue;
+    // Only the columns the file filled hold text.
+    grid.ForEachText(row, [&](int col, const std::string& cell) {
+      if (col == 0 || cell.find('?') == std::string::npos) return;
       if (!rowMarked) grid.SetCellBackColor({row, 0, row, grid.Cols() - 1}, kSuspectRow);
       rowMarked = true;
       grid.SetCellBackColor({row, col, row, col}, kSuspectCell);
-    }
+    });
     if (rowMarked) marked.push_back(row);
   }
   if (marked.empty()) return;

@@ -1,9 +1,13 @@
 // セット: the work grid's rows written into the main window's batch list through the
 // column map, and the offer to do so when the window closes.
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "forms/import/csvtxt.h"
 #include "forms/import/transfer_rules.h"
+#include "forms/services/list_rows.h"
 #include "platform/desktop/desktop.h"
 #include "platform/forms/form_registry.h"
 #include "platform/program/program.h"
@@ -23,7 +27,6 @@ constexpr char kSkipHeader[] = "１行目を除いて、２行目からセット
 constexpr char kSkipHeaderTitle[] = "ご案内　項目の不要確認";
 constexpr char kOfferTransfer[] = "データをセットしますか";
 constexpr char kOfferTitle[] = "ご確認";
-constexpr int kDesignationColumn = 30;
 
 // The main window's batch list; nullptr while there is none.
 grid::GridControl* BatchList() {
@@ -33,10 +36,9 @@ grid::GridControl* BatchList() {
 }
 
 bool RowHasHeaderWord(const grid::Grid& grid, int row) {
-  for (int col = 1; col < grid.Cols(); ++col) {
-    if (IsHeaderWord(grid.TextMatrix(row, col))) return true;
-  }
-  return false;
+  bool found = false;
+  grid.ForEachText(row, [&found](int col, const std::string& cell) { found = found || (col >= 1 && IsHeaderWord(cell)); });
+  return found;
 }
 
 }  // namespace
@@ -77,14 +79,6 @@ void csvtxt::Command2_Click() {
   work.SetColHiddenAll(false);
   if (answer != Answer::Ok) return;
 
-  int target = 0;
-  if (Check1->Value() == 1) {
-    batch.SetRows(batch.Rows() + 1);
-    target = batch.Rows() - 1;
-  } else {
-    batch.SetRows(1);
-  }
-
   const grid::CellRange selection = work.NormalizedSelection();
   int first = std::max(selection.row1, 1);
   int last = std::max(selection.row2, 1);
@@ -97,18 +91,37 @@ void csvtxt::Command2_Click() {
     }
   }
 
+  // Appending keeps the batch list's rows and one empty row before the new ones. A
+  // transfer that would take the list past its row limit changes nothing.
+  const bool append = Check1->Value() == 1;
+  const int count = std::max(last - first + 1, 0);
+  if (!services::ListTakesRows((append ? static_cast<long long>(batch.Rows()) : 0) + count)) return;
+  int target = 0;
+  if (append) {
+    batch.SetRows(batch.Rows() + 1);
+    target = batch.Rows() - 1;
+  } else {
+    batch.SetRows(1);
+  }
+
   const bool oneCopy = Check3->Value() == 1;
-  if (last >= first) batch.SetRows(std::max(batch.Rows(), target + (last - first + 1) + 1));
+  if (count > 0) batch.SetRows(std::max(batch.Rows(), target + count + 1));
+  // Each batch row is made whole and written at once: the rows written are new, so the
+  // columns no field names stay empty.
+  std::vector<std::string> texts(static_cast<std::size_t>(batch.Cols()));
+  std::vector<std::string_view> cells(texts.size());
   for (int row = first; row <= last; ++row) {
     ++target;
+    for (std::string& text : texts) text.clear();
     for (const FieldBox& field : kFieldBoxes) {
       const int col = columns[static_cast<std::size_t>(field.box)];
-      if (col <= 0 && field.rule != FieldRule::Copies) continue;
-      const std::string cell = col > 0 ? work.TextMatrix(row, col) : std::string();
-      std::string written;
+      if ((col <= 0 && field.rule != FieldRule::Copies) || static_cast<std::size_t>(field.batchColumn) >= texts.size())
+        continue;
+      const std::string_view cell = col > 0 ? std::string_view(work.TextMatrix(row, col)) : std::string_view();
+      std::string& written = texts[static_cast<std::size_t>(field.batchColumn)];
       switch (field.rule) {
         case FieldRule::Trimmed:
-          written = text::NullTrimmed(cell);
+          written = text::NullTrimmed(std::string(cell));
           break;
         case FieldRule::Narrowed:
           written = text::NullTrimmed(text::Narrow(cell));
@@ -119,6 +132,8 @@ void csvtxt::Command2_Click() {
         case FieldRule::Copies:
           written = CopiesText(cell, col > 0, oneCopy);
           break;
+        // The amount, date and time cells are rewritten in the work grid; `cell` is not
+        // read after that.
         case FieldRule::Amount: {
           const std::string cleaned = CleanAmountCell(cell);
           work.SetTextMatrix(row, col, cleaned);
@@ -134,14 +149,13 @@ void csvtxt::Command2_Click() {
         case FieldRule::TimeSlot: {
           const std::string narrowed = text::Narrow(cell);
           work.SetTextMatrix(row, col, narrowed);
-          written = batch.TextMatrix(target, kDesignationColumn) + TimeSlotToken(narrowed);
+          written += TimeSlotToken(narrowed);
           break;
         }
       }
-      // The new rows are empty: an empty text need not be written.
-      if (!written.empty() || !batch.TextMatrix(target, field.batchColumn).empty())
-        batch.SetTextMatrix(target, field.batchColumn, written);
     }
+    std::copy(texts.begin(), texts.end(), cells.begin());
+    batch.SetRowTexts(target, 0, cells);
   }
 
   Command9_Click();

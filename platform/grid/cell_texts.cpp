@@ -1,10 +1,81 @@
 #include "platform/grid/cell_texts.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <random>
+
+#include "platform/text/cp932.h"
+
 namespace tarvex::grid {
+
+// A different seed in every run, so that no file can be made whose texts all fall on
+// one slot of the table.
+std::uint64_t CellTexts::Seed() {
+  static const std::uint64_t seed = [] {
+    std::random_device device;
+    return static_cast<std::uint64_t>(device()) << 32 | device();
+  }();
+  return seed;
+}
+
+namespace {
+
+std::uint64_t Mix(std::uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xBF58476D1CE4E5B9ull;
+  x ^= x >> 27;
+  x *= 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+std::uint64_t Read64(const unsigned char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+std::uint32_t Read32(const unsigned char* bytes) {
+  std::uint32_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// Eight bytes at a time, the last eight read whole even where they overlap the ones
+// before, so that no read depends on the length.
+std::uint64_t HashOf(std::string_view text, std::uint64_t seed) {
+  constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15ull;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  std::uint64_t hash = seed ^ (size * kOdd);
+  if (size >= 8) {
+    const unsigned char* last = bytes + size - 8;
+    for (; bytes < last; bytes += 8) {
+      hash = (hash ^ Read64(bytes)) * kOdd;
+      hash ^= hash >> 32;
+    }
+    hash = (hash ^ Read64(last)) * kOdd;
+  } else if (size >= 4) {
+    hash = (hash ^ (Read32(bytes) | std::uint64_t{Read32(bytes + size - 4)} << 32)) * kOdd;
+  } else if (size > 0) {
+    hash = (hash ^ (bytes[0] | bytes[size / 2] << 8 | std::uint64_t{bytes[size - 1]} << 16)) * kOdd;
+  }
+  return Mix(hash);
+}
+
+constexpr std::size_t kFirstSlots = 16;
+
+}  // namespace
 
 const std::string& CellText::Text() const {
   static const std::string kEmpty;
   return entry_ == nullptr ? kEmpty : entry_->text;
+}
+
+std::size_t CellText::Cp932Length() const {
+  if (entry_ == nullptr) return 0;
+  if (entry_->cp932Length == kUnknownLength) entry_->cp932Length = static_cast<std::uint32_t>(text::Cp932Length(entry_->text));
+  return entry_->cp932Length;
 }
 
 void CellText::Release() noexcept {
@@ -13,16 +84,68 @@ void CellText::Release() noexcept {
   entry_ = nullptr;
 }
 
-CellText CellTexts::Share(std::string_view text) {
-  if (text.empty()) return {};
-  auto found = entries_.find(text);
-  if (found == entries_.end()) found = entries_.insert(CellText::Entry{std::string(text), 0, this}).first;
-  return CellText(&*found);
+CellTexts::~CellTexts() {
+  for (const Entry* entry : slots_) delete entry;
 }
 
-void CellTexts::Forget(const CellText::Entry& entry) noexcept {
-  // Found by its text, which goes with it.
-  entries_.erase(entries_.find(std::string_view(entry.text)));
+std::size_t CellTexts::EntryBytes(const Entry& entry) {
+  // A text longer than the string keeps inside itself has bytes of its own.
+  const std::size_t own = entry.text.capacity() > std::string().capacity() ? HeapBytes(entry.text.capacity() + 1) : 0;
+  return HeapBytes(sizeof(Entry)) + own;
+}
+
+CellText CellTexts::Share(std::string_view text) {
+  if (text.empty()) return {};
+  const std::uint64_t hash = HashOf(text, seed_);
+  if (!slots_.empty()) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = Home(hash);; slot = (slot + 1) & mask) {
+      const Entry* entry = slots_[slot];
+      if (entry == nullptr) break;
+      if (entry->hash == hash && entry->text == text) return CellText(entry);
+    }
+  }
+  if ((count_ + 1) * 8 > slots_.size() * 5) Grow();
+  auto* entry = new Entry{std::string(text), this, hash, 0, CellText::kUnknownLength};
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t slot = Home(hash);
+  while (slots_[slot] != nullptr) slot = (slot + 1) & mask;
+  slots_[slot] = entry;
+  ++count_;
+  bytes_ += EntryBytes(*entry);
+  return CellText(entry);
+}
+
+void CellTexts::Grow() {
+  std::vector<const Entry*> old(slots_.empty() ? kFirstSlots : slots_.size() * 2, nullptr);
+  old.swap(slots_);
+  shift_ = 64 - std::countr_zero(slots_.size());
+  const std::size_t mask = slots_.size() - 1;
+  for (const Entry* entry : old) {
+    if (entry == nullptr) continue;
+    std::size_t slot = Home(entry->hash);
+    while (slots_[slot] != nullptr) slot = (slot + 1) & mask;
+    slots_[slot] = entry;
+  }
+}
+
+void CellTexts::Forget(const Entry& entry) noexcept {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t hole = Home(entry.hash);
+  while (slots_[hole] != &entry) hole = (hole + 1) & mask;
+  // Every entry after the hole, up to the next free slot, moves into it when its own
+  // home does not lie between the hole and where it stands.
+  for (std::size_t slot = (hole + 1) & mask; slots_[slot] != nullptr; slot = (slot + 1) & mask) {
+    const std::size_t home = Home(slots_[slot]->hash);
+    const bool homeAfterHole = ((slot - home) & mask) < ((slot - hole) & mask);
+    if (homeAfterHole) continue;
+    slots_[hole] = slots_[slot];
+    hole = slot;
+  }
+  slots_[hole] = nullptr;
+  --count_;
+  bytes_ -= EntryBytes(entry);
+  delete &entry;
 }
 
 }  // namespace tarvex::grid

@@ -10,7 +10,7 @@
 namespace tarvex::grid {
 
 double AutoSizeTextWidth(std::string_view text, double points) {
-  return 90.0 + static_cast<double>(text::Cp932Length(text)) * points * 10.0;
+  return AutoSizeWidth(text::Cp932Length(text), points);
 }
 
 Grid::Grid() : Grid(2, 2) {}
@@ -46,12 +46,11 @@ bool Grid::SetCols(int cols) {
   for (RowData& row : rows_) {
     if (after < before) {
       if (row.texts.size() > after) row.texts.resize(after);
-      if (row.looks.size() > after) row.looks.resize(after);
-      DropTrailingCells(row);
-    } else if (row.rest != CellLook{}) {
-      // The new columns come plain: the row's painted end is stored up to the old width.
-      row.looks.resize(before, row.rest);
-      row.rest = CellLook{};
+      DropTrailingTexts(row);
+      while (!row.looks.empty() && static_cast<std::size_t>(row.looks.back().col) >= after) row.looks.pop_back();
+    } else if (!row.looks.empty() && row.looks.back().look != CellLook{}) {
+      // The new columns come plain: the row's last run ends at the old width.
+      row.looks.push_back({static_cast<int>(before), CellLook{}});
     }
   }
   fixedCols_ = std::min(fixedCols_, cols);
@@ -106,24 +105,76 @@ const std::string& Grid::TextAt(int row, int col) const {
   return c < data.texts.size() ? data.texts[c].Text() : kEmpty;
 }
 
+const Grid::CellLook Grid::kPlainLook{};
+
 const Grid::CellLook& Grid::LookAt(int row, int col) const {
-  const RowData& data = rows_[static_cast<std::size_t>(row)];
-  const std::size_t c = static_cast<std::size_t>(col);
-  return c < data.looks.size() ? data.looks[c] : data.rest;
+  const std::vector<LookRun>& runs = rows_[static_cast<std::size_t>(row)].looks;
+  // The last run that starts at or before the column.
+  auto after = std::upper_bound(runs.begin(), runs.end(), col,
+                                [](int c, const LookRun& run) { return c < run.col; });
+  return after == runs.begin() ? kPlainLook : std::prev(after)->look;
 }
 
-// Stores a row's texts or looks up to `count`, the new ones as `value`. The storage
-// grows geometrically, never beyond the grid's width.
-template <class T>
-void Grid::Grow(std::vector<T>& cells, std::size_t count, const T& value) const {
+std::size_t Grid::SplitRun(std::vector<LookRun>& runs, int col) {
+  auto after = std::upper_bound(runs.begin(), runs.end(), col,
+                                [](int c, const LookRun& run) { return c < run.col; });
+  if (after != runs.begin() && std::prev(after)->col == col) return static_cast<std::size_t>(after - runs.begin()) - 1;
+  const CellLook look = after == runs.begin() ? CellLook{} : std::prev(after)->look;
+  const auto made = runs.insert(after, LookRun{col, look});
+  return static_cast<std::size_t>(made - runs.begin());
+}
+
+// Drops every run that looks as the cells before it.
+void Grid::JoinRuns(std::vector<LookRun>& runs) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const CellLook& before = kept == 0 ? kPlainLook : runs[kept - 1].look;
+    if (runs[i].look == before) continue;
+    runs[kept++] = runs[i];
+  }
+  runs.resize(kept);
+}
+
+std::vector<Grid::CellLook> Grid::LooksOf(const RowData& row, int first, int last) const {
+  std::vector<CellLook> looks;
+  looks.reserve(static_cast<std::size_t>(last - first + 1));
+  std::size_t run = 0;
+  const CellLook* look = &kPlainLook;
+  for (int col = first; col <= last; ++col) {
+    while (run < row.looks.size() && row.looks[run].col <= col) look = &row.looks[run++].look;
+    looks.push_back(*look);
+  }
+  return looks;
+}
+
+void Grid::SetLooks(RowData& row, int first, const std::vector<CellLook>& looks) const {
+  if (looks.empty()) return;
+  const int end = first + static_cast<int>(looks.size());
+  std::vector<LookRun>& runs = row.looks;
+  // The runs of the span go; the run after it keeps its own start.
+  if (static_cast<std::size_t>(end) < cols_.size()) SplitRun(runs, end);
+  const std::size_t from = SplitRun(runs, first);
+  std::size_t to = from;
+  while (to < runs.size() && runs[to].col < end) ++to;
+  std::vector<LookRun> span;
+  for (std::size_t i = 0; i < looks.size(); ++i) {
+    if (i == 0 || looks[i] != looks[i - 1]) span.push_back({first + static_cast<int>(i), looks[i]});
+  }
+  runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(from), runs.begin() + static_cast<std::ptrdiff_t>(to));
+  runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(from), span.begin(), span.end());
+  JoinRuns(runs);
+}
+
+// Stores a row's texts up to `count`. The storage grows geometrically, never beyond the
+// grid's width.
+void Grid::Grow(std::vector<CellText>& cells, std::size_t count) const {
   if (count <= cells.size()) return;
   if (count > cells.capacity()) cells.reserve(std::min(std::max(count, 2 * cells.capacity()), cols_.size()));
-  cells.resize(count, value);
+  cells.resize(count);
 }
 
-void Grid::DropTrailingCells(RowData& row) {
+void Grid::DropTrailingTexts(RowData& row) {
   while (!row.texts.empty() && row.texts.back().empty()) row.texts.pop_back();
-  while (!row.looks.empty() && row.looks.back() == row.rest) row.looks.pop_back();
 }
 
 void Grid::StoreText(RowData& row, int col, std::string_view text) {
@@ -131,9 +182,9 @@ void Grid::StoreText(RowData& row, int col, std::string_view text) {
   if (text.empty()) {
     if (c >= row.texts.size()) return;
     row.texts[c] = CellText();
-    DropTrailingCells(row);
+    DropTrailingTexts(row);
   } else {
-    Grow(row.texts, c + 1, CellText());
+    Grow(row.texts, c + 1);
     row.texts[c] = texts_.Share(text);
   }
 }
@@ -151,6 +202,27 @@ bool Grid::SetTextMatrix(int row, int col, std::string_view text) {
   return true;
 }
 
+bool Grid::SetRowTexts(int row, int firstCol, std::span<const std::string_view> texts) {
+  if (row < 0 || row >= Rows() || firstCol < 0 || firstCol > Cols() ||
+      texts.size() > static_cast<std::size_t>(Cols() - firstCol))
+    return false;
+  if (texts.empty()) return true;
+  RowData& data = rows_[static_cast<std::size_t>(row)];
+  const std::size_t first = static_cast<std::size_t>(firstCol);
+  // Stored up to the last text that is not empty, the storage sized once.
+  std::size_t end = first + texts.size();
+  while (end > first && texts[end - first - 1].empty()) --end;
+  if (end > first && end > data.texts.size()) {
+    if (end > data.texts.capacity()) data.texts.reserve(end);
+    data.texts.resize(end);
+  }
+  for (std::size_t col = first; col < std::min(first + texts.size(), data.texts.size()); ++col)
+    data.texts[col] = texts_.Share(texts[col - first]);
+  DropTrailingTexts(data);
+  NotifyCells({row, firstCol, row, firstCol + static_cast<int>(texts.size()) - 1});
+  return true;
+}
+
 bool Grid::InRange(const CellRange& range) const {
   const CellRange r = range.Normalized();
   return IsCell(r.row1, r.col1) && IsCell(r.row2, r.col2);
@@ -160,29 +232,14 @@ template <class F>
 bool Grid::ForEachLook(const CellRange& range, F&& apply) {
   if (!InRange(range)) return false;
   const CellRange r = range.Normalized();
-  const std::size_t first = static_cast<std::size_t>(r.col1);
-  const std::size_t end = static_cast<std::size_t>(r.col2) + 1;
-  const bool toRightEnd = end == cols_.size();
+  const bool toRightEnd = static_cast<std::size_t>(r.col2) + 1 == cols_.size();
   for (int row = r.row1; row <= r.row2; ++row) {
-    RowData& data = rows_[static_cast<std::size_t>(row)];
-    // The looks of the range that are not stored all read as `rest`: they change as it
-    // would. When the range runs to the last column, the row's rest takes the change
-    // and nothing more is stored.
-    const std::size_t stored = data.looks.size();
-    std::size_t applyEnd = std::min(end, stored);
-    if (end > stored) {
-      CellLook changed = data.rest;
-      apply(changed);
-      if (toRightEnd) {
-        Grow(data.looks, first, data.rest);
-        data.rest = changed;
-      } else if (changed != data.rest) {
-        Grow(data.looks, end, data.rest);
-        applyEnd = end;
-      }
-    }
-    for (std::size_t col = first; col < applyEnd; ++col) apply(data.looks[col]);
-    DropTrailingCells(data);
+    std::vector<LookRun>& runs = rows_[static_cast<std::size_t>(row)].looks;
+    // The runs are cut where the range begins and ends, and the runs between take the change.
+    if (!toRightEnd) SplitRun(runs, r.col2 + 1);
+    const std::size_t from = SplitRun(runs, r.col1);
+    for (std::size_t run = from; run < runs.size() && runs[run].col <= r.col2; ++run) apply(runs[run].look);
+    JoinRuns(runs);
   }
   NotifyCells(r);
   return true;
@@ -385,16 +442,20 @@ bool Grid::AutoSize(int col1, int col2) {
   for (const RowData& row : rows_) {
     fewestStored = std::min(fewestStored, row.texts.size());
     const std::size_t end = std::min(row.texts.size(), static_cast<std::size_t>(col2) + 1);
+    std::size_t run = 0;
+    const CellLook* look = &kPlainLook;
     for (std::size_t col = static_cast<std::size_t>(col1); col < end; ++col) {
+      while (run < row.looks.size() && static_cast<std::size_t>(row.looks[run].col) <= col) look = &row.looks[run++].look;
+      const CellText& text = row.texts[col];
+      if (text.empty()) continue;
       double& width = widest[col - static_cast<std::size_t>(col1)];
-      const CellLook& look = col < row.looks.size() ? row.looks[col] : row.rest;
-      width = std::max(width, AutoSizeTextWidth(row.texts[col].Text(), CellPoints(look)));
+      width = std::max(width, AutoSizeWidth(text.Cp932Length(), CellPoints(*look)));
     }
   }
   for (int col = col1; col <= col2; ++col) {
     double width = widest[static_cast<std::size_t>(col - col1)];
     if (!rows_.empty() && static_cast<std::size_t>(col) >= fewestStored)
-      width = std::max(width, AutoSizeTextWidth({}, fontSize_));
+      width = std::max(width, AutoSizeWidth(0, fontSize_));
     cols_[static_cast<std::size_t>(col)].width = static_cast<int>(std::lround(width));
   }
   NotifyLayout();
@@ -462,6 +523,42 @@ bool Grid::RemoveRows(std::span<const int> rows) {
   ClampCursor();
   NotifyLayout();
   return true;
+}
+
+namespace {
+
+// A row's place in the deque: its share of a node of rows and of the node's pointer.
+template <class Row>
+constexpr std::size_t RowSlotBytes() {
+  constexpr std::size_t perNode = sizeof(Row) < 512 ? 512 / sizeof(Row) : 1;
+  return (HeapBytes(perNode * sizeof(Row)) + sizeof(void*) + perNode - 1) / perNode;
+}
+
+}  // namespace
+
+std::size_t Grid::RowsBytes(int first, int end) const {
+  std::size_t bytes = 0;
+  for (int row = std::max(first, 0); row < std::min(end, Rows()); ++row) {
+    const RowData& data = rows_[static_cast<std::size_t>(row)];
+    bytes += RowSlotBytes<RowData>() + HeapBytes(data.texts.capacity() * sizeof(CellText)) +
+             HeapBytes(data.looks.capacity() * sizeof(LookRun));
+  }
+  return bytes;
+}
+
+std::size_t Grid::EmptyRowBytes() {
+  return RowSlotBytes<RowData>();
+}
+
+std::size_t Grid::MemoryBytes() const {
+  return RowsBytes(0, Rows()) + TextsBytes() + HeapBytes(cols_.capacity() * sizeof(ColData));
+}
+
+std::size_t GrowthMeter::Bytes() {
+  rowsBytes_ += grid_.RowsBytes(counted_, grid_.Rows());
+  counted_ = std::max(counted_, grid_.Rows());
+  const std::size_t texts = grid_.TextsBytes();
+  return rowsBytes_ + (texts > textsBefore_ ? texts - textsBefore_ : 0);
 }
 
 std::size_t Grid::StoredCells() const {
@@ -569,14 +666,20 @@ bool Grid::MoveCol(int from, int to) {
   const std::size_t last = static_cast<std::size_t>(std::max(from, to));
   for (RowData& row : rows_) {
     if (row.texts.size() > first) {
-      Grow(row.texts, last + 1, CellText());
+      Grow(row.texts, last + 1);
       shift(row.texts);
+      DropTrailingTexts(row);
     }
-    if (row.looks.size() > first) {
-      Grow(row.looks, last + 1, row.rest);
-      shift(row.looks);
+    if (row.looks.empty()) continue;
+    std::vector<CellLook> looks = LooksOf(row, static_cast<int>(first), static_cast<int>(last));
+    if (std::adjacent_find(looks.begin(), looks.end(), std::not_equal_to<>()) != looks.end()) {
+      if (from < to) {
+        std::rotate(looks.begin(), looks.begin() + 1, looks.end());
+      } else {
+        std::rotate(looks.begin(), looks.end() - 1, looks.end());
+      }
+      SetLooks(row, static_cast<int>(first), looks);
     }
-    DropTrailingCells(row);
   }
   // Current cell, selection and sort follow their columns.
   auto follow = [from, to](int col) {

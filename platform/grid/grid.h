@@ -53,6 +53,14 @@ class Grid {
   bool SetTextMatrix(int row, int col, std::string_view text);
   // Every cell of the range takes the text.
   bool SetCellText(const CellRange& range, std::string_view text);
+  // Cells firstCol, firstCol + 1, ... of the row take the texts in turn, with one notice;
+  // false, with nothing written, when they would reach past the last column.
+  bool SetRowTexts(int row, int firstCol, std::span<const std::string_view> texts);
+  // Calls visit(col, text) for each cell of the row that holds text, left to right:
+  // the columns a row holds text in, without a look at every cell of the grid's width.
+  // The visit may change looks, not texts.
+  template <class Visit>
+  void ForEachText(int row, Visit&& visit) const;
 
   // --- Current cell and selection ----------------------------------------------
   // Row and Col are the current cell, RowSel and ColSel the other end of the
@@ -133,11 +141,18 @@ class Grid {
   // notice; false, with nothing removed, when one of them is not a row.
   bool RemoveRows(std::span<const int> rows);
   // The cell texts and cell looks the grid keeps in memory: a row keeps its texts up to
-  // its last one that is not empty, and its looks up to its last one that differs
-  // from the rest of the row.
+  // its last one that is not empty, and its looks as runs of equal looks (a band of
+  // one colour is one look, however many cells it covers).
   std::size_t StoredCells() const;
   // The distinct texts kept: a text held by many cells is kept once.
   std::size_t DistinctTexts() const { return texts_.Distinct(); }
+  // The memory the grid takes, counted as it allocates it: the rows (first to end - 1
+  // for RowsBytes) with their stored cells, and the texts they share (TextsBytes).
+  std::size_t MemoryBytes() const;
+  std::size_t RowsBytes(int first, int end) const;
+  // What a row takes at least, without texts or looks.
+  static std::size_t EmptyRowBytes();
+  std::size_t TextsBytes() const { return texts_.Bytes(); }
   // Stable sort of the data rows (FixedRows to the last) on the key columns from
   // Col to ColSel, the leftmost first. Whole rows move, with their colours and
   // heights; the current cell keeps its position.
@@ -246,15 +261,21 @@ class Grid {
     bool bold = false;
     bool operator==(const CellLook&) const = default;
   };
-  // A row stores its texts only up to its last text that is not empty, and its looks
-  // only up to the last one that differs from `rest`; every cell after them reads as
-  // "" and as `rest`, the look last given to the row's right end (plain until a range
-  // reaching the last column is painted). So memory follows the cells holding text,
-  // and a painted band costs one look per row. The texts are shares of `texts_`.
+  static const CellLook kPlainLook;
+  // A stretch of a row's cells of one look, from `col` up to the next run's column (the
+  // last run to the grid's last column).
+  struct LookRun {
+    int col = 0;
+    CellLook look;
+  };
+  // A row stores its texts only up to its last text that is not empty, and its looks as
+  // runs of equal looks: the cells before the first run are plain, and each run differs
+  // from the one before it. Every cell after the stored texts reads as "". So memory
+  // follows the cells holding text, and a painted band costs one run per row, however
+  // wide it is. The texts are shares of `texts_`.
   struct RowData {
     std::vector<CellText> texts;
-    std::vector<CellLook> looks;
-    CellLook rest;
+    std::vector<LookRun> looks;
     int height = kDefaultRowHeight;
     bool hidden = false;
   };
@@ -266,9 +287,14 @@ class Grid {
 
   const std::string& TextAt(int row, int col) const;
   const CellLook& LookAt(int row, int col) const;
-  template <class T>
-  void Grow(std::vector<T>& cells, std::size_t count, const T& value) const;
-  static void DropTrailingCells(RowData& row);
+  // The looks of columns first to last of a row, and their replacement by `looks`.
+  std::vector<CellLook> LooksOf(const RowData& row, int first, int last) const;
+  void SetLooks(RowData& row, int first, const std::vector<CellLook>& looks) const;
+  // The index of the run that starts at `col`, made by splitting the run there.
+  static std::size_t SplitRun(std::vector<LookRun>& runs, int col);
+  static void JoinRuns(std::vector<LookRun>& runs);
+  void Grow(std::vector<CellText>& cells, std::size_t count) const;
+  static void DropTrailingTexts(RowData& row);
   void StoreText(RowData& row, int col, std::string_view text);
   bool InRange(const CellRange& range) const;
   template <class F>
@@ -319,6 +345,32 @@ class Grid {
   bool afterDoubleClick_ = false;
   // Expires with the grid, so that a gesture stops when a handler destroyed it.
   std::shared_ptr<char> alive_ = std::make_shared<char>();
+};
+
+template <class Visit>
+void Grid::ForEachText(int row, Visit&& visit) const {
+  if (row < 0 || row >= Rows()) return;
+  const std::vector<CellText>& texts = rows_[static_cast<std::size_t>(row)].texts;
+  for (std::size_t col = 0; col < texts.size(); ++col) {
+    if (!texts[col].empty()) visit(static_cast<int>(col), texts[col].Text());
+  }
+}
+
+// Counts what the rows appended to a grid take in memory, so that a reader filling the
+// grid from a file can stop before they take more than it allows: the rows appended since
+// the meter was made, each with the cells it holds when it is first counted, and the
+// texts they added to the grid's table.
+class GrowthMeter {
+ public:
+  explicit GrowthMeter(const Grid& grid)
+      : grid_(grid), counted_(grid.Rows()), textsBefore_(grid.TextsBytes()) {}
+  std::size_t Bytes();
+
+ private:
+  const Grid& grid_;
+  int counted_;
+  std::size_t rowsBytes_ = 0;
+  std::size_t textsBefore_;
 };
 
 }  // namespace tarvex::grid

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <string_view>
 
 #include "platform/forms/control.h"
@@ -57,5 +58,9 @@ enum class ExplorerBar { None = 0, Sort = 1, Move = 2, SortAndMove = 3 };
 // its cells, and at least kMinAutoWidth.
 inline constexpr int kMinAutoWidth = 20;
 double AutoSizeTextWidth(std::string_view text, double points);
+// The same for a text of `cp932Length` code page 932 bytes.
+inline double AutoSizeWidth(std::size_t cp932Length, double points) {
+  return 90.0 + static_cast<double>(cp932Length) * points * 10.0;
+}
 
 }  // namespace tarvex::grid

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -144,9 +145,13 @@ struct EncodeTables {
   }
 };
 
-std::uint16_t BytesOf(char32_t c) {
+const EncodeTables& Encoding() {
   static const EncodeTables tables;
-  return c < 0x10000 ? tables.bytes[c] : kNoBytes;
+  return tables;
+}
+
+std::uint16_t BytesOf(char32_t c) {
+  return c < 0x10000 ? Encoding().bytes[c] : kNoBytes;
 }
 
 std::size_t LengthOf(std::uint16_t bytes) {
@@ -227,6 +232,25 @@ std::string DecodeField(std::string_view bytes) {
   return Decode(bytes, true);
 }
 
+void AppendDecodedCp932(std::string_view bytes, std::string_view bad, std::string& out) {
+  // Room for the most a byte can become (three bytes of UTF-8, or `bad`), and for the
+  // whole unit each write copies; one walk, cut to its length afterwards.
+  const std::size_t start = out.size();
+  const std::size_t most = std::max<std::size_t>(3, bad.size());
+  out.resize(start + bytes.size() * most + sizeof(Utf8Unit));
+  char* to = out.data() + start;
+  Walk(bytes, false, [&](const Utf8Unit& unit) {
+    if (std::memcmp(&unit, &kBadUnit, sizeof unit) == 0) {
+      std::memcpy(to, bad.data(), bad.size());
+      to += bad.size();
+    } else {
+      std::memcpy(to, &unit, sizeof unit);
+      to += unit.length;
+    }
+  });
+  out.resize(static_cast<std::size_t>(to - out.data()));
+}
+
 std::string EncodeCp932(std::string_view utf8, bool* lossless) {
   std::string out;
   out.reserve(utf8.size());
@@ -278,8 +302,25 @@ std::string ReplaceUnencodable(std::string_view utf8) {
 }
 
 std::size_t Cp932Length(std::string_view utf8) {
+  const std::vector<std::uint16_t>& table = Encoding().bytes;
+  const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+  const std::size_t size = utf8.size();
   std::size_t length = 0;
-  for (std::size_t pos = 0; pos < utf8.size();) length += LengthOf(BytesOf(NextChar(utf8, pos)));
+  for (std::size_t pos = 0; pos < size;) {
+    const unsigned char lead = in[pos];
+    if (lead < 0x80) {
+      ++length;
+      ++pos;
+    } else if (lead >= 0xE1 && lead <= 0xEC && pos + 2 < size && (in[pos + 1] & 0xC0) == 0x80 &&
+               (in[pos + 2] & 0xC0) == 0x80) {
+      // Kana and kanji: three bytes that are surely a character, looked up at once.
+      const char32_t c = (lead & 0x0Fu) << 12 | (in[pos + 1] & 0x3Fu) << 6 | (in[pos + 2] & 0x3Fu);
+      length += LengthOf(table[c]);
+      pos += 3;
+    } else {
+      length += LengthOf(BytesOf(NextChar(utf8, pos)));
+    }
+  }
   return length;
 }
 

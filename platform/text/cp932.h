@@ -18,6 +18,8 @@ bool IsLeadByte(unsigned char byte);
 
 // Bytes to UTF-8. A byte or pair that does not decode becomes U+FFFD; never fails.
 std::string DecodeCp932(std::string_view bytes);
+// The same appended to `out`, a byte or pair that does not decode written as `bad`.
+void AppendDecodedCp932(std::string_view bytes, std::string_view bad, std::string& out);
 
 // UTF-8 to bytes. A character that code page 932 cannot hold becomes "?"; when
 // `lossless` is given it tells whether every character was held.

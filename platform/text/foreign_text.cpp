@@ -4,7 +4,6 @@
 
 #include "platform/text/cp932.h"
 #include "platform/text/lookalikes.h"
-#include "platform/text/utf8.h"
 
 namespace tarvex::text {
 
@@ -54,29 +53,29 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
-std::string DecodeForeignText(std::string_view bytes) {
-  bool utf8 = false;
-  if (bytes.starts_with(kByteOrderMark)) {
-    bytes.remove_prefix(kByteOrderMark.size());
-    utf8 = true;
-  } else {
-    utf8 = HasHighByte(bytes) && IsValidUtf8(bytes);
-  }
-  if (utf8) return ReplaceUnencodable(MapLookalikes(bytes));
+ForeignText JudgeForeignText(std::string_view bytes) {
+  if (bytes.starts_with(kByteOrderMark)) return {bytes.substr(kByteOrderMark.size()), true};
+  return {bytes, HasHighByte(bytes) && IsValidUtf8(bytes)};
+}
 
-  std::string text = DecodeCp932(bytes);
-  // A byte that did not decode reads as U+FFFD, which code page 932 cannot hold.
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t pos = 0; pos < text.size();) {
-    const std::size_t start = pos;
-    if (NextChar(text, pos) == kReplacementChar) {
-      out += '?';
-    } else {
-      out.append(text, start, pos - start);
-    }
+void AppendForeignText(std::string_view piece, bool utf8, std::string& out) {
+  // ASCII reads the same in both encodings and holds nothing to map.
+  if (!HasHighByte(piece)) {
+    out += piece;
+    return;
   }
-  return out;
+  if (utf8) {
+    out += ReplaceUnencodable(MapLookalikes(piece));
+    return;
+  }
+  AppendDecodedCp932(piece, "?", out);
+}
+
+std::string DecodeForeignText(std::string_view bytes) {
+  const ForeignText foreign = JudgeForeignText(bytes);
+  std::string text;
+  AppendForeignText(foreign.body, foreign.utf8, text);
+  return text;
 }
 
 }  // namespace tarvex::text

@@ -19,4 +19,16 @@ bool IsValidUtf8(std::string_view bytes);
 // other character that code page 932 cannot hold becomes "?", so the loss shows.
 std::string DecodeForeignText(std::string_view bytes);
 
+// The same in pieces, for a reader that splits the file's bytes before decoding them:
+// which encoding the file is read in, and its bytes after the mark.
+struct ForeignText {
+  std::string_view body;
+  bool utf8 = false;
+};
+ForeignText JudgeForeignText(std::string_view bytes);
+// A piece of the body decoded as DecodeForeignText decodes it, appended to `out`. Pieces
+// cut at bytes below 0x40 (separators, quotes, line ends), which no character of code
+// page 932 or UTF-8 holds past its first byte, decode to what the whole decodes to.
+void AppendForeignText(std::string_view piece, bool utf8, std::string& out);
+
 }  // namespace tarvex::text

@@ -14,11 +14,24 @@ std::string TrimRightBlanks(std::string_view text) {
 
 std::string TrimBlanks(std::string_view text) { return TrimLeftBlanks(TrimRightBlanks(text)); }
 
-std::string NullTrim(std::string& text) {
+namespace {
+
+void BlankNuls(std::string& text) {
   for (char& c : text) {
     if (c == '\0') c = ' ';
   }
+}
+
+}  // namespace
+
+std::string NullTrim(std::string& text) {
+  BlankNuls(text);
   return TrimRightBlanks(text);
+}
+
+void NullTrimInPlace(std::string& text) {
+  BlankNuls(text);
+  text.resize(text.find_last_not_of(' ') + 1);  // all blanks: npos + 1 == 0
 }
 
 }  // namespace tarvex::text

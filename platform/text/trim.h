@@ -16,5 +16,7 @@ std::string TrimRightBlanks(std::string_view text);
 // without its trailing blanks. Works on any length.
 std::string NullTrim(std::string& text);
 inline std::string NullTrimmed(std::string text) { return NullTrim(text); }
+// The same done to the text itself.
+void NullTrimInPlace(std::string& text);
 
 }  // namespace tarvex::text

@@ -1,5 +1,6 @@
 #include "platform/text/width.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/text/utf8.h"
@@ -102,6 +103,9 @@ char32_t WidenAscii(char32_t c) {
 }  // namespace
 
 std::string Narrow(std::string_view utf8) {
+  // ASCII has no wider form to narrow.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::string(utf8);
   static const NarrowTable table;
   std::string out;
   out.reserve(utf8.size());

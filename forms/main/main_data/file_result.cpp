@@ -83,48 +83,25 @@ bool IsCp932Text(std::string_view bytes, std::size_t fields) {
   return !(utf8 && wide);
 }
 
-// What a grid row costs in memory besides its texts (the row, its number, the looks of
-// its colour bands) and what each cell text up to its last field costs at least.
-constexpr std::size_t kRowBytes = 560;
-constexpr std::size_t kCellBytes = 32;
-// The most fields a reader keeps of a line (a list's columns 1 to 50).
-constexpr std::size_t kMaxFields = 50;
 // A list or history may take this much, or this many times its file's size when that is more.
 constexpr std::size_t kGridBudget = 200u << 20;
 constexpr std::size_t kBudgetPerFileByte = 16;
 
-// A file of bare line ends or of one-character fields is a few bytes a row but would
-// be hundreds of bytes a row in the grid: such a file was not written by this program,
-// and loading it could take all the memory there is.
-bool FitsInMemory(std::string_view bytes) {
-  const std::size_t budget = std::max(kGridBudget, bytes.size() * kBudgetPerFileByte);
-  std::size_t cost = 0;
-  files::ForEachLine(bytes, [&cost](std::string_view line) {
-    const auto fields = static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t'));
-    cost += kRowBytes + std::min<std::size_t>(fields, kMaxFields) * kCellBytes;
-  });
-  return cost <= budget;
+std::size_t LineCount(std::string_view bytes) {
+  std::size_t lines = 0;
+  files::ForEachLine(bytes, [&lines](std::string_view) { ++lines; });
+  return lines;
 }
 
 }  // namespace
 
-LoadResult ReadForLoad(const fs::path& path, std::string& bytes, std::size_t fields) {
+std::size_t RowMemoryBudget(std::size_t fileBytes) {
+  return std::max(kGridBudget, fileBytes * kBudgetPerFileByte);
+}
+
+LoadResult PutAside(const fs::path& path, std::string error) {
   LoadResult result;
-  std::error_code ec;
-  if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) {
-    result.status = LoadStatus::kMissing;
-    return result;
-  }
-  std::optional<std::string> read = files::ReadFile(path, &result.error);
-  if (read && IsCp932Text(*read, fields) && FitsInMemory(*read)) {
-    bytes = std::move(*read);
-    result.status = LoadStatus::kLoaded;
-    result.error.clear();
-    return result;
-  }
-  if (read) {
-    result.error = path.string() + (IsCp932Text(*read, fields) ? ": too many rows for its size" : ": not code page 932 text");
-  }
+  result.error = std::move(error);
   std::string asideError;
   if (std::optional<fs::path> aside = files::KeepAside(path, &asideError)) {
     result.status = LoadStatus::kKeptAsBackup;
@@ -134,6 +111,19 @@ LoadResult ReadForLoad(const fs::path& path, std::string& bytes, std::size_t fie
     result.error += "; " + asideError;
   }
   return result;
+}
+
+LoadResult ReadForLoad(const fs::path& path, std::string& bytes, std::size_t fields, std::size_t maxRows) {
+  std::error_code ec;
+  if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) return {.status = LoadStatus::kMissing};
+  std::string error;
+  std::optional<std::string> read = files::ReadFile(path, &error);
+  if (!read) return PutAside(path, error);
+  if (!IsCp932Text(*read, fields)) return PutAside(path, path.string() + ": not code page 932 text");
+  if (maxRows != SIZE_MAX && LineCount(*read) > maxRows)
+    return PutAside(path, path.string() + ": more rows than a list holds");
+  bytes = std::move(*read);
+  return {.status = LoadStatus::kLoaded};
 }
 
 }  // namespace tarvex::main_data

@@ -83,7 +83,7 @@ LoadResult LoadRows(grid::Grid& grid, const std::filesystem::path& path) {
   grid.SetCols(ShipmentRow::kColumns);
   grid.SetRows(1);
   std::string bytes;
-  LoadResult result = ReadForLoad(path, bytes, kLastColumn);
+  LoadResult result = ReadForLoad(path, bytes, kLastColumn, kListRows);
   if (result.status == LoadStatus::kLoaded) AppendListRows(grid, bytes);
   return result;
 }
@@ -174,7 +174,7 @@ std::string ListFileBytes(const grid::Grid& grid, bool* lossless) {
 }
 
 void AppendListRows(grid::Grid& grid, std::string_view bytes) {
-  AppendRowLines(grid, bytes, 1, kLastColumn, true);
+  AppendRowLines(grid, bytes, 1, kLastColumn, [](grid::Grid& list, int row) { list.SetTextMatrix(row, 0, std::to_string(row)); });
 }
 
 SaveResult SaveShipmentList(const grid::Grid& grid, const std::filesystem::path& path) {

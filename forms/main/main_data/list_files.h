@@ -40,6 +40,12 @@ struct ShipmentRow {
   static constexpr int Copies = 48;
 };
 
+// The most shipment rows a list holds besides its header row. Every command that adds
+// rows to the shipment or the batch list refuses, whole, to go past it
+// (services::ListTakesRows), so no list file of this program holds more; a file that
+// does is put aside at the start. A list of that many rows takes some hundred megabytes.
+inline constexpr int kListRows = 200'000;
+
 // The system's names of the list files, for files::ResolvePath after the program folder.
 inline constexpr std::string_view kShipmentListFile = "\\TOOKRIDD.vkr";
 inline constexpr std::string_view kBatchListFile = "\\TOOKRIDD9.vkr";
@@ -64,7 +70,7 @@ void SetUpShipmentList(grid::Grid& grid, Edition edition = Program::Edition());
 void SetUpBatchList(grid::Grid& grid);
 
 // Fill a list from its file: the file's rows (numbered in column 0), cells trimmed
-// of leading and trailing blanks. The shipment list is then padded to 9 shipment
+// of leading and trailing blanks. A file of more than kListRows rows is put aside. The shipment list is then padded to 9 shipment
 // rows (tarvex), its current row set to 1, columns sized and its bands painted; the
 // batch list gets current row 1 (0 when empty), its columns sized and its corner
 // colour when it has rows. A missing file leaves no rows from the file.

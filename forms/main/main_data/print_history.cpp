@@ -22,6 +22,20 @@ constexpr std::array<std::array<const char*, kHistoryColumns>, kHistoryHeaderRow
      "左寄", "備考"},
 }};
 
+// Row A of every entry holds its number and is marked.
+bool IsEntryRow(int row) {
+  return row >= kHistoryHeaderRows && (row - kHistoryHeaderRows) % 3 == 0;
+}
+
+void NumberEntry(grid::Grid& grid, int row) {
+  grid.SetTextMatrix(row, 0, std::to_string(row / 3));
+}
+
+void MarkEntry(grid::Grid& grid, int row) {
+  grid.SetCellBackColor({row, 1, row, kLastColumn}, kHistoryMark);
+  grid.SetCellFontBold({row, 3, row, 3}, true);
+}
+
 }  // namespace
 
 std::filesystem::path PrintHistoryPath() {
@@ -49,7 +63,15 @@ LoadResult LoadPrintHistory(grid::Grid& grid, const std::filesystem::path& path,
   SetUpPrintHistory(grid, edition);
   std::string bytes;
   LoadResult result = ReadForLoad(path, bytes, kLastColumn);
-  if (result.status == LoadStatus::kLoaded) AppendHistoryRows(grid, bytes);
+  // A history's rows, numbered and marked, may take as much memory as a file of its size may.
+  const auto finish = [](grid::Grid& history, int row) {
+    if (!IsEntryRow(row)) return;
+    NumberEntry(history, row);
+    MarkEntry(history, row);
+  };
+  if (result.status == LoadStatus::kLoaded &&
+      !AppendRowLines(grid, bytes, 1, kLastColumn, finish, RowMemoryBudget(bytes.size())))
+    result = PutAside(path, path.string() + ": too many rows for its size");
   // The last entry is completed to its three rows.
   while (grid.Rows() % 3 != 0) grid.SetRows(grid.Rows() + 1);
   NumberHistoryEntries(grid);
@@ -63,7 +85,7 @@ std::string PrintHistoryBytes(const grid::Grid& grid, bool* lossless) {
 }
 
 void AppendHistoryRows(grid::Grid& grid, std::string_view bytes) {
-  AppendRowLines(grid, bytes, 1, kLastColumn, false);
+  AppendRowLines(grid, bytes, 1, kLastColumn);
 }
 
 SaveResult SavePrintHistory(const grid::Grid& grid, const std::filesystem::path& path) {
@@ -77,15 +99,11 @@ SaveResult SavePrintHistory(const grid::Grid& grid, const std::filesystem::path&
 }
 
 void NumberHistoryEntries(grid::Grid& grid) {
-  for (int row = kHistoryHeaderRows; row < grid.Rows(); row += 3)
-    grid.SetTextMatrix(row, 0, std::to_string(row / 3));
+  for (int row = kHistoryHeaderRows; row < grid.Rows(); row += 3) NumberEntry(grid, row);
 }
 
 void MarkHistoryEntries(grid::Grid& grid) {
-  for (int row = kHistoryHeaderRows; row < grid.Rows(); row += 3) {
-    grid.SetCellBackColor({row, 1, row, kLastColumn}, kHistoryMark);
-    grid.SetCellFontBold({row, 3, row, 3}, true);
-  }
+  for (int row = kHistoryHeaderRows; row < grid.Rows(); row += 3) MarkEntry(grid, row);
 }
 
 }  // namespace tarvex::main_data

@@ -54,28 +54,43 @@ std::string RowLinesBytes(const grid::Grid& grid, int firstRow, int firstCol, in
 }
 
 void ParseRowLine(std::string_view line, grid::Grid& grid, int row, int firstCol, int lastCol) {
+  // The row's fields are decoded first and written at once.
+  if (line.find('\t') == std::string_view::npos) return;
+  std::vector<std::string> fields;
   for (int col = firstCol; col <= lastCol; ++col) {
     std::size_t tab = line.find('\t');
-    if (tab == std::string_view::npos) return;
+    if (tab == std::string_view::npos) break;
     std::string_view field = line.substr(0, tab);
     line.remove_prefix(tab + 1);
     std::size_t first = field.find_first_not_of(' ');
-    if (first == std::string_view::npos) continue;
-    field = field.substr(first, field.find_last_not_of(' ') - first + 1);
-    grid.SetTextMatrix(row, col, text::DecodeCp932(field));
+    fields.push_back(first == std::string_view::npos
+                         ? std::string()
+                         : text::DecodeCp932(field.substr(first, field.find_last_not_of(' ') - first + 1)));
   }
+  grid.SetRowTexts(row, firstCol, std::vector<std::string_view>(fields.begin(), fields.end()));
 }
 
-void AppendRowLines(grid::Grid& grid, std::string_view bytes, int firstCol, int lastCol, bool numberRows) {
-  int lines = 0;
-  files::ForEachLine(bytes, [&lines](std::string_view) { ++lines; });
-  int row = grid.Rows();
-  grid.SetRows(row + lines);
+bool AppendRowLines(grid::Grid& grid, std::string_view bytes, int firstCol, int lastCol, const FinishRow& finish,
+                    std::size_t budget) {
+  // Rows that would take more than the budget even empty are not begun.
+  if (budget != SIZE_MAX) {
+    std::size_t lines = 0;
+    files::ForEachLine(bytes, [&lines](std::string_view) { ++lines; });
+    if (lines > budget / grid::Grid::EmptyRowBytes()) return false;
+  }
+  const int first = grid.Rows();
+  grid::GrowthMeter meter(grid);
+  bool fits = true;
   files::ForEachLine(bytes, [&](std::string_view line) {
-    if (numberRows) grid.SetTextMatrix(row, 0, std::to_string(row));
+    if (!fits) return;
+    const int row = grid.Rows();
+    grid.SetRows(row + 1);
     ParseRowLine(line, grid, row, firstCol, lastCol);
-    ++row;
+    if (finish) finish(grid, row);
+    fits = meter.Bytes() <= budget;
   });
+  if (!fits) grid.SetRows(first);
+  return fits;
 }
 
 }  // namespace tarvex::main_data

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,14 +18,20 @@ namespace tarvex::main_data {
 std::string RowLinesBytes(const grid::Grid& grid, int firstRow, int firstCol, int lastCol,
                           bool* lossless = nullptr);
 
-// Fills columns firstCol to lastCol of `row` from one line: each field up to the next
-// TAB, trimmed of leading and trailing blanks. When no TAB is left the remaining
-// columns are left as they are and the rest of the line is dropped.
+// Fills columns firstCol to lastCol of `row` from one line, in one write: each field up
+// to the next TAB, trimmed of leading and trailing blanks (a blank field empties its
+// cell). When no TAB is left the remaining columns are left as they are and the rest of
+// the line is dropped.
 void ParseRowLine(std::string_view line, grid::Grid& grid, int row, int firstCol, int lastCol);
 
 // Appends one row per line of the bytes (a line ends at CR, LF or CR LF; a final line
-// without an ending counts) and fills columns firstCol to lastCol from it. With
-// `numberRows`, column 0 of each new row gets the row's index.
-void AppendRowLines(grid::Grid& grid, std::string_view bytes, int firstCol, int lastCol, bool numberRows);
+// without an ending counts) and fills columns firstCol to lastCol from it; `finish`, when
+// given, completes each row so filled (its number, its marks). The rows appended may take
+// `budget` bytes of memory as the grid takes them, their texts included: when they would
+// take more, even empty, none is appended, and at the first row past it those appended
+// are removed again; the result is false then.
+using FinishRow = std::function<void(grid::Grid& grid, int row)>;
+bool AppendRowLines(grid::Grid& grid, std::string_view bytes, int firstCol, int lastCol,
+                    const FinishRow& finish = {}, std::size_t budget = SIZE_MAX);
 
 }  // namespace tarvex::main_data

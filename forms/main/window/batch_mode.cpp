@@ -57,10 +57,10 @@ void OKURISagawa::Command53_Click() {
   if (list.Rows() > 1 && list.Row() == 0) list.SetRow(1);
   RenumberLists();
   for (int row = 1; row <= lastRow; ++row) {
-    for (int col = 1; col <= lastCol; ++col) {
-      if (list.TextMatrix(row, col).find('?') != std::string::npos)
+    list.ForEachText(row, [&](int col, const std::string& text) {
+      if (col >= 1 && col <= lastCol && text.find('?') != std::string::npos)
         list.SetCellBackColor({row, col, row, col}, kUnreadCell);
-    }
+    });
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "forms/main/window/list_rows.h"
 #include "forms/main/window/okuri_sagawa.h"
+#include "forms/services/list_rows.h"
 #include "platform/desktop/desktop.h"
 #include "platform/files/line_file.h"
 #include "platform/text/cp932.h"
@@ -90,6 +91,9 @@ void Paste(OKURISagawa& main, grid::GridControl& list) {
   const PasteBlock block = ParsePasteText(text);
   const int lines = block.Lines();
   const int lastRow = pasteRow + lines - 1;
+  // A paste that would take the list past its row limit changes nothing.
+  const int rowsBefore = list.Rows();
+  if (!services::ListTakesRows(std::max<long long>(rowsBefore, static_cast<long long>(pasteRow) + lines) - 1)) return;
   if (lastRow > list.Rows() - 1) {
     list.SetRows(lastRow + 1);
     desktop::MsgBox(std::to_string(lines) + kLengthened, Buttons::Ok, kConfirmTitle);
@@ -103,6 +107,11 @@ void Paste(OKURISagawa& main, grid::GridControl& list) {
   const std::string lineCount = std::to_string(lines);
   if (desktop::MsgBox(lineCount + kInsertQuestion, Buttons::YesNoCancel, kConfirmTitle, insertDefault) ==
       Answer::Yes) {
+    if (!services::ListTakesRows(static_cast<long long>(list.Rows()) - 1 + lines)) {
+      list.SetRows(rowsBefore);
+      list.Select(pasteRow, pasteCol, pasteRow, pasteCol);
+      return;
+    }
     for (int n = 0; n < lines; ++n) list.InsertRow(pasteRow);
   }
 

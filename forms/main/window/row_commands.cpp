@@ -6,6 +6,7 @@
 #include "forms/main/main_data/list_files.h"
 #include "forms/main/window/list_rows.h"
 #include "forms/main/window/okuri_sagawa.h"
+#include "forms/services/list_rows.h"
 #include "platform/desktop/desktop.h"
 
 namespace tarvex::main_window {
@@ -25,14 +26,19 @@ std::pair<int, int> SelectedRows(const grid::Grid& list) {
   return {std::max(selection.row1, 1), selection.row2};
 }
 
-void InsertSelectedRows(grid::Grid& list) {
+// Each command that adds rows first asks whether the list takes them; if not, nothing changes.
+bool InsertSelectedRows(grid::Grid& list) {
   const auto [top, bottom] = SelectedRows(list);
+  if (!services::ListTakesRows(static_cast<long long>(list.Rows()) - 1 + std::max(bottom - top + 1, 0))) return false;
   for (int row = top; row <= bottom; ++row) list.InsertRow(top);
+  return true;
 }
 
-void AppendRow(grid::Grid& list) {
+bool AppendRow(grid::Grid& list) {
+  if (!services::ListTakesRows(list.Rows())) return false;
   list.SetRows(list.Rows() + 1);
   list.SetRow(list.Rows() - 1);
+  return true;
 }
 
 }  // namespace
@@ -41,7 +47,7 @@ void AppendRow(grid::Grid& list) {
 // row alone, at once, and leave the row numbers as they are.
 void OKURISagawa::Command15_Click() {
   grid::GridControl& list = ShownList();
-  AppendRow(list);
+  if (!AppendRow(list)) return;
   main_data::PaintShipmentBands(list, edition_->edition);
   if (edition_->rowCommandsOnSelection) RenumberLists();
   list.SetFocus();
@@ -51,7 +57,7 @@ void OKURISagawa::Command16_Click() {
   if (VSFlexGrid1->Row() < 1) return;
   grid::GridControl& list = ShownList();
   if (!edition_->rowCommandsOnSelection) {
-    list.InsertRow(list.Row());
+    if (services::ListTakesRows(list.Rows())) list.InsertRow(list.Row());
     return;
   }
   if (&list == &*VSFlexGrid9 && list.Row() < 1) {
@@ -59,8 +65,7 @@ void OKURISagawa::Command16_Click() {
     AppendRow(list);
     return;
   }
-  InsertSelectedRows(list);
-  RenumberLists();
+  if (InsertSelectedRows(list)) RenumberLists();
 }
 
 void OKURISagawa::Command17_Click() {

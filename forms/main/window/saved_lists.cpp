@@ -8,9 +8,11 @@
 
 #include "forms/main/main_data/list_files.h"
 #include "forms/main/window/okuri_sagawa.h"
+#include "forms/services/list_rows.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/today.h"
 #include "platform/files/atomic_file.h"
+#include "platform/files/line_file.h"
 #include "platform/files/paths.h"
 
 namespace tarvex::main_window {
@@ -67,8 +69,12 @@ void OKURISagawa::Command58_Click() {
     desktop::MsgBox(std::string(kNotLoaded) + "\r\r" + path.string(), Buttons::Ok, kGuideTitle);
     return;
   }
-  // A file of another layout (the list files, the original program's saved lists) is
-  // refused whole and the list stays as it was.
+  // A list of more rows than a list holds (a line a row, the header's first) changes
+  // nothing; neither does a file of another layout (the list files, the original
+  // program's saved lists), refused whole.
+  std::size_t lines = 0;
+  files::ForEachLine(*bytes, [&lines](std::string_view) { ++lines; });
+  if (!services::ListTakesRows(static_cast<long long>(lines) - 1)) return;
   if (!VSFlexGrid1->LoadGridBytes(*bytes)) {
     desktop::MsgBox(kNotAList, Buttons::Ok, kGuideTitle);
     return;

@@ -162,6 +162,48 @@ TEST_F(ImportWindowTest, RowsHoldingAQuestionMarkAreMarkedAndShownAlone) {
   EXPECT_EQ(work().CellBackColor({1, 0, 1, 500}), grid::kPlainColor);
 }
 
+// A file whose reading would take more memory than a read may (16 times the file's size,
+// at most the read budget, 1 GB unless a test makes it smaller) is refused whole with its
+// path before the grid changes: 10 MB of line ends, which would be ten million rows, a
+// file whose rows take more than the budget, and a file larger than the budget itself.
+// Each read runs in a child under an address-space limit, so that a read taking memory
+// out of proportion fails instead of swapping.
+TEST_F(ImportWindowTest, AFileTooLargeToReadIsRefusedAndTheGridStays) {
+  if (test_support::kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  Write("kept.csv", "a,b\r\nc,d\r\n");
+  Write("lineends.csv", std::string(std::size_t{10} << 20, '\n'));
+  std::string rows;
+  for (int i = 0; i < 10'000; ++i) rows += "山田太郎" + std::to_string(i) + ",東京都千代田区丸の内\r\n";
+  Write("rows.csv", text::EncodeCp932(rows));
+  const std::size_t rowsFile = fs::file_size(folder_ / "rows.csv");
+  Open();
+  Read("kept.csv");
+  const std::vector<std::vector<std::string>> kept = Cells(work());
+  struct Case {
+    const char* file;
+    std::size_t budget;
+    bool read;
+  };
+  const Case cases[] = {
+      {"lineends.csv", csvtxt::kReadBudget, false},
+      {"rows.csv", rowsFile * 3, false},
+      {"rows.csv", rowsFile - 1, false},
+      {"rows.csv", rowsFile * 16, true},
+  };
+  for (const Case& c : cases) {
+    const test_support::ChildEnd end = test_support::RunLimited(512, 60, [&] {
+      Window().SetReadBudget(c.budget);
+      desktop_.QueueFile((folder_ / c.file).string());
+      if (!forms::input::Click(*Window().Command1)) return false;
+      if (c.read) return Boxes().empty() && work().Rows() == 10'001 && work().TextMatrix(10'000, 1) == "山田太郎9999";
+      return Boxes() == std::vector<std::string>{"ご案内 | ファイルが大きすぎます\r\r" + (folder_ / c.file).string() +
+                                                 " | ok | ok | ok"} &&
+             Cells(work()) == kept && work().TextMatrix(2, 0) == "2" && work().Cols() == 501;
+    });
+    EXPECT_TRUE(end.passed) << c.file << " within " << c.budget << ": " << end.how;
+  }
+}
+
 TEST_F(ImportWindowTest, ClosingOffersTheTransferOnlyForTwoRowsIntoAnAlmostEmptyBatchList) {
   Write("two.csv", "a\r\nb\r\n");
   Write("one.csv", "a\r\n");

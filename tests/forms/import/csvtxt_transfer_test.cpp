@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "forms/main/main_data/list_files.h"
 #include "platform/text/cp932.h"
 #include "tests/forms/import/csvtxt_fixture.h"
 #include "tests/support/file_bytes.h"
@@ -123,6 +124,27 @@ TEST_F(TransferTest, ReplaceAndAppend) {
   EXPECT_EQ(batch().TextMatrix(12, 21), "r3");
   EXPECT_EQ(batch().TextMatrix(14, 21), "r5");
   EXPECT_TRUE(Window().IsLoaded());
+}
+
+// A transfer that would take the batch list past its row limit is refused after the
+// questions, before anything changes; one that replaces the rows within it goes on.
+TEST_F(TransferTest, ATransferPastTheRowLimitChangesNothing) {
+  OpenWithTenRows();
+  BatchRows(main_data::kListRows - 10);
+  ASSERT_TRUE(forms::input::Tick(*Window().Check1));
+  work().Select(1, 1, 10, 1);  // ten rows and the empty one before them
+  Set();
+  EXPECT_EQ(batch().Rows(), main_data::kListRows - 9);
+  EXPECT_EQ(batch().TextMatrix(main_data::kListRows - 10, 21), "old" + std::to_string(main_data::kListRows - 10));
+  EXPECT_EQ(work().TextMatrix(1, 1), "r1");
+  EXPECT_TRUE(Window().IsLoaded());
+  EXPECT_FALSE(fs::exists(folder_ / "in外部.vkr"));
+  EXPECT_THAT(Boxes(), ElementsAre("確認 | 一括一覧にセットを実行してよろしいですか | ok-cancel | ok | ok",
+                                   "ご案内 | 行数が多すぎます（上限 200000 行） | ok | ok | ok"));
+
+  ASSERT_TRUE(forms::input::Untick(*Window().Check1));
+  Set();
+  EXPECT_EQ(Recipients(), (std::vector<std::string>{"r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8", "r9", "r10"}));
 }
 
 TEST_F(TransferTest, TheWindowClosesOnlyWhenTheRangeRanToTheLastRowFromRowOneOrTwo) {

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "forms/import/import_reading.h"
@@ -12,6 +14,20 @@ namespace tarvex::import {
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
+
+struct ReadRow {
+  std::vector<std::string> fields;
+  bool blank;
+};
+
+std::vector<ReadRow> ReadImportText(std::string_view bytes, Separation separation) {
+  std::vector<ReadRow> rows;
+  ReadImportRows(bytes, separation, [&rows](std::span<const std::string_view> fields, bool blank) {
+    rows.push_back({{fields.begin(), fields.end()}, blank});
+    return true;
+  });
+  return rows;
+}
 
 Rows FieldsOf(const std::vector<ReadRow>& rows) {
   Rows fields;
@@ -120,6 +136,15 @@ TEST(Reading, BlankRowsAreTheRowsWithoutAnyText) {
 TEST(Reading, EmptyTextHasNoRow) {
   EXPECT_THAT(ReadImportText("", Separation::Comma), ::testing::IsEmpty());
   EXPECT_THAT(ReadImportText("\x1A", Separation::Automatic), ::testing::IsEmpty());
+}
+
+// The reader hands on one row at a time and stops where it is told to.
+TEST(Reading, StopsWhenTheRowIsRefused) {
+  int rows = 0;
+  EXPECT_FALSE(ReadImportRows("a\r\nb\r\n\r\nc\r\n", Separation::Automatic,
+                              [&rows](std::span<const std::string_view>, bool) { return ++rows < 3; }));
+  EXPECT_EQ(rows, 3);
+  EXPECT_TRUE(ReadImportRows("a\r\nb", Separation::Automatic, [](std::span<const std::string_view>, bool) { return true; }));
 }
 
 }  // namespace

@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <memory>
 #include <random>
+#include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
+
+#include "tests/support/limited_child.h"
 
 namespace tarvex::grid {
 namespace {
@@ -310,7 +318,7 @@ TEST(GridStorage, ReadsAsIfEveryCellWereStored) {
   for (int step = 0; step < 4000; ++step) {
     const int rows = static_cast<int>(table.size());
     const int cols = width;
-    const int op = rows == 0 ? 6 : pick(10);
+    const int op = rows == 0 ? 6 : pick(11);
     const std::string& text = texts[pick(3)];
     if (op == 0) {
       const int row = pick(rows), col = pick(cols);
@@ -353,6 +361,14 @@ TEST(GridStorage, ReadsAsIfEveryCellWereStored) {
       grid.RemoveRows(gone);
       table.erase(table.begin() + std::max(a, b));
       if (a != b) table.erase(table.begin() + std::min(a, b));
+    } else if (op == 10) {
+      const int from = pick(cols), to = pick(cols);
+      grid.MoveCol(from, to);
+      for (auto& row : table) {
+        const Cell moved = row[from];
+        row.erase(row.begin() + from);
+        row.insert(row.begin() + to, moved);
+      }
     } else {
       grid.Select(0, 0, rows - 1, cols - 1);
       const std::string clip = grid.Clip();
@@ -383,8 +399,8 @@ TEST(GridStorage, ReadsAsIfEveryCellWereStored) {
 }
 
 // A 501-column work grid and a 51-column list painted in bands as the main window
-// paints them: the empty cells after a row's text cost nothing, a band to the last
-// column costs one look per row, and the columns after the text read empty and plain.
+// paints them: the empty cells after a row's text cost nothing, a band costs one look
+// per row however wide it is, and the columns after the text read empty and plain.
 TEST(GridStorage, EmptyCellsAfterTheTextAreNotStored) {
   Grid work(1001, 501);
   for (int row = 1; row <= 1000; ++row) {
@@ -399,7 +415,7 @@ TEST(GridStorage, EmptyCellsAfterTheTextAreNotStored) {
   list.SetCellBackColor({1, 0, 1000, 20}, Rgb(1, 1, 1));
   list.SetCellBackColor({1, 21, 1000, 29}, Rgb(2, 2, 2));
   list.SetCellBackColor({1, 30, 1000, 50}, Rgb(3, 3, 3));
-  EXPECT_EQ(list.StoredCells(), 1000u * (6 + 30));  // texts to column 5, looks to column 29
+  EXPECT_EQ(list.StoredCells(), 1000u * (6 + 3));  // texts to column 5, a look per band
   EXPECT_EQ(list.ShownBackColor(7, 50), Rgb(3, 3, 3));
   EXPECT_EQ(list.ShownBackColor(7, 29), Rgb(2, 2, 2));
   // Emptied again: the row is back to no stored cells.
@@ -447,6 +463,71 @@ TEST(GridStorage, RepeatedTextsAreKeptOnce) {
   EXPECT_EQ(senders, 1000);
   ASSERT_TRUE(history.RemoveRows(3, history.Rows() - 3));
   EXPECT_EQ(history.DistinctTexts(), 0u);
+}
+
+// Thousands of distinct texts written over each other and cleared at random, as an
+// import and its transfer do: every cell keeps its own text, and the table keeps a text
+// exactly while some cell holds it.
+TEST(GridStorage, ManyDistinctTextsComeAndGo) {
+  constexpr int kRows = 500;
+  constexpr int kCols = 4;
+  Grid grid(kRows, kCols, 0, 0);
+  std::vector<std::string> model(kRows * kCols);
+  std::mt19937 random(49);
+  for (int step = 1; step <= 100'000; ++step) {
+    const int cell = static_cast<int>(random() % model.size());
+    const unsigned pick = random() % 3000;  // a third of the writes empty the cell
+    const std::string text = pick < 1000 ? "" : "住所" + std::to_string(pick);
+    ASSERT_TRUE(grid.SetTextMatrix(cell / kCols, cell % kCols, text));
+    model[static_cast<std::size_t>(cell)] = text;
+    if (step % 10'000 != 0) continue;
+    std::set<std::string> distinct;
+    for (int at = 0; at < kRows * kCols; ++at) {
+      ASSERT_EQ(grid.TextMatrix(at / kCols, at % kCols), model[static_cast<std::size_t>(at)]) << "step " << step;
+      if (!model[static_cast<std::size_t>(at)].empty()) distinct.insert(model[static_cast<std::size_t>(at)]);
+    }
+    ASSERT_EQ(grid.DistinctTexts(), distinct.size()) << "step " << step;
+  }
+  // Each row written whole at once holds the same as when written cell by cell.
+  const std::vector<std::string_view> row = {"", "住所1", "", ""};
+  ASSERT_TRUE(grid.SetRowTexts(7, 0, row));
+  EXPECT_FALSE(grid.SetRowTexts(7, 1, row));  // past the last column: nothing written
+  std::vector<std::pair<int, std::string>> visited;
+  grid.ForEachText(7, [&](int col, const std::string& text) { visited.emplace_back(col, text); });
+  EXPECT_EQ(visited, (std::vector<std::pair<int, std::string>>{{1, "住所1"}}));
+  grid.SetRows(0);
+  EXPECT_EQ(grid.DistinctTexts(), 0u);
+}
+
+// The grid counts its memory as the heap gives it: a list of 20,000 rows as the main
+// window holds them (numbers, names and addresses of their own, repeated texts, the
+// colour bands) counts within a tenth of what the heap handed out for it.
+TEST(GridMemory, CountsWhatTheHeapGives) {
+  if (test_support::kAddressSanitizer) GTEST_SKIP() << "the sanitizer's heap is not glibc's";
+  const auto heap = [] {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+  };
+  constexpr int kRows = 20'000;
+  const double before = heap();
+  auto list = std::make_unique<Grid>(1, 51);
+  const double empty = static_cast<double>(list->MemoryBytes());
+  list->SetRows(kRows + 1);
+  for (int row = 1; row <= kRows; ++row) {
+    list->SetTextMatrix(row, 0, std::to_string(row));
+    list->SetTextMatrix(row, 1, "山田商店" + std::to_string(row));
+    list->SetTextMatrix(row, 6, "東京都千代田区丸の内一丁目九番一号" + std::to_string(row));
+    list->SetTextMatrix(row, 41, "書籍");
+    list->SetTextMatrix(row, 48, "1");
+  }
+  list->SetCellBackColor({1, 0, kRows, 20}, Rgb(230, 245, 255));
+  list->SetCellBackColor({1, 21, kRows, 29}, Rgb(250, 234, 210));
+  list->SetCellBackColor({1, 30, kRows, 50}, Rgb(253, 247, 220));
+  const double counted = static_cast<double>(list->MemoryBytes()) - empty;
+  const double given = heap() - before;
+  EXPECT_NEAR(counted, given, given / 10) << "per row: counted " << counted / kRows << ", given " << given / kRows;
+  list.reset();
+  EXPECT_LT(heap() - before, given / 100);
 }
 
 TEST(GridSort, NumericSortIsStableOnEqualKeys) {

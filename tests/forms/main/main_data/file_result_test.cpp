@@ -47,13 +47,14 @@ std::string Times(int count, std::string_view line) {
 }
 
 // Only code page 932 text is read; anything else is put aside untouched before a save
-// could write its mojibake over it. So is a file of hundreds of thousands of rows of
-// next to nothing, which would take gigabytes in the grid.
+// could write its mojibake over it. So is a file of more lines than the reader's row
+// limit (a list file holding more rows than a list may hold).
 TEST_F(FileResultTest, WhatIsNotCodePage932TextOrTooManyRowsIsPutAsideUntouched) {
   struct Case {
     const char* what;
     std::string bytes;
     bool read;
+    std::size_t maxRows = SIZE_MAX;
   };
   const Case cases[] = {
       {"ASCII", "a\tb \r\n", true},
@@ -68,9 +69,9 @@ TEST_F(FileResultTest, WhatIsNotCodePage932TextOrTooManyRowsIsPutAsideUntouched)
       {"bytes that are also UTF-8 only past the fields", "a\t \r\n" + std::string(14, '\t') + "\xC3\xA9 \r\n", true},
       // Half-width katakana pairs that are also two-byte UTF-8 ("ﾅｶ", "ﾆｼ"): the program's own.
       {"half-width katakana only", "\xC5\xB6\t\xC6\xBC \r\n", true},
-      {"bare line ends", std::string(400'000, '\n'), false},
-      {"rows of two one-character fields", Times(400'000, "a\tb\t\r\n"), false},
-      {"rows of two fields as many as fit", Times(200'000, "a\tb\t\r\n"), true},
+      {"as many rows as the limit", Times(3, "a\tb\t\r\n"), true, 3},
+      {"a row more than the limit", Times(3, "a\tb\t\r\n") + "\n", false, 3},
+      {"bare line ends past the limit", std::string(4, '\n'), false, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -79,7 +80,7 @@ TEST_F(FileResultTest, WhatIsNotCodePage932TextOrTooManyRowsIsPutAsideUntouched)
     std::filesystem::create_directories(dir_);
     MakeFile(path, c.bytes);
     std::string bytes;
-    const LoadResult result = ReadForLoad(path, bytes, 14);
+    const LoadResult result = ReadForLoad(path, bytes, 14, c.maxRows);
     EXPECT_EQ(result.status, c.read ? LoadStatus::kLoaded : LoadStatus::kKeptAsBackup);
     EXPECT_EQ(bytes, c.read ? c.bytes : "");
     EXPECT_EQ(Contents(path), c.bytes);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/forms/main/main_data/main_data_fixture.h"
+#include "tests/support/limited_child.h"
 
 namespace tarvex::main_data {
 namespace {
@@ -93,6 +94,40 @@ TEST_F(PrintHistoryTest, UnreadableHistoryIsKeptAsBak) {
   EXPECT_EQ(history.Rows(), 3);
   EXPECT_TRUE(std::filesystem::is_directory(dir_ / "okridatast.vkr.bak"));
   EXPECT_TRUE(SavePrintHistory(history, dir_ / "okridatast.vkr").ok);
+}
+
+// A history's rows may take the memory a file of its size may (200 MB, or 16 times its
+// size): 10 MB of bare line ends, ten million rows of nothing, is put aside untouched, the
+// load stopping where the rows reach that; short rows the grid holds cheaply all load.
+// Each load runs in a child under an address-space limit.
+TEST_F(PrintHistoryTest, RowsPastTheMemoryAFileOfItsSizeMayTakeAreNotLoaded) {
+  if (test_support::kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  std::string shortRows;
+  for (int i = 0; i < 400'000; ++i) shortRows += "a\tb\t\r\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool loaded;
+  };
+  const Case cases[] = {
+      {"bare line ends", std::string(std::size_t{10} << 20, '\n'), false},
+      {"short rows", shortRows, true},
+  };
+  const std::filesystem::path path = dir_ / "okridatast.vkr";
+  for (const Case& c : cases) {
+    MakeFile(path, c.bytes);
+    const test_support::ChildEnd end = test_support::RunLimited(512, 60, [&] {
+      grid::Grid history;
+      const LoadResult result = LoadPrintHistory(history, path);
+      if (!c.loaded) {
+        return result.status == LoadStatus::kKeptAsBackup && history.Rows() == 3 &&
+               Contents(dir_ / "okridatast.vkr.bak") == c.bytes;
+      }
+      return result.status == LoadStatus::kLoaded && history.Rows() >= 3 + 400'000 &&
+             history.TextMatrix(3 + 399'999, 2) == "b";
+    });
+    EXPECT_TRUE(end.passed) << c.what << ": " << end.how;
+  }
 }
 
 TEST_F(PrintHistoryTest, LoadReplacesWhatTheGridHeld) {

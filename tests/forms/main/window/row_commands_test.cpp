@@ -2,7 +2,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
+#include "forms/main/main_data/list_files.h"
 #include "forms/main/window/list_rows.h"
+#include "platform/forms/operator_input.h"
 #include "tests/forms/main/window/main_window_fixture.h"
 
 namespace tarvex::main_window::testing {
@@ -246,6 +251,88 @@ TEST_F(RowCommandsTest, PasteWritesTheTextTakenAtItsStart) {
   EXPECT_EQ(list.TextMatrix(3, 3), "");
   EXPECT_EQ(list.TextMatrix(5, 1), "");
   EXPECT_EQ(list.Rows(), 10);
+}
+
+// At the lists' row limit every command that would add rows refuses whole, after its
+// own questions and before any change: the paste that lengthens the list, the paste
+// answered with an insert, the row buttons and the saved list's recall. The commands
+// that keep the count go on.
+TEST_F(RowCommandsTest, CommandsThatWouldPassTheRowLimitChangeNothing) {
+  OKURISagawa& main = Start();
+  grid::GridControl& list = *main.VSFlexGrid1;
+  list.SetRows(main_data::kListRows + 1);
+  list.SetTextMatrix(main_data::kListRows, 1, "last");
+  std::string saved = list.SaveGridBytes();  // the list as 呼出 reads it, the header's line first
+  Write("full.VKR", saved);
+  Write("over.VKR", saved + saved.substr(saved.rfind("\r\n", saved.size() - 3) + 2));
+  const std::string refused = "none | ご案内 | 行数が多すぎます（上限 200000 行） | ok | ok | ok | default";
+  struct Case {
+    const char* what;
+    std::function<void()> command;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"a paste running past the last row",
+       [&] {
+         desktop_.SetClipboardText("x\r\ny");
+         list.Select(main_data::kListRows, 1, main_data::kListRows, 1);
+         main.Command4_Click();
+       },
+       true},
+      {"a paste inserting its rows",
+       [&] {
+         desktop_.SetClipboardText("x");
+         list.Select(main_data::kListRows, 1, main_data::kListRows, 1);
+         desktop_.QueueAnswer(Answer::Yes, "処理を実行しますか");
+         desktop_.QueueAnswer(Answer::Yes, "1行のデータです");
+         main.Command4_Click();
+       },
+       true},
+      {"a row added", [&] { main.Command15_Click(); }, true},
+      {"a row inserted",
+       [&] {
+         list.Select(3, 1, 3, 1);
+         main.Command16_Click();
+       },
+       true},
+      {"a saved list of a row more",
+       [&] {
+         desktop_.QueueAnswer(Answer::Yes);
+         desktop_.QueueFile(PathOf("over.VKR").string());
+         ASSERT_TRUE(forms::input::Click(*main.Command58));
+       },
+       true},
+      {"a saved list as long as the limit",
+       [&] {
+         desktop_.QueueAnswer(Answer::Yes);
+         desktop_.QueueFile(PathOf("full.VKR").string());
+         ASSERT_TRUE(forms::input::Click(*main.Command58));
+       },
+       false},
+      {"a paste over the last row",
+       [&] {
+         desktop_.SetClipboardText("x");
+         list.Select(main_data::kListRows, 1, main_data::kListRows, 1);
+         desktop_.QueueAnswer(Answer::Yes, "処理を実行しますか");
+         desktop_.QueueAnswer(Answer::No, "1行のデータです");
+         main.Command4_Click();
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    desktop_.GetTranscript().Clear();
+    c.command();
+    const std::vector<std::string> boxes = Records("box");
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), refused), c.refused ? 1 : 0);
+    EXPECT_EQ(list.Rows(), main_data::kListRows + 1);
+    EXPECT_EQ(list.TextMatrix(1, 1), "Sender A");
+    EXPECT_EQ(list.TextMatrix(2, 1), "Sender B");
+    if (c.refused) {
+      EXPECT_EQ(list.TextMatrix(main_data::kListRows, 1), "last");
+    }
+  }
+  EXPECT_EQ(list.TextMatrix(main_data::kListRows, 1), "x");
 }
 
 TEST_F(RowCommandsTest, CopyPutsTheSelectionOfTheShownListOnTheClipboard) {

@@ -136,6 +136,44 @@ TEST_F(MainWindowTest, CloseButtonKeepsSettingsAndListsAndTheRestartFindsThem) {
   EXPECT_EQ(again.kzText25->Text(), "00120-4-56789" + std::string(12, ' '));
 }
 
+// A list the program writes is a list it reads: 100,004 rows of one column (a 12 MB
+// file), pasted and saved, all come back at the next start. A list file of 10 MB of bare
+// line ends, ten million rows that no command of the program makes, is put aside at the
+// start, which takes next to no memory for it (in a child under an address-space limit).
+TEST_F(MainWindowTest, AListThePasteMakesLoadsWholeAndALineEndFloodIsPutAside) {
+  constexpr int kRows = 100'004;
+  std::string clip;
+  for (int row = 1; row <= kRows; ++row) clip += "東京都千代田区丸の内" + std::to_string(row) + "\r\n";
+  OKURISagawa& main = Start();
+  desktop_.SetClipboardText(clip);
+  main.VSFlexGrid1->Select(1, 1, 1, 1);
+  main.Command4_Click();
+  ASSERT_EQ(main.VSFlexGrid1->Rows(), kRows + 1);
+  ASSERT_TRUE(forms::input::Click(*main.Command1));
+  EXPECT_GT(fs::file_size(PathOf("TOOKRIDD.vkr")), 12'000'000u);
+
+  desktop_.GetTranscript().Clear();
+  OKURISagawa& again = Start();
+  EXPECT_EQ(again.VSFlexGrid1->Rows(), kRows + 1);
+  EXPECT_EQ(again.VSFlexGrid1->TextMatrix(kRows, 1), "東京都千代田区丸の内100004");
+  EXPECT_EQ(again.VSFlexGrid1->TextMatrix(kRows, 0), "100004");
+  EXPECT_THAT(Records("box"), IsEmpty());
+  EXPECT_FALSE(fs::exists(PathOf("TOOKRIDD.vkr.bak")));
+  Kill();
+
+  if (test_support::kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  const std::string flood(std::size_t{10} << 20, '\n');
+  Write("TOOKRIDD.vkr", flood);
+  const test_support::ChildEnd end = test_support::RunLimited(512, 60, [&] {
+    OKURISagawa& flooded = Start();
+    return flooded.VSFlexGrid1->Rows() == 10 && Read("TOOKRIDD.vkr.bak") == flood &&
+           Records("box") == std::vector<std::string>{
+                                 "none | ご案内 | TOOKRIDD.vkr を読めませんでした。元のファイルを TOOKRIDD.vkr.bak "
+                                 "に残しました | ok | ok | ok | default"};
+  });
+  EXPECT_TRUE(end.passed) << end.how;
+}
+
 TEST_F(MainWindowTest, CloseButtonLeavesTheShipmentListFileWhenTheListHasNoRows) {
   WriteFixtureFiles();
   const std::string before = Read("TOOKRIDD.vkr");

@@ -1,0 +1,17 @@
+#include "forms/services/list_rows.h"
+
+#include <string>
+
+#include "forms/main/main_data/list_files.h"
+#include "platform/desktop/desktop.h"
+
+namespace tarvex::services {
+
+bool ListTakesRows(long long rows) {
+  if (rows <= main_data::kListRows) return true;
+  desktop::MsgBox("行数が多すぎます（上限 " + std::to_string(main_data::kListRows) + " 行）", desktop::Buttons::Ok,
+                  "ご案内");
+  return false;
+}
+
+}  // namespace tarvex::services

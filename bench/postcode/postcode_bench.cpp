@@ -174,6 +174,17 @@ void TimeLookups(benchmark::State& state, const std::vector<std::string>& codes)
       benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
 }
 
+// The codes of the file that name one place alone.
+std::vector<std::string> OnePlaceCodes(const NationalFile& national) {
+  std::map<std::string, int> places;
+  for (const std::string& code : national.codes) ++places[code];
+  std::vector<std::string> single;
+  for (const auto& [code, count] : places) {
+    if (count == 1) single.push_back(code);
+  }
+  return single;
+}
+
 // Every code of the file; the copies share many codes, and a shared code asks the operator.
 void BM_Lookup(benchmark::State& state) {
   NationalFile& national = National();
@@ -188,13 +199,7 @@ void BM_LookupOnePlace(benchmark::State& state) {
   NationalFile& national = National();
   if (!national.ready) return state.SkipWithError("13TOKYO.CSV not found");
   EnsureDictionary(national);
-  std::map<std::string, int> places;
-  for (const std::string& code : national.codes) ++places[code];
-  std::vector<std::string> single;
-  for (const auto& [code, count] : places) {
-    if (count == 1) single.push_back(code);
-  }
-  TimeLookups(state, single);
+  TimeLookups(state, OnePlaceCodes(national));
 }
 BENCHMARK(BM_LookupOnePlace)->Unit(benchmark::kMicrosecond);
 
@@ -204,14 +209,8 @@ void BM_LookupOnePlaceInRun(benchmark::State& state) {
   NationalFile& national = National();
   if (!national.ready) return state.SkipWithError("13TOKYO.CSV not found");
   EnsureDictionary(national);
-  std::map<std::string, int> places;
-  for (const std::string& code : national.codes) ++places[code];
-  std::vector<std::string> single;
-  for (const auto& [code, count] : places) {
-    if (count == 1) single.push_back(code);
-  }
   files::LookupRun run;
-  TimeLookups(state, single);
+  TimeLookups(state, OnePlaceCodes(national));
 }
 BENCHMARK(BM_LookupOnePlaceInRun)->Unit(benchmark::kMicrosecond);
 

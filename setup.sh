@@ -24,6 +24,8 @@ packages=(
   # spreadsheets: the workbook layer's libraries, and the readers its tests check it with
   libzip-dev libpugixml-dev libgsf-1-dev
   python3 python3-openpyxl python3-xlwt python3-xlrd python3-olefile libreoffice-calc-nogui
+  # the count of a batch run's system calls
+  strace
 )
 
 missing=()

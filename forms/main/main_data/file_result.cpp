@@ -14,8 +14,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Well-formed UTF-8: shortest forms only, no surrogates, nothing past U+10FFFF.
-bool IsUtf8(std::string_view bytes) {
+// Whether a character is one of Japanese text: kana, kanji, the CJK marks and the
+// full-width forms.
+bool IsJapanese(char32_t c) {
+  return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+// Well-formed UTF-8: shortest forms only, no surrogates, nothing past U+10FFFF. Sets
+// `japanese` when a character of Japanese text is among them.
+bool IsUtf8(std::string_view bytes, bool& japanese) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     const auto b = static_cast<unsigned char>(bytes[i]);
@@ -37,10 +45,13 @@ bool IsUtf8(std::string_view bytes) {
       return false;
     }
     if (bytes.size() - i - 1 < more) return false;
+    char32_t code = more == 0 ? b : b & (0x3F >> more);
     for (std::size_t k = 1; k <= more; ++k) {
       const auto c = static_cast<unsigned char>(bytes[i + k]);
       if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF)) return false;
+      code = (code << 6) | (c & 0x3F);
     }
+    japanese = japanese || IsJapanese(code);
     i += more + 1;
   }
   return true;
@@ -61,26 +72,24 @@ std::string_view KeptPart(std::string_view line, std::size_t fields) {
 // What a list or history file must be to be read: code page 932 text. Bytes that do
 // not decode, NUL bytes, or UTF-8 holding Japanese text (a file an editor converted)
 // would come back as other text and be written over by it at the next save. UTF-8 is
-// judged on the text the rows keep, which is what a save writes back: a file is not
-// taken at one start and refused at the next because of bytes the first save dropped.
-// Only characters of three bytes or more (U+0800 on: kana, kanji, full-width forms) tell
-// UTF-8: pairs of half-width katakana in code page 932 ("ﾅｶ", C5 B6) are also two-byte
-// UTF-8, and a list of such names is this program's own file.
+// judged on the text the rows keep, as a save writes it back: a file is not taken at
+// one start and refused at the next because of bytes the first save dropped, or because
+// the save wrote a character that code page 932 holds twice (an NEC and an IBM code) by
+// its other code. Only Japanese text (kana, kanji, full-width forms) tells UTF-8: pairs
+// of half-width katakana in code page 932 ("ﾅｶ", C5 B6) are also two-byte UTF-8, and a
+// list of such names is this program's own file.
 bool IsCp932Text(std::string_view bytes, std::size_t fields) {
   if (bytes.find('\0') != std::string_view::npos) return false;
   bool ascii = true;
   for (char c : bytes) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
   if (ascii) return true;
-  if (text::DecodeCp932(bytes).find("\xEF\xBF\xBD") != std::string::npos) return false;
+  const std::string decoded = text::DecodeCp932(bytes);
+  if (decoded.find("\xEF\xBF\xBD") != std::string::npos) return false;
+  const std::string written = text::EncodeCp932(decoded);
   bool utf8 = true;
-  bool wide = false;
-  files::ForEachLine(bytes, [&](std::string_view line) {
-    const std::string_view kept = KeptPart(line, fields);
-    // In well-formed UTF-8 a byte from 0xE0 on starts a character of three or four bytes.
-    for (char c : kept) wide = wide || static_cast<unsigned char>(c) >= 0xE0;
-    utf8 = utf8 && IsUtf8(kept);
-  });
-  return !(utf8 && wide);
+  bool japanese = false;
+  files::ForEachLine(written, [&](std::string_view line) { utf8 = utf8 && IsUtf8(KeptPart(line, fields), japanese); });
+  return !(utf8 && japanese);
 }
 
 // A list or history may take this much, or this many times its file's size when that is more.

@@ -69,6 +69,13 @@ TEST_F(FileResultTest, WhatIsNotCodePage932TextOrTooManyRowsIsPutAsideUntouched)
       {"bytes that are also UTF-8 only past the fields", "a\t \r\n" + std::string(14, '\t') + "\xC3\xA9 \r\n", true},
       // Half-width katakana pairs that are also two-byte UTF-8 ("ﾅｶ", "ﾆｼ"): the program's own.
       {"half-width katakana only", "\xC5\xB6\t\xC6\xBC \r\n", true},
+      // Judged as a save writes the text back, which writes a character code page 932
+      // holds twice by one of its codes ("Ⅰ", FA 4A, as 87 54): a file that would read as
+      // UTF-8 once saved is refused at once, not at the start after the save.
+      {"UTF-8 of Japanese text once saved", "\xE4\xB8\xFA\x4A\t \r\n", false},
+      // Only Japanese text tells UTF-8: code page 932 that is also UTF-8 of other signs is read.
+      {"also UTF-8 of a sign that is no Japanese", "\xE2\xAE\xFA\x4A\t \r\n", true},
+      {"the same as a save writes it", "\xE2\xAE\x87\x54\t \r\n", true},
       {"as many rows as the limit", Times(3, "a\tb\t\r\n"), true, 3},
       {"a row more than the limit", Times(3, "a\tb\t\r\n") + "\n", false, 3},
       {"bare line ends past the limit", std::string(4, '\n'), false, 3},

@@ -7,6 +7,8 @@
 #include "platform/files/atomic_file.h"
 #include "platform/files/line_file.h"
 #include "platform/text/cp932.h"
+#include "platform/text/foreign_text.h"
+#include "platform/text/utf8.h"
 
 namespace tarvex::main_data {
 
@@ -21,40 +23,12 @@ bool IsJapanese(char32_t c) {
          (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
 }
 
-// Well-formed UTF-8: shortest forms only, no surrogates, nothing past U+10FFFF. Sets
-// `japanese` when a character of Japanese text is among them.
-bool IsUtf8(std::string_view bytes, bool& japanese) {
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    std::size_t more;
-    unsigned char low = 0x80, high = 0xBF;
-    if (b < 0x80) {
-      more = 0;
-    } else if (b >= 0xC2 && b <= 0xDF) {
-      more = 1;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      more = 2;
-      if (b == 0xE0) low = 0xA0;
-      if (b == 0xED) high = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      more = 3;
-      if (b == 0xF0) low = 0x90;
-      if (b == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    if (bytes.size() - i - 1 < more) return false;
-    char32_t code = more == 0 ? b : b & (0x3F >> more);
-    for (std::size_t k = 1; k <= more; ++k) {
-      const auto c = static_cast<unsigned char>(bytes[i + k]);
-      if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF)) return false;
-      code = (code << 6) | (c & 0x3F);
-    }
-    japanese = japanese || IsJapanese(code);
-    i += more + 1;
+// Whether well-formed UTF-8 holds a character of Japanese text.
+bool HoldsJapanese(std::string_view utf8) {
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    if (IsJapanese(text::NextChar(utf8, pos))) return true;
   }
-  return true;
+  return false;
 }
 
 // The part of a line a reader keeps: up to the TAB that ends its last field read, as
@@ -88,7 +62,11 @@ bool IsCp932Text(std::string_view bytes, std::size_t fields) {
   const std::string written = text::EncodeCp932(decoded);
   bool utf8 = true;
   bool japanese = false;
-  files::ForEachLine(written, [&](std::string_view line) { utf8 = utf8 && IsUtf8(KeptPart(line, fields), japanese); });
+  files::ForEachLine(written, [&](std::string_view line) {
+    const std::string_view kept = KeptPart(line, fields);
+    utf8 = utf8 && text::IsValidUtf8(kept);
+    japanese = japanese || (utf8 && HoldsJapanese(kept));
+  });
   return !(utf8 && japanese);
 }
 

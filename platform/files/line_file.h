@@ -25,6 +25,13 @@ void ForEachLine(std::string_view bytes, Each&& each) {
   if (start < bytes.size()) each(bytes.substr(start));
 }
 
+// How many lines ForEachLine finds in `bytes`.
+inline std::size_t LineCount(std::string_view bytes) {
+  std::size_t lines = 0;
+  ForEachLine(bytes, [&lines](std::string_view) { ++lines; });
+  return lines;
+}
+
 // The lines of `bytes` as ForEachLine finds them.
 std::vector<std::string> SplitLines(std::string_view bytes);
 

@@ -74,12 +74,6 @@ bool IsCp932Text(std::string_view bytes, std::size_t fields) {
 constexpr std::size_t kGridBudget = 200u << 20;
 constexpr std::size_t kBudgetPerFileByte = 16;
 
-std::size_t LineCount(std::string_view bytes) {
-  std::size_t lines = 0;
-  files::ForEachLine(bytes, [&lines](std::string_view) { ++lines; });
-  return lines;
-}
-
 }  // namespace
 
 std::size_t RowMemoryBudget(std::size_t fileBytes) {
@@ -107,7 +101,7 @@ LoadResult ReadForLoad(const fs::path& path, std::string& bytes, std::size_t fie
   std::optional<std::string> read = files::ReadFile(path, &error);
   if (!read) return PutAside(path, error);
   if (!IsCp932Text(*read, fields)) return PutAside(path, path.string() + ": not code page 932 text");
-  if (maxRows != SIZE_MAX && LineCount(*read) > maxRows)
+  if (maxRows != SIZE_MAX && files::LineCount(*read) > maxRows)
     return PutAside(path, path.string() + ": more rows than a list holds");
   bytes = std::move(*read);
   return {.status = LoadStatus::kLoaded};

@@ -73,11 +73,7 @@ void ParseRowLine(std::string_view line, grid::Grid& grid, int row, int firstCol
 bool AppendRowLines(grid::Grid& grid, std::string_view bytes, int firstCol, int lastCol, const FinishRow& finish,
                     std::size_t budget) {
   // Rows that would take more than the budget even empty are not begun.
-  if (budget != SIZE_MAX) {
-    std::size_t lines = 0;
-    files::ForEachLine(bytes, [&lines](std::string_view) { ++lines; });
-    if (lines > budget / grid::Grid::EmptyRowBytes()) return false;
-  }
+  if (budget != SIZE_MAX && files::LineCount(bytes) > budget / grid::Grid::EmptyRowBytes()) return false;
   const int first = grid.Rows();
   grid::GrowthMeter meter(grid);
   bool fits = true;

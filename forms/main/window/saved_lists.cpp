@@ -72,9 +72,7 @@ void OKURISagawa::Command58_Click() {
   // A list of more rows than a list holds (a line a row, the header's first) changes
   // nothing; neither does a file of another layout (the list files, the original
   // program's saved lists), refused whole.
-  std::size_t lines = 0;
-  files::ForEachLine(*bytes, [&lines](std::string_view) { ++lines; });
-  if (!services::ListTakesRows(static_cast<long long>(lines) - 1)) return;
+  if (!services::ListTakesRows(static_cast<long long>(files::LineCount(*bytes)) - 1)) return;
   if (!VSFlexGrid1->LoadGridBytes(*bytes)) {
     desktop::MsgBox(kNotAList, Buttons::Ok, kGuideTitle);
     return;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "forms/main/window/list_rows.h"
+#include "forms/main/window/list_text.h"
 #include "forms/main/window/okuri_sagawa.h"
-#include "forms/services/list_rows.h"
+#include "forms/services/row_limit.h"
 #include "platform/desktop/desktop.h"
 #include "platform/files/line_file.h"
 #include "platform/text/cp932.h"

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "forms/main/main_data/list_files.h"
-#include "forms/main/window/list_rows.h"
+#include "forms/main/window/list_text.h"
 #include "platform/forms/operator_input.h"
 #include "tests/forms/main/window/main_window_fixture.h"
 

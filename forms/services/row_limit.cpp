@@ -1,4 +1,4 @@
-#include "forms/services/list_rows.h"
+#include "forms/services/row_limit.h"
 
 #include <string>
 

@@ -32,7 +32,8 @@ std::vector<std::string> FlippedPairs(int pairs) {
   return texts;
 }
 
-// Texts that every seed put on one slot of the table: their hashes differ for any seed.
+// Texts that a hash with those faults put on one slot of the table whatever the seed:
+// their hashes differ for any seed.
 TEST(CellTextsTest, TextsThatCollidedForEverySeedHashApart) {
   struct Case {
     const char* what;

@@ -35,9 +35,10 @@ function(tarvex_library name)
   endif()
 endfunction()
 
-# tarvex_test(NAME SOURCES... DEPS libs...): one GoogleTest program, its cases registered with ctest.
+# tarvex_test(NAME [NOT_DISCOVERED] SOURCES... DEPS libs...): one GoogleTest program, its cases
+# registered with ctest.
 function(tarvex_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "NOT_DISCOVERED" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_compile_options(${name} PRIVATE ${TARVEX_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -52,8 +53,12 @@ function(tarvex_test name)
   # Tests name their scratch folders after themselves: each build tree keeps its own, so
   # two trees running the same tests at once never share one.
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-tmp)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES LABELS unit TIMEOUT 300 ENVIRONMENT TEST_TMPDIR=${CMAKE_BINARY_DIR}/test-tmp)
+  # NOT_DISCOVERED: a program that only runs under a wrapper of its own (add_test) gets no
+  # CTest test of its own for each of its tests.
+  if(NOT A_NOT_DISCOVERED)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                         PROPERTIES LABELS unit TIMEOUT 300 ENVIRONMENT TEST_TMPDIR=${CMAKE_BINARY_DIR}/test-tmp)
+  endif()
 endfunction()
 
 # tarvex_benchmark(NAME SOURCES... DEPS libs...)

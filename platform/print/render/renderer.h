@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/files/atomic_file.h"
+#include "platform/files/file_identity.h"
 #include "platform/print/display_list.h"
 #include "platform/print/render/font_map.h"
 #include "platform/print/render/pdf_writer.h"
@@ -68,7 +69,7 @@ class Renderer {
   std::unordered_map<std::string, PrintFace> faces_;
   struct CachedPicture {
     std::filesystem::path path;
-    std::filesystem::file_time_type stamp;
+    files::FileIdentity identity;  // the file it was read from
     QImage image;
   };
   std::list<CachedPicture> pictures_;  // most recent first, a few only

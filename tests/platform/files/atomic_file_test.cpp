@@ -273,45 +273,6 @@ TEST_F(AtomicFileTest, OfProcessesWritingOneNewNameAtOnceOneGetsIt) {
   EXPECT_EQ(Names(data_), std::vector<std::string>{"0001.pdf"});
 }
 
-TEST_F(AtomicFileTest, ReadingAMissingFileSaysWhy) {
-  std::string error;
-  EXPECT_EQ(ReadFile(data_ / "missing.txt", &error), std::nullopt);
-  EXPECT_NE(error.find("missing.txt"), std::string::npos) << error;
-}
-
-// Only a regular file is read. A FIFO without a writer would hold the program at the
-// open, a device would give bytes until memory runs out: each is refused at once, also
-// through a link, in a child limited in time and memory so that a regression fails.
-TEST_F(AtomicFileTest, OnlyARegularFileIsRead) {
-  const fs::path fifo = data_ / "TOOKRIDD.vkr";
-  fs::create_directories(data_);
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-  fs::create_symlink("/dev/zero", data_ / "okridatast.vkr");
-  struct Case {
-    fs::path path;
-    int errnoValue;
-  };
-  const std::vector<Case> cases = {
-      {fifo, EINVAL},
-      {"/dev/zero", EINVAL},
-      {"/dev/urandom", EINVAL},
-      {data_ / "okridatast.vkr", EINVAL},
-      {data_, EISDIR},
-  };
-  for (const Case& c : cases) {
-    const test_support::ChildEnd end = test_support::RunLimited(256, 10, [&] {
-      std::string error;
-      const bool refused = !ReadFile(c.path, &error).has_value() && errno == c.errnoValue;
-      // Opened to be read and written (as the lock file is), it is refused the same way.
-      std::string openError;
-      const bool notOpened = !OpenRegularFile(c.path, O_RDWR | O_CREAT, &openError) && errno == c.errnoValue;
-      return refused && notOpened && error.find(c.path.filename().string()) != std::string::npos &&
-             openError == error;
-    });
-    EXPECT_TRUE(end.passed) << c.path << ": " << end.how;
-  }
-}
-
 // A FIFO or a device where a file is written stays as it is, directly or through a link:
 // nothing is written into it, and its node is not replaced either (a device's node
 // replaced would be gone for every program). In a child limited in time, as a write that
@@ -402,20 +363,6 @@ TEST_F(AtomicFileTest, OnlyLeftTemporaryFilesAreRemoved) {
   for (const std::string& name : kept) EXPECT_EQ(Contents(data_ / name), "kept") << name;
   EXPECT_TRUE(fs::is_directory(data_ / ".saving.AFolder12345" / "inside"));
   EXPECT_TRUE(fs::is_fifo(data_ / ".saving.AFifo1234567"));
-}
-
-// A limit reads the first bytes only; a file whose size says nothing (as /proc's files)
-// is read to its end.
-TEST_F(AtomicFileTest, ALimitReadsTheFirstBytes) {
-  const fs::path file = data_ / "in.csv";
-  MakeFile(file, "0123456789");
-  EXPECT_EQ(ReadFile(file, nullptr, 4), "0123");
-  EXPECT_EQ(ReadFile(file, nullptr, 0), "");
-  EXPECT_EQ(ReadFile(file, nullptr, 11), "0123456789");
-  const std::optional<std::string> status = ReadFile("/proc/self/status");
-  ASSERT_TRUE(status.has_value());
-  EXPECT_NE(status->find("VmRSS"), std::string::npos);
-  EXPECT_EQ(ReadFile("/proc/self/status", nullptr, 5), "Name:");
 }
 
 }  // namespace

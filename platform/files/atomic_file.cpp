@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "platform/files/fault.h"
+#include "platform/files/file_identity.h"
 #include "platform/files/lookup_memory.h"
 #include "platform/files/regular_file.h"
 #include "platform/files/write_place.h"
@@ -161,14 +162,60 @@ bool Fill(Fd file, const Contents& contents) {
   return file.Close() == 0;
 }
 
+// Writes the name itself, made exclusively, where the file system can neither rename
+// without replacing nor link: a file there is never replaced (EEXIST), but a crash while
+// the bytes go in leaves the name holding part of them. A write that fails removes what
+// it made.
+bool WriteUnderName(int folder, const std::string& name, const Contents& contents) {
+  Fd file;
+  do {
+    file = Fd(openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, contents.mode));
+  } while (!file && errno == EINTR);
+  if (!file) return false;
+  if (Fill(std::move(file), contents)) return true;
+  const int savedErrno = errno;
+  unlinkat(folder, name.c_str(), 0);
+  errno = savedErrno;
+  return false;
+}
+
+// After a link answered EEXIST: whether the link was made all the same. An NFS client
+// sends a link again when the server's answer was lost, and the second answer is EEXIST
+// for the link the first made; the temporary file then has a second link, and the name
+// is that file.
+bool LinkMade(int folder, const std::string& temporary, const std::string& name) {
+  struct stat linked {}, named {};
+  return fstatat(folder, temporary.c_str(), &linked, AT_SYMLINK_NOFOLLOW) == 0 && linked.st_nlink == 2 &&
+         fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         FileIdentity::Of(named).SameFile(FileIdentity::Of(linked));
+}
+
 // Gives the finished temporary file its name. A file that must not replace another takes
-// the name in one step only while it is free, so that a file another process made there
-// meanwhile stays: by renameat2, or where the file system lacks that, by a second link.
-bool PutInPlace(int folder, const std::string& temporary, const std::string& name, IfExists ifExists) {
+// the name only while it is free, so that a file another process made there meanwhile
+// stays and the write fails (EEXIST): by renameat2 in one step; where the file system
+// lacks that (EINVAL, ENOSYS), by a second link, the temporary then removed; where it
+// lacks links too (several FUSE mounts answer EPERM or EOPNOTSUPP), by the name made
+// exclusively and the bytes written into it anew (WriteUnderName).
+bool PutInPlace(int folder, const std::string& temporary, const std::string& name, IfExists ifExists,
+                const Contents& contents) {
   if (ifExists == IfExists::kReplace) return renameat(folder, temporary.c_str(), folder, name.c_str()) == 0;
-  if (renameat2(folder, temporary.c_str(), folder, name.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (PassFaultPoint(FaultPoint::kNoReplaceRename) &&
+      renameat2(folder, temporary.c_str(), folder, name.c_str(), RENAME_NOREPLACE) == 0)
+    return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
-  if (linkat(folder, temporary.c_str(), folder, name.c_str(), 0) != 0) return false;
+  const bool linked = PassFaultPoint(FaultPoint::kLink) &&
+                      linkat(folder, temporary.c_str(), folder, name.c_str(), 0) == 0 &&
+                      PassFaultPoint(FaultPoint::kLinkAnswer);
+  if (!linked) {
+    if (errno == EEXIST) {
+      if (!LinkMade(folder, temporary, name)) {
+        errno = EEXIST;
+        return false;
+      }
+    } else if (!WriteUnderName(folder, name, contents)) {
+      return false;
+    }
+  }
   unlinkat(folder, temporary.c_str(), 0);
   return true;
 }
@@ -193,7 +240,7 @@ bool WriteFileAtomic(const fs::path& requested, std::string_view bytes, std::str
   if (!file) return failure(errno);
 
   if (!Fill(std::move(file), contents) || !PassFaultPoint(FaultPoint::kRename) ||
-      !PutInPlace(folder, temporary, place->name, ifExists)) {
+      !PutInPlace(folder, temporary, place->name, ifExists, contents)) {
     const int savedErrno = errno;
     unlinkat(folder, temporary.c_str(), 0);
     return failure(savedErrno);

@@ -38,6 +38,8 @@ Fd OpenRegularFile(const std::filesystem::path& path, int flags, std::string* er
     errno = EISDIR;
   } else if (!S_ISREG(seen.st_mode)) {
     SetNotRegular(error, path);
+  } else if (fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    SetError(error, path, errno);
   } else {
     return file;
   }

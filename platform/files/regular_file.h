@@ -36,11 +36,13 @@ class Fd {
 
 // Opens a file the program takes in (`flags`: O_RDONLY or O_RDWR, with O_CREAT to make a
 // missing one, O_TRUNC) when it is a regular file, a link followed to one. It opens
-// without waiting (O_NONBLOCK, which means nothing to a regular file), so that a FIFO
-// without a writer cannot hold the program, and looks at what it opened before a byte
-// is read or written: a FIFO, a device or a socket is refused (EINVAL, `error` saying
-// "<path>: not a regular file"), a folder too (EISDIR). `status` receives what fstat
-// says of the file. An empty Fd when refused or failed; errno and `error` say why.
+// without waiting (O_NONBLOCK), so that a FIFO without a writer cannot hold the program,
+// and looks at what it opened before a byte is read or written: a FIFO, a device or a
+// socket is refused (EINVAL, `error` saying "<path>: not a regular file"), a folder too
+// (EISDIR). A regular file's descriptor then waits again as any other (O_NONBLOCK
+// cleared), so that a read or write of a file on a network share waits for the share
+// instead of failing with EAGAIN. `status` receives what fstat says of the file. An
+// empty Fd when refused or failed; errno and `error` say why.
 Fd OpenRegularFile(const std::filesystem::path& path, int flags, std::string* error = nullptr,
                    struct stat* status = nullptr);
 

@@ -273,6 +273,61 @@ TEST_F(AtomicFileTest, OfProcessesWritingOneNewNameAtOnceOneGetsIt) {
   EXPECT_EQ(Names(data_), std::vector<std::string>{"0001.pdf"});
 }
 
+// Where the file system cannot rename without replacing (EINVAL, ENOSYS), a new file takes
+// its name by a second link; where it cannot link either (several FUSE mounts answer
+// EPERM or EOPNOTSUPP), the name is made exclusively and written in place; a link made
+// whose answer came back EEXIST (an NFS client sending it again) is told made by the
+// temporary file's second link. Each way lands a write on a free name, leaves a taken name
+// as it was and fails with EEXIST (so that the caller takes the next number), and leaves
+// no temporary file; a write in place that fails leaves nothing under the name either.
+TEST_F(AtomicFileTest, ANewFileTakesOnlyAFreeNameWhereTheFileSystemLacksRenameOrLinks) {
+  const Fault noRename{FaultPoint::kNoReplaceRename, 1, EINVAL};
+  struct Case {
+    const char* way;
+    std::vector<Fault> faults;
+    int fails = 0;  // the errno the write of a free name fails with; 0: it lands
+  };
+  const Case cases[] = {
+      {"linked", {noRename}},
+      {"linked, renameat2 missing", {{FaultPoint::kNoReplaceRename, 1, ENOSYS}}},
+      {"written in place", {noRename, {FaultPoint::kLink, 1, EPERM}}},
+      {"written in place, links unsupported", {noRename, {FaultPoint::kLink, 1, EOPNOTSUPP}}},
+      {"linked, answered EEXIST", {noRename, {FaultPoint::kLinkAnswer, 1, EEXIST}}},
+      {"written in place, the disk full", {noRename, {FaultPoint::kLink, 1, EPERM}, {FaultPoint::kWrite, 2, ENOSPC}},
+       ENOSPC},
+  };
+  MakeFile(data_ / "taken.pdf", "theirs");
+  for (const Durability durability : {Durability::kRecord, Durability::kOutput}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.way);
+      const fs::path fresh = data_ / "new.pdf";
+      std::string error;
+      InjectFaults(c.faults);
+      const bool written = WriteFileAtomic(fresh, "ours", &error, durability, IfExists::kKeep);
+      const int why = errno;
+      EXPECT_FALSE(FaultPending()) << "the way was not taken";
+      if (c.fails == 0) {
+        EXPECT_TRUE(written) << error;
+        EXPECT_EQ(Contents(fresh), "ours");
+      } else {
+        EXPECT_FALSE(written);
+        EXPECT_EQ(why, c.fails);
+        EXPECT_FALSE(fs::exists(fresh));
+      }
+
+      InjectFaults(c.faults);
+      EXPECT_FALSE(WriteFileAtomic(data_ / "taken.pdf", "ours", &error, durability, IfExists::kKeep));
+      EXPECT_EQ(errno, EEXIST) << error;
+      ClearFault();
+      EXPECT_EQ(Contents(data_ / "taken.pdf"), "theirs");
+      const std::vector<std::string> left =
+          c.fails == 0 ? std::vector<std::string>{"new.pdf", "taken.pdf"} : std::vector<std::string>{"taken.pdf"};
+      EXPECT_EQ(Names(data_), left);
+      fs::remove(fresh);
+    }
+  }
+}
+
 // A FIFO or a device where a file is written stays as it is, directly or through a link:
 // nothing is written into it, and its node is not replaced either (a device's node
 // replaced would be gone for every program). In a child limited in time, as a write that

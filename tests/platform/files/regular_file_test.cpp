@@ -71,5 +71,19 @@ TEST_F(RegularFileTest, ALimitReadsTheFirstBytes) {
   EXPECT_EQ(ReadFile("/proc/self/status", nullptr, 5), "Name:");
 }
 
+// A regular file is opened without waiting, but its descriptor then waits as any other
+// does, so that a read or a write of a file on a network share waits for the share
+// instead of failing with EAGAIN; the way it was opened stays as asked.
+TEST_F(RegularFileTest, ARegularFilesDescriptorWaits) {
+  const fs::path file = data_ / "okri.vkr";
+  for (const int flags : {O_RDWR | O_CREAT, O_RDONLY, O_RDWR | O_APPEND}) {
+    const Fd opened = OpenRegularFile(file, flags);
+    ASSERT_TRUE(opened) << flags;
+    const int status = fcntl(opened.get(), F_GETFL);
+    EXPECT_EQ(status & O_NONBLOCK, 0) << flags;
+    EXPECT_EQ(status & (O_ACCMODE | O_APPEND), flags & (O_ACCMODE | O_APPEND)) << flags;
+  }
+}
+
 }  // namespace
 }  // namespace tarvex::files

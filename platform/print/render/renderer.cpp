@@ -12,6 +12,7 @@
 #include <QPdfWriter>
 #include <QPen>
 #include <QRawFont>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -205,6 +206,7 @@ bool Renderer::WritePdf(const Document& document, const std::filesystem::path& p
   QByteArray bytes = QtPdfBytes({&document});
   if (bytes.isEmpty()) {
     SetError(error, "cannot draw " + path.string());
+    errno = EIO;  // whatever the drawing left there, not a name taken
     return false;
   }
   return write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));

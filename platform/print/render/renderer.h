@@ -43,8 +43,8 @@ class Renderer {
   // The document as a PDF whose pages are its stock size, written by our own writer
   // (PdfWriter), or by Qt's where it holds a picture. The file is written under a
   // temporary name and renamed, so a reader never sees half of it; with IfExists::kKeep
-  // a file of that name stays and the write fails. False, with `error` set, when it could
-  // not be written.
+  // a file of that name stays and the write fails (EEXIST). False, with `error` set and
+  // errno saying why, when it could not be written.
   bool WritePdf(const Document& document, const std::filesystem::path& path, std::string* error = nullptr,
                 files::IfExists ifExists = files::IfExists::kReplace);
   // Several documents, each into its own file as WritePdf writes it. They are drawn as
@@ -81,7 +81,7 @@ class Renderer {
 bool WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes,
                         std::string* error = nullptr);
 // The same for a file that must not replace another: false, with `error` set, also when
-// the name is taken.
+// the name is taken (errno EEXIST).
 bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 
 // The renderer of the calling thread.

@@ -8,8 +8,8 @@
 
 #include "forms/import/csvtxt.h"
 #include "platform/desktop/desktop.h"
-#include "platform/files/atomic_file.h"
 #include "platform/files/paths.h"
+#include "platform/files/regular_file.h"
 #include "platform/text/foreign_text.h"
 #include "platform/text/width.h"
 

@@ -7,6 +7,7 @@
 #include "platform/desktop/desktop.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/paths.h"
+#include "platform/files/regular_file.h"
 #include "platform/text/trim.h"
 
 namespace tarvex::import {

@@ -8,6 +8,7 @@
 #include "forms/postcode/postcode_record.h"
 #include "forms/postcode/vkru.h"
 #include "platform/files/atomic_file.h"
+#include "platform/files/regular_file.h"
 #include "platform/text/cp932.h"
 #include "platform/text/text_value.h"
 #include "platform/text/trim.h"

@@ -15,6 +15,7 @@
 
 #include "forms/postcode/postcode_record.h"
 #include "platform/desktop/desktop.h"
+#include "platform/files/file_identity.h"
 #include "platform/files/lookup_memory.h"
 #include "platform/files/paths.h"
 #include "platform/files/regular_file.h"
@@ -33,12 +34,6 @@ std::string Integer(double value) {
   return std::to_string(static_cast<long long>(value));
 }
 
-// Whether two looks at a file saw the same file, of the same size and time.
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-}
-
 // A dictionary file, open.
 class DictionaryFile {
  public:
@@ -49,7 +44,9 @@ class DictionaryFile {
   // Opens the file as it is, when it is a regular file; with `create`, a missing file is
   // created empty.
   bool Open(const std::filesystem::path& path, bool create) {
-    file_ = files::OpenRegularFile(path, O_RDONLY | (create ? O_CREAT : 0), nullptr, &info_);
+    struct stat info {};
+    file_ = files::OpenRegularFile(path, O_RDONLY | (create ? O_CREAT : 0), nullptr, &info);
+    identity_ = files::FileIdentity::Of(info);
     return static_cast<bool>(file_);
   }
 
@@ -57,7 +54,7 @@ class DictionaryFile {
 
   bool IsOpen() const { return static_cast<bool>(file_); }
   // The file as it was when opened.
-  const struct stat& Info() const { return info_; }
+  const files::FileIdentity& Identity() const { return identity_; }
 
   // `count` bytes from `offset`; what lies beyond the end reads as NULs.
   std::string Read(std::uint64_t offset, std::size_t count) const {
@@ -74,7 +71,7 @@ class DictionaryFile {
 
  private:
   files::Fd file_;
-  struct stat info_ {};
+  files::FileIdentity identity_;
 };
 
 // The dictionary of the program's lookups, kept open from one lookup to the next. Each
@@ -89,8 +86,7 @@ class KeptDictionary {
     checked_.Stamp();
     const std::uint64_t dataFolder = files::DataFolderChanges();
     if (file_.IsOpen() && dataFolder == dataFolder_) {
-      struct stat info {};
-      if (stat(found_.c_str(), &info) == 0 && SameFile(info, file_.Info())) return &file_;
+      if (files::FileIdentity::At(found_) == file_.Identity()) return &file_;
     }
     // Where it normally stands, else wherever the name resolves to (created empty there
     // when it is missing).
@@ -131,14 +127,14 @@ struct CodeIndex {
   // so that a search touches few places of the whole index.
   static constexpr std::size_t kStride = 64;
 
-  struct stat indexed {};  // the file the codes were read from
+  files::FileIdentity indexed;  // the file the codes were read from
   std::size_t recordLength = 0;
   std::vector<double> codes;
   std::vector<double> sampled;  // codes[0], codes[kStride], ...
   bool ascending = false;
 
-  bool Matches(const struct stat& info, std::size_t length) const {
-    return ascending && SameFile(info, indexed) && length == recordLength;
+  bool Matches(const files::FileIdentity& identity, std::size_t length) const {
+    return ascending && identity == indexed && length == recordLength;
   }
 
   // The first code of `wanted` or above, in ascending codes.
@@ -153,8 +149,8 @@ struct CodeIndex {
   }
 
   void Build(const DictionaryFile& file, std::size_t length) {
-    const struct stat& info = file.Info();
-    const auto count = static_cast<std::size_t>(info.st_size) / length;
+    const files::FileIdentity& identity = file.Identity();
+    const auto count = static_cast<std::size_t>(identity.size) / length;
     const std::string bytes = file.Read(0, count * length);
     codes.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -163,7 +159,7 @@ struct CodeIndex {
     ascending = std::is_sorted(codes.begin(), codes.end());
     sampled.clear();
     for (std::size_t i = 0; i < count; i += kStride) sampled.push_back(codes[i]);
-    indexed = info;
+    indexed = identity;
     recordLength = length;
   }
 };
@@ -198,7 +194,7 @@ std::optional<std::vector<std::string>> PlacesBy(const CodeIndex& index, const D
 
 std::vector<std::string> Places(const DictionaryFile& file, std::size_t length, double wanted) {
   static CodeIndex kept;
-  if (kept.Matches(file.Info(), length)) {
+  if (kept.Matches(file.Identity(), length)) {
     if (auto places = PlacesBy(kept, file, length, wanted)) return std::move(*places);
   }
   kept.Build(file, length);

@@ -2,22 +2,10 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tarvex::files {
-
-// Everything a file holds, for ReadFile's `limit`.
-inline constexpr std::size_t kWholeFile = static_cast<std::size_t>(-1);
-
-// Reads a file, opened for reading only (a read-only file reads as any other): its
-// first `limit` bytes, so a caller that will refuse a file larger than N asks for N + 1.
-// Only a regular file is read, a link followed to one (OpenRegularFile): a FIFO, a
-// device, a socket or a folder is never read nor waited on (EINVAL; a folder EISDIR).
-// nullopt when the file cannot be read (`error` says why, and so does errno).
-std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error = nullptr,
-                                    std::size_t limit = kWholeFile);
 
 // How far a rewrite makes sure of its bytes.
 enum class Durability {

@@ -6,29 +6,39 @@
 #include <cerrno>
 #include <charconv>
 #include <mutex>
+#include <vector>
 
 namespace tarvex::files {
 
 namespace {
 
+// The faults set and not fired yet, each with the times its point was reached.
+struct Armed {
+  Fault fault;
+  int reached = 0;
+};
+
 std::mutex faultMutex;
-std::optional<Fault> armed;
-int reached = 0;
+std::vector<Armed> armed;
 // Read without the mutex on every step: no fault set is the usual case.
 std::atomic<bool> anyFault{false};
 
 }  // namespace
 
 void InjectFault(const Fault& fault) {
+  InjectFaults({fault});
+}
+
+void InjectFaults(const std::vector<Fault>& faults) {
   std::lock_guard lock(faultMutex);
-  armed = fault;
-  reached = 0;
-  anyFault = true;
+  armed.clear();
+  for (const Fault& fault : faults) armed.push_back({fault, 0});
+  anyFault = !armed.empty();
 }
 
 void ClearFault() {
   std::lock_guard lock(faultMutex);
-  armed.reset();
+  armed.clear();
   anyFault = false;
 }
 
@@ -70,10 +80,14 @@ bool FaultPending() {
 bool PassFaultPoint(FaultPoint point) {
   if (!anyFault.load(std::memory_order_relaxed)) return true;
   std::lock_guard lock(faultMutex);
-  if (!armed || armed->point != point || ++reached != armed->nth) return true;
-  const int error = armed->error;
-  armed.reset();
-  anyFault = false;
+  auto fires = armed.end();
+  for (auto each = armed.begin(); each != armed.end(); ++each) {
+    if (each->fault.point == point && ++each->reached == each->fault.nth && fires == armed.end()) fires = each;
+  }
+  if (fires == armed.end()) return true;
+  const int error = fires->fault.error;
+  armed.erase(fires);
+  anyFault = !armed.empty();
   if (error == 0) raise(SIGKILL);
   errno = error;
   return false;

@@ -1,6 +1,7 @@
 #include "platform/files/line_file.h"
 
 #include "platform/files/atomic_file.h"
+#include "platform/files/regular_file.h"
 
 namespace tarvex::files {
 

@@ -9,6 +9,7 @@
 
 #include "platform/files/atomic_file.h"
 #include "platform/files/file_error.h"
+#include "platform/files/regular_file.h"
 
 namespace tarvex::files {
 

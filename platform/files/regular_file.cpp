@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/files/file_error.h"
@@ -37,6 +38,8 @@ Fd OpenRegularFile(const std::filesystem::path& path, int flags, std::string* er
     errno = EISDIR;
   } else if (!S_ISREG(seen.st_mode)) {
     SetNotRegular(error, path);
+  } else if (fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    SetError(error, path, errno);
   } else {
     return file;
   }
@@ -44,6 +47,43 @@ Fd OpenRegularFile(const std::filesystem::path& path, int flags, std::string* er
   file = Fd();
   errno = refused;
   return file;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error, std::size_t limit) {
+  struct stat status {};
+  Fd file = OpenRegularFile(path, O_RDONLY, error, &status);
+  if (!file) return std::nullopt;
+  auto fail = [&](int savedErrno) {
+    SetError(error, path, savedErrno);
+    file = Fd();
+    errno = savedErrno;
+    return std::nullopt;
+  };
+
+  // The size the file has now sizes the buffer, and a small read past it tells its
+  // end: a file that grows meanwhile is read on up to the limit, one that shrinks ends
+  // where its bytes end.
+  std::string bytes(std::min(limit, static_cast<std::size_t>(std::max<off_t>(status.st_size, 0))), '\0');
+  std::size_t filled = 0;
+  while (filled < limit) {
+    char probe[4096];
+    const bool atEnd = filled == bytes.size();
+    char* into = atEnd ? probe : bytes.data() + filled;
+    const std::size_t room = atEnd ? std::min(sizeof probe, limit - filled) : bytes.size() - filled;
+    const ssize_t got = read(file.get(), into, room);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return fail(errno);
+    }
+    if (got == 0) break;
+    if (atEnd) {
+      bytes.resize(std::min(limit, std::max(filled * 2, filled + std::size_t{65536})));
+      std::copy_n(probe, got, bytes.data() + filled);
+    }
+    filled += static_cast<std::size_t>(got);
+  }
+  bytes.resize(filled);
+  return bytes;
 }
 
 }  // namespace tarvex::files

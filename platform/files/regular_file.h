@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -34,12 +36,25 @@ class Fd {
 
 // Opens a file the program takes in (`flags`: O_RDONLY or O_RDWR, with O_CREAT to make a
 // missing one, O_TRUNC) when it is a regular file, a link followed to one. It opens
-// without waiting (O_NONBLOCK, which means nothing to a regular file), so that a FIFO
-// without a writer cannot hold the program, and looks at what it opened before a byte
-// is read or written: a FIFO, a device or a socket is refused (EINVAL, `error` saying
-// "<path>: not a regular file"), a folder too (EISDIR). `status` receives what fstat
-// says of the file. An empty Fd when refused or failed; errno and `error` say why.
+// without waiting (O_NONBLOCK), so that a FIFO without a writer cannot hold the program,
+// and looks at what it opened before a byte is read or written: a FIFO, a device or a
+// socket is refused (EINVAL, `error` saying "<path>: not a regular file"), a folder too
+// (EISDIR). A regular file's descriptor then waits again as any other (O_NONBLOCK
+// cleared), so that a read or write of a file on a network share waits for the share
+// instead of failing with EAGAIN. `status` receives what fstat says of the file. An
+// empty Fd when refused or failed; errno and `error` say why.
 Fd OpenRegularFile(const std::filesystem::path& path, int flags, std::string* error = nullptr,
                    struct stat* status = nullptr);
+
+// Everything a file holds, for ReadFile's `limit`.
+inline constexpr std::size_t kWholeFile = static_cast<std::size_t>(-1);
+
+// Reads a file, opened for reading only (a read-only file reads as any other): its
+// first `limit` bytes, so a caller that will refuse a file larger than N asks for N + 1.
+// Only a regular file is read, a link followed to one (OpenRegularFile): a FIFO, a
+// device, a socket or a folder is never read nor waited on (EINVAL; a folder EISDIR).
+// nullopt when the file cannot be read (`error` says why, and so does errno).
+std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error = nullptr,
+                                    std::size_t limit = kWholeFile);
 
 }  // namespace tarvex::files

@@ -6,6 +6,7 @@
 #include "platform/files/atomic_file.h"
 #include "platform/files/file_error.h"
 #include "platform/files/line_file.h"
+#include "platform/files/regular_file.h"
 #include "platform/grid/grid.h"
 #include "platform/text/cp932.h"
 #include "platform/text/trim.h"

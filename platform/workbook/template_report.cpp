@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/files/atomic_file.h"
+#include "platform/files/regular_file.h"
 
 namespace tarvex::workbook {
 

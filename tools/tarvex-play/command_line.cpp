@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/files/atomic_file.h"
+#include "platform/files/regular_file.h"
 #include "platform/forms/kz_date.h"
 
 namespace tarvex::play {

@@ -13,8 +13,8 @@
 
 #include "platform/desktop/scripted_desktop.h"
 #include "platform/desktop/transcript.h"
-#include "platform/files/atomic_file.h"
 #include "platform/files/paths.h"
+#include "platform/files/regular_file.h"
 #include "platform/forms/form_mailbox.h"
 #include "platform/forms/operator_input.h"
 #include "platform/grid/grid_control.h"

@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "platform/files/aside.h"
-#include "platform/files/atomic_file.h"
 #include "platform/files/line_file.h"
+#include "platform/files/regular_file.h"
 #include "platform/text/cp932.h"
 #include "platform/text/foreign_text.h"
 #include "platform/text/utf8.h"

@@ -15,6 +15,7 @@
 #include "platform/files/atomic_file.h"
 #include "platform/files/line_file.h"
 #include "platform/files/paths.h"
+#include "platform/files/regular_file.h"
 #include "platform/text/cp932.h"
 #include "platform/text/trim.h"
 #include "platform/text/utf8.h"

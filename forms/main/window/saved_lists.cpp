@@ -11,9 +11,9 @@
 #include "forms/services/row_limit.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/today.h"
-#include "platform/files/atomic_file.h"
 #include "platform/files/line_file.h"
 #include "platform/files/paths.h"
+#include "platform/files/regular_file.h"
 
 namespace tarvex::main_window {
 

@@ -61,12 +61,6 @@ int HighestDocumentNumber(const std::filesystem::path& folder) {
   return highest;
 }
 
-// There is something under that name (a link that leads nowhere included).
-bool NameTaken(const std::filesystem::path& path) {
-  std::error_code error;
-  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
-}
-
 }  // namespace
 
 std::string DocumentNumber(int n) {
@@ -151,10 +145,10 @@ void PdfDevice::BeginSending(std::shared_ptr<const Document> document) {
   }
   Name(job, counter_ + 1, folder);
   job.ready = true;
-  // The PDF and the display list are written on threads of their own while the caller
-  // goes on. A page with a picture is drawn by Qt's painter, here; with a test's fault
-  // set, both files are written here one after the other, so that the nth step is the
-  // same step every time.
+  // The PDF is written and the display list made on threads of their own while the
+  // caller goes on; the list is written once the PDF holds its name (EndSending). A page
+  // with a picture is drawn by Qt's painter, here; with a test's fault set, both files are
+  // written here one after the other, so that the nth step is the same step every time.
   const auto& pages = job.document->pages;
   job.beside = !files::FaultPending() && std::none_of(pages.begin(), pages.end(), [](const Page& page) {
     return std::any_of(page.items.begin(), page.items.end(),
@@ -163,7 +157,7 @@ void PdfDevice::BeginSending(std::shared_ptr<const Document> document) {
   if (job.beside) {
     pdfWriter_.Post([&job] { job.pdfWritten = WritePdfFile(job); });
     if (displayLists_) {
-      listWriter_.Post([&job] { job.listWritten = WriteDisplayList(job); });
+      listWriter_.Post([&job] { job.list = ToJson(*job.document); });
     }
   }
 }
@@ -178,14 +172,21 @@ void PdfDevice::Name(Job& job, int number, const std::filesystem::path& folder) 
 }
 
 bool PdfDevice::WritePdfFile(Job& job) {
-  return render::ThreadRenderer().WritePdf(*job.document, job.pdf, &job.pdfError, files::IfExists::kKeep);
+  const bool written =
+      render::ThreadRenderer().WritePdf(*job.document, job.pdf, &job.pdfError, files::IfExists::kKeep);
+  job.pdfTaken = !written && errno == EEXIST;
+  return written;
 }
 
 bool PdfDevice::WriteDisplayList(Job& job) {
-  return render::WriteNewFile(job.json, ToJson(*job.document), &job.listError);
+  if (!job.list) job.list = ToJson(*job.document);
+  const bool written = render::WriteNewFile(job.json, *job.list, &job.listError);
+  job.listTaken = !written && errno == EEXIST;
+  return written;
 }
 
 void PdfDevice::WriteHere(Job& job) const {
+  job.listTaken = false;
   job.pdfWritten = WritePdfFile(job);
   job.listWritten = displayLists_ && job.pdfWritten && WriteDisplayList(job);
 }
@@ -202,14 +203,19 @@ bool PdfDevice::EndSending() {
   if (job.beside) {
     pdfWriter_.Wait();
     listWriter_.Wait();
+    // The PDF's name is the document's claim on its number: its display list takes the
+    // number's other name only then, so that two programs that drew the same number never
+    // take one name each (and both move on, leaving the number empty).
+    job.listWritten = displayLists_ && job.pdfWritten && WriteDisplayList(job);
   } else {
     WriteHere(job);
   }
   std::error_code ignored;
   // A name taken since the folder was read, by another program printing there or by
   // hand, stays as it is: the document goes under the next number, both files alike.
-  while ((!job.pdfWritten && NameTaken(job.pdf)) ||
-         (!job.json.empty() && !job.listWritten && NameTaken(job.json))) {
+  // The write's own answer (EEXIST) tells a taken name, not a later look at the name,
+  // which may find it free again: what took it may have let go of it since.
+  while ((!job.pdfWritten && job.pdfTaken) || (!job.json.empty() && !job.listWritten && job.listTaken)) {
     if (job.pdfWritten) std::filesystem::remove(job.pdf, ignored);
     if (job.listWritten) std::filesystem::remove(job.json, ignored);
     Name(job, job.number + 1, job.pdf.parent_path());

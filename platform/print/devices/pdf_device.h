@@ -59,8 +59,9 @@ class PdfDevice : public Device {
   const std::string& LastError() const { return lastError_; }
 
  protected:
-  // The PDF and, when asked for, the display list are written on threads of the device's
-  // own while the caller goes on; the end waits for them and answers.
+  // The PDF is written and, when asked for, the display list made on threads of the
+  // device's own while the caller goes on; the end waits for them, writes the display list
+  // once the PDF holds its name, and answers.
   void BeginSending(std::shared_ptr<const Document> document) override;
   bool EndSending() override;
 
@@ -72,8 +73,12 @@ class PdfDevice : public Device {
     bool beside = false;  // its files are written on the side threads
     int number = 0;
     std::filesystem::path pdf, json;  // json: empty without display lists
+    std::optional<std::string> list;  // the display list's text, once made
     bool pdfWritten = false;
     bool listWritten = false;
+    // The file was not written because its name was taken (EEXIST), as its write said.
+    bool pdfTaken = false;
+    bool listTaken = false;
     std::string pdfError, listError;
   };
   // Names the job's files with `number` in `folder`.

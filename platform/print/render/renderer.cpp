@@ -1,7 +1,5 @@
 #include "platform/print/render/renderer.h"
 
-#include "platform/files/atomic_file.h"
-
 #include <QBuffer>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -14,6 +12,7 @@
 #include <QPdfWriter>
 #include <QPen>
 #include <QRawFont>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -23,7 +22,9 @@
 #include <type_traits>
 
 #include "platform/files/atomic_file.h"
+#include "platform/files/file_identity.h"
 #include "platform/files/lookup_memory.h"
+#include "platform/files/regular_file.h"
 #include "platform/print/render/font_map.h"
 #include "platform/print/render/pdf_split.h"
 
@@ -82,11 +83,12 @@ const QImage* Renderer::Picture(const std::filesystem::path& path) {
     files::ForgetLookups();
     return nullptr;
   };
-  std::error_code error;
-  auto stamp = std::filesystem::last_write_time(path, error);
-  if (error) return unreadable();
+  // A picture kept is the one at the path while it is the same file, unchanged: one
+  // replaced by another of the same time is read anew.
+  const std::optional<files::FileIdentity> identity = files::FileIdentity::At(path);
+  if (!identity) return unreadable();
   for (auto it = pictures_.begin(); it != pictures_.end(); ++it) {
-    if (it->path == path && it->stamp == stamp) {
+    if (it->path == path && it->identity == *identity) {
       pictures_.splice(pictures_.begin(), pictures_, it);
       return &pictures_.front().image;
     }
@@ -101,7 +103,7 @@ const QImage* Renderer::Picture(const std::filesystem::path& path) {
   QImageReader reader(&buffer, QFileInfo(PathText(path)).suffix().toLatin1());
   QImage image = reader.read();
   if (image.isNull()) return unreadable();
-  pictures_.push_front({path, stamp, std::move(image)});
+  pictures_.push_front({path, *identity, std::move(image)});
   if (pictures_.size() > kPicturesKept) pictures_.pop_back();
   return &pictures_.front().image;
 }
@@ -204,6 +206,7 @@ bool Renderer::WritePdf(const Document& document, const std::filesystem::path& p
   QByteArray bytes = QtPdfBytes({&document});
   if (bytes.isEmpty()) {
     SetError(error, "cannot draw " + path.string());
+    errno = EIO;  // whatever the drawing left there, not a name taken
     return false;
   }
   return write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/files/atomic_file.h"
+#include "platform/files/file_identity.h"
 #include "platform/print/display_list.h"
 #include "platform/print/render/font_map.h"
 #include "platform/print/render/pdf_writer.h"
@@ -42,8 +43,8 @@ class Renderer {
   // The document as a PDF whose pages are its stock size, written by our own writer
   // (PdfWriter), or by Qt's where it holds a picture. The file is written under a
   // temporary name and renamed, so a reader never sees half of it; with IfExists::kKeep
-  // a file of that name stays and the write fails. False, with `error` set, when it could
-  // not be written.
+  // a file of that name stays and the write fails (EEXIST). False, with `error` set and
+  // errno saying why, when it could not be written.
   bool WritePdf(const Document& document, const std::filesystem::path& path, std::string* error = nullptr,
                 files::IfExists ifExists = files::IfExists::kReplace);
   // Several documents, each into its own file as WritePdf writes it. They are drawn as
@@ -68,7 +69,7 @@ class Renderer {
   std::unordered_map<std::string, PrintFace> faces_;
   struct CachedPicture {
     std::filesystem::path path;
-    std::filesystem::file_time_type stamp;
+    files::FileIdentity identity;  // the file it was read from
     QImage image;
   };
   std::list<CachedPicture> pictures_;  // most recent first, a few only
@@ -80,7 +81,7 @@ class Renderer {
 bool WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes,
                         std::string* error = nullptr);
 // The same for a file that must not replace another: false, with `error` set, also when
-// the name is taken.
+// the name is taken (errno EEXIST).
 bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 
 // The renderer of the calling thread.

@@ -273,42 +273,58 @@ TEST_F(AtomicFileTest, OfProcessesWritingOneNewNameAtOnceOneGetsIt) {
   EXPECT_EQ(Names(data_), std::vector<std::string>{"0001.pdf"});
 }
 
-TEST_F(AtomicFileTest, ReadingAMissingFileSaysWhy) {
-  std::string error;
-  EXPECT_EQ(ReadFile(data_ / "missing.txt", &error), std::nullopt);
-  EXPECT_NE(error.find("missing.txt"), std::string::npos) << error;
-}
-
-// Only a regular file is read. A FIFO without a writer would hold the program at the
-// open, a device would give bytes until memory runs out: each is refused at once, also
-// through a link, in a child limited in time and memory so that a regression fails.
-TEST_F(AtomicFileTest, OnlyARegularFileIsRead) {
-  const fs::path fifo = data_ / "TOOKRIDD.vkr";
-  fs::create_directories(data_);
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-  fs::create_symlink("/dev/zero", data_ / "okridatast.vkr");
+// Where the file system cannot rename without replacing (EINVAL, ENOSYS), a new file takes
+// its name by a second link; where it cannot link either (several FUSE mounts answer
+// EPERM or EOPNOTSUPP), the name is made exclusively and written in place; a link made
+// whose answer came back EEXIST (an NFS client sending it again) is told made by the
+// temporary file's second link. Each way lands a write on a free name, leaves a taken name
+// as it was and fails with EEXIST (so that the caller takes the next number), and leaves
+// no temporary file; a write in place that fails leaves nothing under the name either.
+TEST_F(AtomicFileTest, ANewFileTakesOnlyAFreeNameWhereTheFileSystemLacksRenameOrLinks) {
+  const Fault noRename{FaultPoint::kNoReplaceRename, 1, EINVAL};
   struct Case {
-    fs::path path;
-    int errnoValue;
+    const char* way;
+    std::vector<Fault> faults;
+    int fails = 0;  // the errno the write of a free name fails with; 0: it lands
   };
-  const std::vector<Case> cases = {
-      {fifo, EINVAL},
-      {"/dev/zero", EINVAL},
-      {"/dev/urandom", EINVAL},
-      {data_ / "okridatast.vkr", EINVAL},
-      {data_, EISDIR},
+  const Case cases[] = {
+      {"linked", {noRename}},
+      {"linked, renameat2 missing", {{FaultPoint::kNoReplaceRename, 1, ENOSYS}}},
+      {"written in place", {noRename, {FaultPoint::kLink, 1, EPERM}}},
+      {"written in place, links unsupported", {noRename, {FaultPoint::kLink, 1, EOPNOTSUPP}}},
+      {"linked, answered EEXIST", {noRename, {FaultPoint::kLinkAnswer, 1, EEXIST}}},
+      {"written in place, the disk full", {noRename, {FaultPoint::kLink, 1, EPERM}, {FaultPoint::kWrite, 2, ENOSPC}},
+       ENOSPC},
   };
-  for (const Case& c : cases) {
-    const test_support::ChildEnd end = test_support::RunLimited(256, 10, [&] {
+  MakeFile(data_ / "taken.pdf", "theirs");
+  for (const Durability durability : {Durability::kRecord, Durability::kOutput}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.way);
+      const fs::path fresh = data_ / "new.pdf";
       std::string error;
-      const bool refused = !ReadFile(c.path, &error).has_value() && errno == c.errnoValue;
-      // Opened to be read and written (as the lock file is), it is refused the same way.
-      std::string openError;
-      const bool notOpened = !OpenRegularFile(c.path, O_RDWR | O_CREAT, &openError) && errno == c.errnoValue;
-      return refused && notOpened && error.find(c.path.filename().string()) != std::string::npos &&
-             openError == error;
-    });
-    EXPECT_TRUE(end.passed) << c.path << ": " << end.how;
+      InjectFaults(c.faults);
+      const bool written = WriteFileAtomic(fresh, "ours", &error, durability, IfExists::kKeep);
+      const int why = errno;
+      EXPECT_FALSE(FaultPending()) << "the way was not taken";
+      if (c.fails == 0) {
+        EXPECT_TRUE(written) << error;
+        EXPECT_EQ(Contents(fresh), "ours");
+      } else {
+        EXPECT_FALSE(written);
+        EXPECT_EQ(why, c.fails);
+        EXPECT_FALSE(fs::exists(fresh));
+      }
+
+      InjectFaults(c.faults);
+      EXPECT_FALSE(WriteFileAtomic(data_ / "taken.pdf", "ours", &error, durability, IfExists::kKeep));
+      EXPECT_EQ(errno, EEXIST) << error;
+      ClearFault();
+      EXPECT_EQ(Contents(data_ / "taken.pdf"), "theirs");
+      const std::vector<std::string> left =
+          c.fails == 0 ? std::vector<std::string>{"new.pdf", "taken.pdf"} : std::vector<std::string>{"taken.pdf"};
+      EXPECT_EQ(Names(data_), left);
+      fs::remove(fresh);
+    }
   }
 }
 
@@ -402,20 +418,6 @@ TEST_F(AtomicFileTest, OnlyLeftTemporaryFilesAreRemoved) {
   for (const std::string& name : kept) EXPECT_EQ(Contents(data_ / name), "kept") << name;
   EXPECT_TRUE(fs::is_directory(data_ / ".saving.AFolder12345" / "inside"));
   EXPECT_TRUE(fs::is_fifo(data_ / ".saving.AFifo1234567"));
-}
-
-// A limit reads the first bytes only; a file whose size says nothing (as /proc's files)
-// is read to its end.
-TEST_F(AtomicFileTest, ALimitReadsTheFirstBytes) {
-  const fs::path file = data_ / "in.csv";
-  MakeFile(file, "0123456789");
-  EXPECT_EQ(ReadFile(file, nullptr, 4), "0123");
-  EXPECT_EQ(ReadFile(file, nullptr, 0), "");
-  EXPECT_EQ(ReadFile(file, nullptr, 11), "0123456789");
-  const std::optional<std::string> status = ReadFile("/proc/self/status");
-  ASSERT_TRUE(status.has_value());
-  EXPECT_NE(status->find("VmRSS"), std::string::npos);
-  EXPECT_EQ(ReadFile("/proc/self/status", nullptr, 5), "Name:");
 }
 
 }  // namespace

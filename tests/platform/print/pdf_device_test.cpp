@@ -1,6 +1,8 @@
 #include "platform/print/devices/pdf_device.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -301,6 +303,50 @@ TEST_F(PdfDeviceTest, TwoProgramsPrintingIntoOneFolderKeepEverySheet) {
   }
   EXPECT_EQ(texts, expected);
   EXPECT_EQ(Names(out).size(), 2u * kPrograms * kSheets);
+}
+
+// A taken name is told by its write's own answer, not by a look afterwards: a name found
+// taken as the file was put in place moves the document on even where it is free again by
+// the time the print ends, as when another program that drew the same number took one of
+// its two names and let go of its file as it moved on in turn. The rename's answer stands
+// in for that program, at the PDF and at the display list.
+TEST_F(PdfDeviceTest, ANameItsWriteFoundTakenMovesTheDocumentOn) {
+  for (const int rename : {1, 2}) {
+    const std::filesystem::path out = root_ / ("out" + std::to_string(rename));
+    PdfDevice device({out, true});
+    files::InjectFault({files::FaultPoint::kNoReplaceRename, rename, EEXIST});
+    EXPECT_TRUE(device.Print(*Sheet("行", "一"))) << rename;
+    EXPECT_FALSE(files::FaultPending());
+    files::ClearFault();
+    EXPECT_EQ(Names(out), (std::vector<std::string>{"0002 行.json", "0002 行.pdf"})) << rename;
+  }
+}
+
+// The PDF's name is the document's claim on its number: the display list, made beside it,
+// takes the number's other name only once the PDF holds it, so that two programs that drew
+// the same number never take one of its names each (and both move on, leaving it empty).
+// The names the folder's entries take are watched as a PDF finds its name taken.
+TEST_F(PdfDeviceTest, TheDisplayListTakesANumbersNameOnlyOnceThePdfHoldsIt) {
+  const std::filesystem::path out = root_ / "out";
+  PdfDevice device({out, true});
+  ASSERT_TRUE(device.Print(*Sheet("行", "一")));
+  MakeFile(out / "0002 行.pdf", "theirs");
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, out.c_str(), IN_CREATE | IN_MOVED_TO), 0);
+  ASSERT_TRUE(device.Print(*Sheet("行", "二")));
+  std::vector<std::string> named;
+  alignas(inotify_event) char events[16384];
+  for (ssize_t got; (got = read(watch, events, sizeof events)) > 0;) {
+    for (const char* at = events; at < events + got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(at);
+      const std::string name = event->len > 0 ? event->name : "";
+      if (!name.starts_with(".saving.")) named.push_back(name);
+      at += sizeof(inotify_event) + event->len;
+    }
+  }
+  close(watch);
+  EXPECT_EQ(named, (std::vector<std::string>{"0003 行.pdf", "0003 行.json"}));
 }
 
 TEST_F(PdfDeviceTest, AnOutputFolderThatCannotBeWrittenRefusesDocuments) {

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -164,6 +165,33 @@ TEST_F(RenderTest, PictureIsStretchedIntoItsRectangleAndAnUnreadableOneIsLeftOut
   EXPECT_EQ(at(7500, 2000), QColor(Qt::white));  // the missing picture
   EXPECT_LT(at(1800, 2600).red(), 80);           // the text over the picture
   EXPECT_TRUE(ThreadRenderer().WritePng(document, 0, 96, root_ / "page.png"));
+}
+
+// A picture is drawn from what it was read from while that stays the file at its path,
+// unchanged: one replaced by another of the same modification time (as a copy that keeps
+// times makes) but another file and size is read anew.
+TEST_F(RenderTest, APictureReplacedByAnotherOfTheSameTimeIsReadAnew) {
+  std::filesystem::create_directories(data_);
+  const std::filesystem::path bmp = data_ / "stock.bmp";
+  auto save = [](const std::filesystem::path& path, int width, QColor color) {
+    QImage picture(width, 2, QImage::Format_RGB32);
+    picture.fill(color);
+    return picture.save(QString::fromStdString(path.string()), "BMP");
+  };
+  ASSERT_TRUE(save(bmp, 4, QColor(255, 0, 0)));
+  Document document = Waybill();
+  document.pages[0].items.push_back(PictureItem{"stock.bmp", bmp, 1440, 1440, 4320, 2880});
+  auto drawn = [&] { return ThreadRenderer().PageImage(document, 0, 96).pixelColor(200, 100); };
+  EXPECT_EQ(drawn(), QColor(255, 0, 0));
+
+  struct stat first {};
+  ASSERT_EQ(stat(bmp.c_str(), &first), 0);
+  const std::filesystem::path copy = data_ / "copy.bmp";
+  ASSERT_TRUE(save(copy, 8, QColor(0, 0, 255)));
+  const timespec times[2] = {first.st_atim, first.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, copy.c_str(), times, 0), 0);
+  std::filesystem::rename(copy, bmp);
+  EXPECT_EQ(drawn(), QColor(0, 0, 255));
 }
 
 // A picture that became a FIFO or a device after it was placed on the page is left out

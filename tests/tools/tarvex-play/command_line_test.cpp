@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files/atomic_file.h"
+#include "platform/files/regular_file.h"
 #include "tests/tools/tarvex-play/play_forms.h"
 
 namespace tarvex::play {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/files/atomic_file.h"
+#include "platform/files/regular_file.h"
 #include "tests/tools/tarvex-play/play_forms.h"
 #include "tools/tarvex-play/command_line.h"
 

@@ -8,6 +8,7 @@
 #include "platform/desktop/today.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/paths.h"
+#include "platform/files/regular_file.h"
 #include "platform/forms/choice_controls.h"
 #include "platform/forms/edit_box.h"
 #include "platform/forms/form.h"

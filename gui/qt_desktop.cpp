@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -106,13 +105,15 @@ QString ButtonLabel(desktop::Answer answer) {
   return {};
 }
 
-QtDesktop::QtDesktop() : timerContext_(std::make_unique<QObject>()) {}
+QtDesktop::QtDesktop()
+    : timerContext_(std::make_unique<QObject>()),
+      opener_([this](const std::string& url) { TellNotOpened(url); }) {}
 
 QtDesktop::~QtDesktop() {
   Forget();
 }
 
-desktop::Answer QtDesktop::MessageBox(const desktop::MessageBoxRequest& request) {
+desktop::Answer QtDesktop::ShowMessageBox(const desktop::MessageBoxRequest& request) {
   QMessageBox box(DialogParent());
   box.setObjectName(QStringLiteral("MsgBox"));
   box.setWindowTitle(ToQ(request.title));
@@ -139,7 +140,7 @@ desktop::Answer QtDesktop::MessageBox(const desktop::MessageBoxRequest& request)
   return record_.MessageBox(request);
 }
 
-desktop::InputBoxResult QtDesktop::InputBox(const desktop::InputBoxRequest& request) {
+desktop::InputBoxResult QtDesktop::ShowInputBox(const desktop::InputBoxRequest& request) {
   QInputDialog dialog(DialogParent());
   dialog.setObjectName(QStringLiteral("InputBox"));
   dialog.setWindowTitle(ToQ(request.title));
@@ -154,17 +155,17 @@ desktop::InputBoxResult QtDesktop::InputBox(const desktop::InputBoxRequest& requ
   return record_.InputBox(request);
 }
 
-std::optional<std::string> QtDesktop::OpenFileDialog(const desktop::FileDialogRequest& request) {
+std::optional<std::string> QtDesktop::ShowOpenFileDialog(const desktop::FileDialogRequest& request) {
   record_.QueueFile(RunFileDialog(DialogParent(), request, QFileDialog::AcceptOpen));
   return record_.OpenFileDialog(request);
 }
 
-std::optional<std::string> QtDesktop::SaveFileDialog(const desktop::FileDialogRequest& request) {
+std::optional<std::string> QtDesktop::ShowSaveFileDialog(const desktop::FileDialogRequest& request) {
   record_.QueueFile(RunFileDialog(DialogParent(), request, QFileDialog::AcceptSave));
   return record_.SaveFileDialog(request);
 }
 
-std::optional<std::string> QtDesktop::PrinterDialog(const desktop::PrinterDialogRequest& request) {
+std::optional<std::string> QtDesktop::ShowPrinterDialog(const desktop::PrinterDialogRequest& request) {
   gui::PrinterDialog dialog(request, DialogParent());
   const bool accepted = dialog.exec() == QDialog::Accepted;
   record_.QueuePrinter(accepted ? dialog.Chosen() : std::nullopt);
@@ -193,10 +194,9 @@ void QtDesktop::ClearClipboard() {
   QGuiApplication::clipboard()->clear();
 }
 
-bool QtDesktop::OpenUrl(std::string_view url) {
+void QtDesktop::OpenUrl(std::string_view url) {
   record_.OpenUrl(url);
-  // The address goes to the opener as one argument: no shell ever reads it.
-  return QProcess::startDetached(QStringLiteral("xdg-open"), {ToQ(url)});
+  opener_.Open(url);
 }
 
 void QtDesktop::Repaint() {
@@ -264,7 +264,7 @@ void QtDesktop::FormShown(forms::Form& form) {
   FormVisibility(form);
 }
 
-void QtDesktop::RunModal(forms::Form& form) {
+void QtDesktop::RunModalForm(forms::Form& form) {
   FormVisibility(form);
   QEventLoop loop;
   loops_.push_back({&form, &loop});

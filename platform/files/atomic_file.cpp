@@ -345,8 +345,12 @@ bool PutInPlace(int folder, const std::string& temporary, const std::string& nam
 std::optional<std::string> ReadFile(const fs::path& path, std::string* error, std::size_t limit) {
   struct stat status {};
   Fd file = OpenRegularFile(path, O_RDONLY, error, &status);
-  if (!file) return std::nullopt;
+  if (!file) {
+    ForgetLookups();  // whatever was found about the files is looked for again
+    return std::nullopt;
+  }
   auto fail = [&](int savedErrno) {
+    ForgetLookups();
     SetError(error, path, savedErrno);
     file = Fd();
     errno = savedErrno;

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -14,6 +13,7 @@
 
 #include "gui/control_view.h"
 #include "gui/desktop_style.h"
+#include "gui/file_dialog.h"
 #include "gui/form_view.h"
 #include "gui/printer_dialog.h"
 #include "platform/desktop/names.h"
@@ -58,19 +58,6 @@ QMessageBox::ButtonRole RoleOf(desktop::Answer answer) {
   return QMessageBox::AcceptRole;
 }
 
-std::optional<std::string> RunFileDialog(QWidget* parent, const desktop::FileDialogRequest& request,
-                                         QFileDialog::AcceptMode mode) {
-  QFileDialog dialog(parent, ToQ(request.title), ToQ(request.initialFolder));
-  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-  dialog.setAcceptMode(mode);
-  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  const QStringList filters = NameFilters(request.filter);
-  if (!filters.isEmpty()) dialog.setNameFilters(filters);
-  if (!request.fileName.empty()) dialog.selectFile(ToQ(request.fileName));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().front().toStdString();
-}
-
 }  // namespace
 
 QString WithLineBreaks(const std::string& text) {
@@ -78,17 +65,6 @@ QString WithLineBreaks(const std::string& text) {
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   shown.replace(QChar('\r'), QChar('\n'));
   return shown;
-}
-
-QStringList NameFilters(const std::string& filter) {
-  const QStringList parts = ToQ(filter).split(QChar('|'));
-  QStringList filters;
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    QString patterns = parts[i + 1];
-    patterns.replace(QChar(';'), QChar(' '));
-    filters << parts[i] + " (" + patterns + ")";
-  }
-  return filters;
 }
 
 QString ButtonLabel(desktop::Answer answer) {

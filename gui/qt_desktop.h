@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <map>
 #include <memory>
 #include <optional>
@@ -98,8 +97,6 @@ class QtDesktop : public desktop::Desktop {
 
 // Message box text: the program's bare CR (and CR LF) as line breaks.
 QString WithLineBreaks(const std::string& text);
-// "説明|*.csv|説明|*.txt" as Qt's name filters.
-QStringList NameFilters(const std::string& filter);
 // The label of an answer's button ("はい(&Y)" ...).
 QString ButtonLabel(desktop::Answer answer);
 

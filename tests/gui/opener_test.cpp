@@ -77,10 +77,13 @@ TEST(QtOpener, AWorkbookThatNothingOpensIsToldWithItsPath) {
   const fs::path workbook = run.Data() / "自由レイアウト" / "0001 page.xlsx";
   run.ShowMain();
 
+  QRect output, dialog;
   std::string lastLineAtReturn;
   QString told;
   WhenModal("jiyuuRi", [&](FormView& view) {
     OnceModal<QFileDialog>([&](QFileDialog& choose) {
+      output = view.frameGeometry();
+      dialog = choose.frameGeometry();
       choose.selectFile(QString::fromStdString(chosen.string()));
       QMetaObject::invokeMethod(&choose, "accept");
     });
@@ -92,6 +95,8 @@ TEST(QtOpener, AWorkbookThatNothingOpensIsToldWithItsPath) {
   });
   Click(run.WidgetOf(run.Main(), "Command20"));
 
+  // The template's dialog opened over the output window, not in the screen's corner.
+  EXPECT_EQ(dialog.topLeft(), output.topLeft());
   ASSERT_TRUE(fs::exists(workbook));
   EXPECT_EQ(lastLineAtReturn, "url\t" + workbook.string());
   EXPECT_EQ(told, QStringLiteral("ご案内 | ファイルを開けるプログラムがありません\n\n") +

@@ -4,7 +4,6 @@
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QScreen>
-#include <QShowEvent>
 #include <algorithm>
 
 namespace tarvex::gui {
@@ -60,14 +59,12 @@ FileDialog::FileDialog(QWidget* parent, const desktop::FileDialogRequest& reques
   const QStringList filters = NameFilters(request.filter);
   if (!filters.isEmpty()) setNameFilters(filters);
   if (!request.fileName.empty()) selectFile(ToQ(request.fileName));
-}
-
-void FileDialog::showEvent(QShowEvent* event) {
-  // QDialog centres itself on its parent here; the place over the owner's window
-  // replaces that before the window is on the screen.
-  QFileDialog::showEvent(event);
-  if (!event->spontaneous() && parentWidget() != nullptr)
-    move(PlaceOverOwner(*this, *parentWidget()->window()));
+  if (parent != nullptr) {
+    // Placed before the window is made, at the size Qt's dialog gave itself when it made
+    // its widgets, so that the window system takes the place as the frame's corner (Qt's
+    // own centring, which this replaces, comes at the showing).
+    move(PlaceOverOwner(*this, *parent->window()));
+  }
 }
 
 std::optional<std::string> RunFileDialog(QWidget* parent, const desktop::FileDialogRequest& request,

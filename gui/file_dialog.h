@@ -22,9 +22,6 @@ namespace tarvex::gui {
 class FileDialog : public QFileDialog {
  public:
   FileDialog(QWidget* parent, const desktop::FileDialogRequest& request, AcceptMode mode);
-
- protected:
-  void showEvent(QShowEvent* event) override;
 };
 
 // Shows the dialog and gives the chosen file; nothing when the operator cancelled.

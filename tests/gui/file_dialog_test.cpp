@@ -22,6 +22,8 @@ namespace {
 QRect FrameOfNextFileDialog(const std::function<void(QFileDialog&)>& look = {}) {
   QRect frame;
   OnceModal<QFileDialog>([&](QFileDialog& dialog) {
+    // Under a window manager the frame comes a moment after the window.
+    (void)QTest::qWaitFor([&dialog] { return dialog.frameGeometry() != dialog.geometry(); }, 1000);
     frame = dialog.frameGeometry();
     if (look) look(dialog);
     dialog.reject();
@@ -57,7 +59,7 @@ TEST(QtFileDialog, OpensOverItsWindowAndWholeOnTheScreen) {
     SCOPED_TRACE(c.what);
     run.Main().SetClientSize(c.width, c.height);
     window.move(c.at);
-    QApplication::processEvents();
+    (void)QTest::qWaitFor([&] { return window.frameGeometry().topLeft() == c.at; }, 1000);
     const QRect owner = window.frameGeometry();
     const QRect dialog = FrameOfNextFileDialog();
     ASSERT_FALSE(dialog.isEmpty());

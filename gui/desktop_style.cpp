@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QProxyStyle>
+#include <QRadioButton>
 #include <QSpacerItem>
 #include <QStyleFactory>
 #include <algorithm>
@@ -17,6 +18,19 @@ namespace tarvex::gui {
 
 namespace {
 
+// The lowest of the option buttons shown in the widget's container, itself included.
+int LowestOptionBeside(const QRadioButton& option) {
+  int lowest = option.height();
+  const QWidget* container = option.parentWidget();
+  if (container == nullptr) return lowest;
+  for (const QObject* child : container->children()) {
+    const auto* other = qobject_cast<const QRadioButton*>(child);
+    if (other != nullptr && !other->isHidden() && other->height() > 0)
+      lowest = std::min(lowest, other->height());
+  }
+  return lowest;
+}
+
 class DesktopStyle : public QProxyStyle {
  public:
   DesktopStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
@@ -26,11 +40,18 @@ class DesktopStyle : public QProxyStyle {
     switch (metric) {
       case PM_IndicatorWidth:
       case PM_IndicatorHeight:
-      case PM_ExclusiveIndicatorWidth:
-      case PM_ExclusiveIndicatorHeight:
         // A box lower than the indicator shows it whole, as high as the box.
         if (qobject_cast<const QAbstractButton*>(widget) != nullptr && widget->height() > 0)
           return std::min(base, widget->height());
+        return base;
+      case PM_ExclusiveIndicatorWidth:
+      case PM_ExclusiveIndicatorHeight:
+        // The same for an option, whose circle is as large as those of the options
+        // beside it, one group's circles alike: a higher box beside lower ones does not
+        // show a larger circle.
+        if (const auto* radio = qobject_cast<const QRadioButton*>(widget);
+            radio != nullptr && radio->height() > 0)
+          return std::min(base, LowestOptionBeside(*radio));
         return base;
       case PM_FocusFrameHMargin:
         // A cell's text keeps this and a pixel from its sides. The design's grids size a

@@ -3,18 +3,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 
 #include "gui/control_view.h"
 #include "gui/desktop_style.h"
+#include "gui/file_dialog.h"
 #include "gui/form_view.h"
 #include "gui/printer_dialog.h"
 #include "platform/desktop/names.h"
@@ -59,19 +58,6 @@ QMessageBox::ButtonRole RoleOf(desktop::Answer answer) {
   return QMessageBox::AcceptRole;
 }
 
-std::optional<std::string> RunFileDialog(QWidget* parent, const desktop::FileDialogRequest& request,
-                                         QFileDialog::AcceptMode mode) {
-  QFileDialog dialog(parent, ToQ(request.title), ToQ(request.initialFolder));
-  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-  dialog.setAcceptMode(mode);
-  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  const QStringList filters = NameFilters(request.filter);
-  if (!filters.isEmpty()) dialog.setNameFilters(filters);
-  if (!request.fileName.empty()) dialog.selectFile(ToQ(request.fileName));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().front().toStdString();
-}
-
 }  // namespace
 
 QString WithLineBreaks(const std::string& text) {
@@ -79,17 +65,6 @@ QString WithLineBreaks(const std::string& text) {
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   shown.replace(QChar('\r'), QChar('\n'));
   return shown;
-}
-
-QStringList NameFilters(const std::string& filter) {
-  const QStringList parts = ToQ(filter).split(QChar('|'));
-  QStringList filters;
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    QString patterns = parts[i + 1];
-    patterns.replace(QChar(';'), QChar(' '));
-    filters << parts[i] + " (" + patterns + ")";
-  }
-  return filters;
 }
 
 QString ButtonLabel(desktop::Answer answer) {
@@ -106,13 +81,15 @@ QString ButtonLabel(desktop::Answer answer) {
   return {};
 }
 
-QtDesktop::QtDesktop() : timerContext_(std::make_unique<QObject>()) {}
+QtDesktop::QtDesktop()
+    : timerContext_(std::make_unique<QObject>()),
+      opener_([this](const std::string& url) { TellNotOpened(url); }) {}
 
 QtDesktop::~QtDesktop() {
   Forget();
 }
 
-desktop::Answer QtDesktop::MessageBox(const desktop::MessageBoxRequest& request) {
+desktop::Answer QtDesktop::ShowMessageBox(const desktop::MessageBoxRequest& request) {
   QMessageBox box(DialogParent());
   box.setObjectName(QStringLiteral("MsgBox"));
   box.setWindowTitle(ToQ(request.title));
@@ -139,7 +116,7 @@ desktop::Answer QtDesktop::MessageBox(const desktop::MessageBoxRequest& request)
   return record_.MessageBox(request);
 }
 
-desktop::InputBoxResult QtDesktop::InputBox(const desktop::InputBoxRequest& request) {
+desktop::InputBoxResult QtDesktop::ShowInputBox(const desktop::InputBoxRequest& request) {
   QInputDialog dialog(DialogParent());
   dialog.setObjectName(QStringLiteral("InputBox"));
   dialog.setWindowTitle(ToQ(request.title));
@@ -154,17 +131,17 @@ desktop::InputBoxResult QtDesktop::InputBox(const desktop::InputBoxRequest& requ
   return record_.InputBox(request);
 }
 
-std::optional<std::string> QtDesktop::OpenFileDialog(const desktop::FileDialogRequest& request) {
+std::optional<std::string> QtDesktop::ShowOpenFileDialog(const desktop::FileDialogRequest& request) {
   record_.QueueFile(RunFileDialog(DialogParent(), request, QFileDialog::AcceptOpen));
   return record_.OpenFileDialog(request);
 }
 
-std::optional<std::string> QtDesktop::SaveFileDialog(const desktop::FileDialogRequest& request) {
+std::optional<std::string> QtDesktop::ShowSaveFileDialog(const desktop::FileDialogRequest& request) {
   record_.QueueFile(RunFileDialog(DialogParent(), request, QFileDialog::AcceptSave));
   return record_.SaveFileDialog(request);
 }
 
-std::optional<std::string> QtDesktop::PrinterDialog(const desktop::PrinterDialogRequest& request) {
+std::optional<std::string> QtDesktop::ShowPrinterDialog(const desktop::PrinterDialogRequest& request) {
   gui::PrinterDialog dialog(request, DialogParent());
   const bool accepted = dialog.exec() == QDialog::Accepted;
   record_.QueuePrinter(accepted ? dialog.Chosen() : std::nullopt);
@@ -193,10 +170,9 @@ void QtDesktop::ClearClipboard() {
   QGuiApplication::clipboard()->clear();
 }
 
-bool QtDesktop::OpenUrl(std::string_view url) {
+void QtDesktop::OpenUrl(std::string_view url) {
   record_.OpenUrl(url);
-  // The address goes to the opener as one argument: no shell ever reads it.
-  return QProcess::startDetached(QStringLiteral("xdg-open"), {ToQ(url)});
+  opener_.Open(url);
 }
 
 void QtDesktop::Repaint() {
@@ -264,7 +240,7 @@ void QtDesktop::FormShown(forms::Form& form) {
   FormVisibility(form);
 }
 
-void QtDesktop::RunModal(forms::Form& form) {
+void QtDesktop::RunModalForm(forms::Form& form) {
   FormVisibility(form);
   QEventLoop loop;
   loops_.push_back({&form, &loop});

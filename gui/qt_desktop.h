@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "gui/opener.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/scripted_desktop.h"
 #include "platform/desktop/transcript.h"
@@ -37,21 +37,16 @@ class QtDesktop : public desktop::Desktop {
   QtDesktop(const QtDesktop&) = delete;
   QtDesktop& operator=(const QtDesktop&) = delete;
 
-  desktop::Answer MessageBox(const desktop::MessageBoxRequest& request) override;
-  desktop::InputBoxResult InputBox(const desktop::InputBoxRequest& request) override;
-  std::optional<std::string> OpenFileDialog(const desktop::FileDialogRequest& request) override;
-  std::optional<std::string> SaveFileDialog(const desktop::FileDialogRequest& request) override;
-  std::optional<std::string> PrinterDialog(const desktop::PrinterDialogRequest& request) override;
   void Beep() override;
   std::string ClipboardText() override;
   bool ClipboardHasText() override;
   void SetClipboardText(std::string_view text) override;
   void ClearClipboard() override;
-  bool OpenUrl(std::string_view url) override;
+  // The desktop's opener (Opener); a failure is told when the opener has ended.
+  void OpenUrl(std::string_view url) override;
   void Repaint() override;
   void Note(std::string_view text) override;
   void FormShown(forms::Form& form) override;
-  void RunModal(forms::Form& form) override;
 
   // Shows the start-up form and runs the application's event loop until it has
   // unloaded. False when it closed while it loaded.
@@ -66,6 +61,14 @@ class QtDesktop : public desktop::Desktop {
   // From the windows: a form was shown or hidden, or is unloading.
   void FormVisibility(forms::Form& form);
   void FormClosing(forms::Form& form);
+
+ protected:
+  desktop::Answer ShowMessageBox(const desktop::MessageBoxRequest& request) override;
+  desktop::InputBoxResult ShowInputBox(const desktop::InputBoxRequest& request) override;
+  std::optional<std::string> ShowOpenFileDialog(const desktop::FileDialogRequest& request) override;
+  std::optional<std::string> ShowSaveFileDialog(const desktop::FileDialogRequest& request) override;
+  std::optional<std::string> ShowPrinterDialog(const desktop::PrinterDialogRequest& request) override;
+  void RunModalForm(forms::Form& form) override;
 
  private:
   FormView& View(forms::Form& form);
@@ -89,12 +92,11 @@ class QtDesktop : public desktop::Desktop {
   QEventLoop* mainLoop_ = nullptr;
   bool checkScheduled_ = false;
   std::unique_ptr<QObject> timerContext_;
+  Opener opener_;
 };
 
 // Message box text: the program's bare CR (and CR LF) as line breaks.
 QString WithLineBreaks(const std::string& text);
-// "説明|*.csv|説明|*.txt" as Qt's name filters.
-QStringList NameFilters(const std::string& filter);
 // The label of an answer's button ("はい(&Y)" ...).
 QString ButtonLabel(desktop::Answer answer);
 

@@ -115,7 +115,9 @@ class AboutBoxModel final : public com::Implements<IAboutBox> {
 
   bool OpenWebPage() override {
     StopCredits();
-    return desktop::Current().OpenUrl(LoadString(kStrWebAddress));
+    // Handed to the desktop's opener, which tells the operator when nothing opens it.
+    desktop::Current().OpenUrl(LoadString(kStrWebAddress));
+    return true;
   }
 
  private:

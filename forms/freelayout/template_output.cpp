@@ -20,7 +20,6 @@ constexpr char kGuideTitle[] = "ご案内";
 constexpr char kUnreadable[] = "テンプレートを読めませんでした\r\r";
 constexpr char kNoPageSheet[] = "テンプレートにシート「sheet1」がありません\r\r";
 constexpr char kNotSaved[] = "保存できませんでした\r\r";
-constexpr char kPutOut[] = "出力しました\r\r";
 constexpr char kOutputFolder[] = "\\自由レイアウト";
 constexpr char kPageSheet[] = "sheet1";
 constexpr int kEndReportMode = -2;
@@ -91,8 +90,9 @@ void FillTemplate(workbook::Report& report, std::string_view templateName) {
   const Result output = report.Output(files::ResolvePath(kOutputFolder), &written);
   if (output == Result::kNotWritten) {
     Tell(kNotSaved + written.string());
-  } else if (output == Result::kOk && !desktop::Current().OpenUrl(written.string())) {
-    Tell(kPutOut + written.string());
+  } else if (output == Result::kOk) {
+    // A workbook that nothing opens is told by the desktop, with its path.
+    desktop::Current().OpenUrl(written.string());
   }
 }
 

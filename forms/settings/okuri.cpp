@@ -44,7 +44,8 @@ void okuri::Command4_Click() {
       "※仕様変更をご了承頂いた場合に限ります",
       desktop::Buttons::YesNoCancel, "バージョンアップ ワード形式マニュアル付き", 1);
   if (answer != desktop::Answer::Yes) return;
-  // A browser that cannot be started is passed over: the program ends all the same.
+  // The program ends at once, without waiting for the browser: the opener runs on by
+  // itself, and one that fails after the end has nobody left to tell.
   desktop::Current().OpenUrl(UpdateAddress);
   Program::End();
 }

@@ -15,11 +15,52 @@ Desktop& BuiltIn() {
   return desktop;
 }
 
+constexpr char kNotOpened[] = "ファイルを開けるプログラムがありません\r\r";
+constexpr char kGuideTitle[] = "ご案内";
+
 std::string TitleOrName(std::string_view title) {
   return std::string(title.empty() ? Program::Name() : title);
 }
 
+// Runs what the operator is shown, then forgets what the run found about the files:
+// the operator may have changed them meanwhile.
+template <class Show>
+auto HandedToOperator(Show show) -> decltype(show()) {
+  struct Forget {
+    ~Forget() { files::ForgetLookups(); }
+  } forget;
+  return show();
+}
+
 }  // namespace
+
+Answer Desktop::MessageBox(const MessageBoxRequest& request) {
+  return HandedToOperator([&] { return ShowMessageBox(request); });
+}
+
+InputBoxResult Desktop::InputBox(const InputBoxRequest& request) {
+  return HandedToOperator([&] { return ShowInputBox(request); });
+}
+
+std::optional<std::string> Desktop::OpenFileDialog(const FileDialogRequest& request) {
+  return HandedToOperator([&] { return ShowOpenFileDialog(request); });
+}
+
+std::optional<std::string> Desktop::SaveFileDialog(const FileDialogRequest& request) {
+  return HandedToOperator([&] { return ShowSaveFileDialog(request); });
+}
+
+std::optional<std::string> Desktop::PrinterDialog(const PrinterDialogRequest& request) {
+  return HandedToOperator([&] { return ShowPrinterDialog(request); });
+}
+
+void Desktop::RunModal(forms::Form& form) {
+  HandedToOperator([&] { RunModalForm(form); });
+}
+
+void Desktop::TellNotOpened(std::string_view url) {
+  MessageBox({kNotOpened + std::string(url), kGuideTitle, Buttons::Ok, 1, Icon::None});
+}
 
 std::vector<Answer> ButtonsOf(Buttons buttons) {
   switch (buttons) {
@@ -61,16 +102,13 @@ ScopedDesktop::~ScopedDesktop() {
 
 Answer MsgBox(std::string_view text, Buttons buttons, std::string_view title, int defaultButton, Icon icon) {
   MessageBoxRequest request{std::string(text), TitleOrName(title), buttons, defaultButton, icon};
-  const Answer answer = Current().MessageBox(request);
-  files::ForgetLookups();  // the files may have changed while the box was up
-  return answer;
+  return Current().MessageBox(request);
 }
 
 InputBoxResult InputBoxWithCancel(std::string_view prompt, std::string_view title,
                                   std::string_view defaultText) {
   InputBoxRequest request{std::string(prompt), TitleOrName(title), std::string(defaultText)};
   InputBoxResult result = Current().InputBox(request);
-  files::ForgetLookups();
   if (result.cancelled) result.text.clear();
   return result;
 }

@@ -57,25 +57,39 @@ struct PrinterDialogRequest {
 // The operator's side of the program: everything that asks or tells the operator
 // outside the forms themselves. One implementation is scripted (tests and the headless
 // player), the other is the real desktop.
+//
+// Whenever the desktop hands control to the operator (a message box, an input box, a
+// file dialog, the printer dialog, a modal form), the operator may change files before
+// answering: what a run of work found about the files is forgotten once the operator has
+// answered (files::ForgetLookups). The calls below do that for every desktop; a desktop
+// implements what it shows in the protected members further down.
 class Desktop {
  public:
   virtual ~Desktop() = default;
 
-  virtual Answer MessageBox(const MessageBoxRequest& request) = 0;
-  virtual InputBoxResult InputBox(const InputBoxRequest& request) = 0;
+  Answer MessageBox(const MessageBoxRequest& request);
+  InputBoxResult InputBox(const InputBoxRequest& request);
   // The chosen path, or nothing when the operator cancelled.
-  virtual std::optional<std::string> OpenFileDialog(const FileDialogRequest& request) = 0;
-  virtual std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) = 0;
+  std::optional<std::string> OpenFileDialog(const FileDialogRequest& request);
+  std::optional<std::string> SaveFileDialog(const FileDialogRequest& request);
   // The chosen device, or nothing when the operator cancelled.
-  virtual std::optional<std::string> PrinterDialog(const PrinterDialogRequest& request) = 0;
+  std::optional<std::string> PrinterDialog(const PrinterDialogRequest& request);
+  // A form has been loaded, shown and given its first focus modally: run the operator's
+  // session with it until it unloads. The real desktop runs a nested event loop; the
+  // scripted one runs the next lines of the operator script, or nothing at all (see
+  // ScriptedDesktop::SetModalLoop), in which case the form stays open after the return.
+  void RunModal(forms::Form& form);
 
   virtual void Beep() = 0;
   virtual std::string ClipboardText() = 0;
   virtual bool ClipboardHasText() = 0;
   virtual void SetClipboardText(std::string_view text) = 0;
   virtual void ClearClipboard() = 0;
-  // False when no browser could be started.
-  virtual bool OpenUrl(std::string_view url) = 0;
+  // Hands a file or a web address to the desktop's opener, which starts the program
+  // that shows it, and returns at once. When nothing can open it (the opener cannot be
+  // started or ends in failure) the operator is told so (TellNotOpened), whenever the
+  // desktop learns it.
+  virtual void OpenUrl(std::string_view url) = 0;
   // Lets the screen catch up with captions changed in the middle of a long handler.
   virtual void Repaint() = 0;
   // Something the program tells whoever watches the run (not the operator), such as
@@ -84,11 +98,18 @@ class Desktop {
 
   // A form was shown modeless.
   virtual void FormShown(forms::Form& form) = 0;
-  // A form has been loaded, shown and given its first focus modally: run the operator's
-  // session with it until it unloads. The real desktop runs a nested event loop; the
-  // scripted one runs the next lines of the operator script, or nothing at all (see
-  // ScriptedDesktop::SetModalLoop), in which case the form stays open after the return.
-  virtual void RunModal(forms::Form& form) = 0;
+
+ protected:
+  // "ファイルを開けるプログラムがありません" and the file or address, under "ご案内".
+  void TellNotOpened(std::string_view url);
+
+  // What each desktop shows for the calls above; only those calls reach them.
+  virtual Answer ShowMessageBox(const MessageBoxRequest& request) = 0;
+  virtual InputBoxResult ShowInputBox(const InputBoxRequest& request) = 0;
+  virtual std::optional<std::string> ShowOpenFileDialog(const FileDialogRequest& request) = 0;
+  virtual std::optional<std::string> ShowSaveFileDialog(const FileDialogRequest& request) = 0;
+  virtual std::optional<std::string> ShowPrinterDialog(const PrinterDialogRequest& request) = 0;
+  virtual void RunModalForm(forms::Form& form) = 0;
 };
 
 // The desktop in use. Until one is installed, a scripted desktop with nothing queued.

@@ -47,7 +47,7 @@ void ScriptedDesktop::Report(ScriptProblem kind, std::string message) {
   if (problemHandler_) problemHandler_(problems_.back());
 }
 
-Answer ScriptedDesktop::MessageBox(const MessageBoxRequest& request) {
+Answer ScriptedDesktop::ShowMessageBox(const MessageBoxRequest& request) {
   Answer defaultAnswer = DefaultAnswer(request);
   Answer answer = defaultAnswer;
   bool queued = false;
@@ -70,7 +70,7 @@ Answer ScriptedDesktop::MessageBox(const MessageBoxRequest& request) {
   return answer;
 }
 
-InputBoxResult ScriptedDesktop::InputBox(const InputBoxRequest& request) {
+InputBoxResult ScriptedDesktop::ShowInputBox(const InputBoxRequest& request) {
   InputBoxResult result{request.defaultText, false};
   std::optional<std::optional<std::string>> next = Take(inputs_);
   if (next) result = *next ? InputBoxResult{**next, false} : InputBoxResult{"", true};
@@ -88,15 +88,15 @@ std::optional<std::string> ScriptedDesktop::FileDialog(std::string_view kind,
   return path;
 }
 
-std::optional<std::string> ScriptedDesktop::OpenFileDialog(const FileDialogRequest& request) {
+std::optional<std::string> ScriptedDesktop::ShowOpenFileDialog(const FileDialogRequest& request) {
   return FileDialog("open", request);
 }
 
-std::optional<std::string> ScriptedDesktop::SaveFileDialog(const FileDialogRequest& request) {
+std::optional<std::string> ScriptedDesktop::ShowSaveFileDialog(const FileDialogRequest& request) {
   return FileDialog("save", request);
 }
 
-std::optional<std::string> ScriptedDesktop::PrinterDialog(const PrinterDialogRequest& request) {
+std::optional<std::string> ScriptedDesktop::ShowPrinterDialog(const PrinterDialogRequest& request) {
   std::optional<std::string> device = request.current;
   std::optional<std::optional<std::string>> next = Take(printers_);
   bool queued = false;
@@ -122,17 +122,17 @@ void ScriptedDesktop::SetClipboardText(std::string_view text) {
   clipboard_ = std::string(text);
 }
 
-bool ScriptedDesktop::OpenUrl(std::string_view url) {
+void ScriptedDesktop::OpenUrl(std::string_view url) {
   urls_.emplace_back(url);
   transcript_.Add("url", {std::string(url)});
-  return true;
+  if (openerFails_) TellNotOpened(url);
 }
 
 void ScriptedDesktop::Note(std::string_view text) {
   transcript_.Add("note", {std::string(text)});
 }
 
-void ScriptedDesktop::RunModal(forms::Form& form) {
+void ScriptedDesktop::RunModalForm(forms::Form& form) {
   if (!modalLoop_) return;
   ++modalDepth_;
   // The loop may install another loop or be replaced while it runs; keep our copy alive.

@@ -57,21 +57,27 @@ class ScriptedDesktop : public Desktop {
   int Repaints() const { return repaints_; }
   const std::vector<std::string>& OpenedUrls() const { return urls_; }
 
-  Answer MessageBox(const MessageBoxRequest& request) override;
-  InputBoxResult InputBox(const InputBoxRequest& request) override;
-  std::optional<std::string> OpenFileDialog(const FileDialogRequest& request) override;
-  std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) override;
-  std::optional<std::string> PrinterDialog(const PrinterDialogRequest& request) override;
+  // The opener that OpenUrl hands to: by default it opens everything; one that fails
+  // has the operator told at once, as the real desktop tells when its opener ends.
+  void SetOpenerFails(bool fails) { openerFails_ = fails; }
+
   void Beep() override;
   std::string ClipboardText() override { return clipboard_.value_or(""); }
   bool ClipboardHasText() override { return clipboard_.has_value(); }
   void SetClipboardText(std::string_view text) override;
   void ClearClipboard() override { clipboard_.reset(); }
-  bool OpenUrl(std::string_view url) override;
+  void OpenUrl(std::string_view url) override;
   void Repaint() override { ++repaints_; }
   void Note(std::string_view text) override;
   void FormShown(forms::Form&) override {}
-  void RunModal(forms::Form& form) override;
+
+ protected:
+  Answer ShowMessageBox(const MessageBoxRequest& request) override;
+  InputBoxResult ShowInputBox(const InputBoxRequest& request) override;
+  std::optional<std::string> ShowOpenFileDialog(const FileDialogRequest& request) override;
+  std::optional<std::string> ShowSaveFileDialog(const FileDialogRequest& request) override;
+  std::optional<std::string> ShowPrinterDialog(const PrinterDialogRequest& request) override;
+  void RunModalForm(forms::Form& form) override;
 
  private:
   struct QueuedAnswer {
@@ -95,6 +101,7 @@ class ScriptedDesktop : public Desktop {
   int modalDepth_ = 0;
   int beeps_ = 0;
   int repaints_ = 0;
+  bool openerFails_ = false;
 };
 
 }  // namespace tarvex::desktop

@@ -7,9 +7,11 @@
 // run asks once and not at every sheet. Outside a run nothing is kept: every look-up
 // asks again.
 //
-// A kept answer is forgotten when the operator is asked something (who may have changed
-// the files meanwhile: the desktop forgets at every question, dialog and modal form),
-// when a file operation fails, and when the run ends.
+// A kept answer is forgotten in two places only, besides the end of the run: where the
+// desktop hands control to the operator, who may change files meanwhile (the Desktop
+// class's calls for every question, dialog, file dialog and modal form), and where a read
+// or a write of this layer fails (ReadFile, WriteFileAtomic), which may fail for what was
+// found: a file gone, a folder moved away.
 namespace tarvex::files {
 
 // A run of work that keeps answers for as long as it lives. Runs may nest; the outermost

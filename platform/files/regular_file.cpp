@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/files/file_error.h"
+#include "platform/files/lookup_memory.h"
 
 namespace tarvex::files {
 
@@ -52,8 +53,12 @@ Fd OpenRegularFile(const std::filesystem::path& path, int flags, std::string* er
 std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error, std::size_t limit) {
   struct stat status {};
   Fd file = OpenRegularFile(path, O_RDONLY, error, &status);
-  if (!file) return std::nullopt;
+  if (!file) {
+    ForgetLookups();  // whatever was found about the files is looked for again
+    return std::nullopt;
+  }
   auto fail = [&](int savedErrno) {
+    ForgetLookups();
     SetError(error, path, savedErrno);
     file = Fd();
     errno = savedErrno;

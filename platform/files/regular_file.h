@@ -53,7 +53,8 @@ inline constexpr std::size_t kWholeFile = static_cast<std::size_t>(-1);
 // first `limit` bytes, so a caller that will refuse a file larger than N asks for N + 1.
 // Only a regular file is read, a link followed to one (OpenRegularFile): a FIFO, a
 // device, a socket or a folder is never read nor waited on (EINVAL; a folder EISDIR).
-// nullopt when the file cannot be read (`error` says why, and so does errno).
+// nullopt when the file cannot be read (`error` says why, and so does errno); within a
+// run of work (lookup_memory.h) what the run had found is then forgotten.
 std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error = nullptr,
                                     std::size_t limit = kWholeFile);
 

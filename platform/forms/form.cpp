@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/desktop/desktop.h"
-#include "platform/files/lookup_memory.h"
 #include "platform/forms/edit_box.h"
 #include "platform/forms/form_registry.h"
 
@@ -109,7 +108,6 @@ void Form::ShowModal() {
   if (loaded_ && active_ == nullptr) FocusFirst();
   if (loaded_ && IsModal()) {
     desktop::Current().RunModal(*this);
-    files::ForgetLookups();  // the operator worked in the form: the files may have changed
   }
 }
 

@@ -77,7 +77,6 @@ std::vector<std::string> PrintControl::Devices() const {
 bool PrintControl::PrintDialog(int /*flags*/) {
   desktop::PrinterDialogRequest request{Devices(), device_};
   std::optional<std::string> chosen = desktop::Current().PrinterDialog(request);
-  files::ForgetLookups();  // the files may have changed while the dialog was up
   if (!chosen) return false;
   // A desktop that hands back a device the run does not have leaves the device as it was.
   SetDevice(*chosen);

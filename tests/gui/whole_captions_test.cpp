@@ -17,7 +17,10 @@
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
+#include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "app/startup.h"
@@ -187,9 +190,8 @@ std::vector<std::string> Misfits(FormView& view) {
 }
 
 // Every form each edition registers, loaded (its Form_Load run, the boxes it asks answered
-// by their defaults) with its window drawn by the views.
-TEST(WholeCaptions, EveryTextOfEveryFormFitsItsBox) {
-  std::vector<std::string> misfits;
+// by their defaults) with its window drawn by the views, each window handed to `look`.
+void ForEveryForm(const std::function<void(FormView&)>& look) {
   for (Edition edition : {Edition::Tarvex, Edition::Quilmar}) {
     Program::SetEdition(edition);
     DesktopRun run(StartProgram);
@@ -205,16 +207,56 @@ TEST(WholeCaptions, EveryTextOfEveryFormFitsItsBox) {
     }
     EXPECT_GE(views.size(), 20u);
     for (auto& view : views) {
-      ShowLaterTexts(view->Model());
       view->ensurePolished();
-      for (std::string& misfit : Misfits(*view)) misfits.push_back(std::move(misfit));
+      look(*view);
     }
     views.clear();
   }
   Program::SetEdition(Edition::Tarvex);
+}
+
+TEST(WholeCaptions, EveryTextOfEveryFormFitsItsBox) {
+  std::vector<std::string> misfits;
+  ForEveryForm([&](FormView& view) {
+    ShowLaterTexts(view.Model());
+    for (std::string& misfit : Misfits(view)) misfits.push_back(std::move(misfit));
+  });
   std::string list;
   for (const std::string& misfit : misfits) list += misfit + "\n";
   EXPECT_TRUE(misfits.empty()) << list;
+}
+
+// The options of one group (one frame) show circles of one size, also where one option's
+// box is higher than the others' (Yu-Pack's "無" is 195 twips high beside two of 165).
+TEST(WholeCaptions, TheOptionsOfOneGroupShowCirclesOfOneSize) {
+  std::vector<std::string> unequal;
+  int groups = 0;
+  ForEveryForm([&](FormView& view) {
+    std::map<const QWidget*, std::map<QString, QSize>> circles;
+    for (QRadioButton* option : view.findChildren<QRadioButton*>()) {
+      if (option->isHidden()) continue;
+      QStyleOptionButton style;
+      style.initFrom(option);
+      circles[option->parentWidget()][option->text()] =
+          option->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &style, option).size();
+    }
+    for (const auto& [group, sizes] : circles) {
+      if (sizes.size() < 2) continue;
+      ++groups;
+      std::set<std::pair<int, int>> distinct;
+      std::string list;
+      for (const auto& [text, size] : sizes) {
+        distinct.insert({size.width(), size.height()});
+        list += " " + text.toStdString() + " " + std::to_string(size.width()) + "x" +
+                std::to_string(size.height());
+      }
+      if (distinct.size() > 1) unequal.push_back(view.Model().Name() + ":" + list);
+    }
+  });
+  EXPECT_GE(groups, 3);  // the main window's notice options, and both Yu-Pack forms'
+  std::string list;
+  for (const std::string& group : unequal) list += group + "\n";
+  EXPECT_TRUE(unequal.empty()) << list;
 }
 
 // A box whose title is longer than its text ("確認(ご依頼主,住所,ＴＥＬ)" over a short

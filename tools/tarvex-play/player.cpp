@@ -78,20 +78,21 @@ class PlayerDesktop : public desktop::ScriptedDesktop {
     return first;
   }
 
-  desktop::Answer MessageBox(const desktop::MessageBoxRequest& request) override {
-    return Shown(kAnswers, [&] { return ScriptedDesktop::MessageBox(request); });
+ protected:
+  desktop::Answer ShowMessageBox(const desktop::MessageBoxRequest& request) override {
+    return Shown(kAnswers, [&] { return ScriptedDesktop::ShowMessageBox(request); });
   }
-  desktop::InputBoxResult InputBox(const desktop::InputBoxRequest& request) override {
-    return Shown(kInputs, [&] { return ScriptedDesktop::InputBox(request); });
+  desktop::InputBoxResult ShowInputBox(const desktop::InputBoxRequest& request) override {
+    return Shown(kInputs, [&] { return ScriptedDesktop::ShowInputBox(request); });
   }
-  std::optional<std::string> OpenFileDialog(const desktop::FileDialogRequest& request) override {
-    return Shown(kFiles, [&] { return ScriptedDesktop::OpenFileDialog(request); });
+  std::optional<std::string> ShowOpenFileDialog(const desktop::FileDialogRequest& request) override {
+    return Shown(kFiles, [&] { return ScriptedDesktop::ShowOpenFileDialog(request); });
   }
-  std::optional<std::string> SaveFileDialog(const desktop::FileDialogRequest& request) override {
-    return Shown(kFiles, [&] { return ScriptedDesktop::SaveFileDialog(request); });
+  std::optional<std::string> ShowSaveFileDialog(const desktop::FileDialogRequest& request) override {
+    return Shown(kFiles, [&] { return ScriptedDesktop::ShowSaveFileDialog(request); });
   }
-  std::optional<std::string> PrinterDialog(const desktop::PrinterDialogRequest& request) override {
-    return Shown(kPrinters, [&] { return ScriptedDesktop::PrinterDialog(request); });
+  std::optional<std::string> ShowPrinterDialog(const desktop::PrinterDialogRequest& request) override {
+    return Shown(kPrinters, [&] { return ScriptedDesktop::ShowPrinterDialog(request); });
   }
 
  private:

@@ -221,8 +221,6 @@ bool PdfDevice::EndSending() {
     Name(job, job.number + 1, job.pdf.parent_path());
     WriteHere(job);
   }
-  // A document not written: the folder, and whatever else was found, is looked at anew.
-  if (!job.pdfWritten || (displayLists_ && !job.listWritten)) files::ForgetLookups();
   if (!job.pdfWritten) {
     if (job.listWritten) std::filesystem::remove(job.json, ignored);
     lastError_ = job.pdfError;

@@ -23,7 +23,6 @@
 
 #include "platform/files/atomic_file.h"
 #include "platform/files/file_identity.h"
-#include "platform/files/lookup_memory.h"
 #include "platform/files/regular_file.h"
 #include "platform/print/render/font_map.h"
 #include "platform/print/render/pdf_split.h"
@@ -77,17 +76,10 @@ const PrintFace& Renderer::FaceOf(const TextItem& text) {
 }
 
 const QImage* Renderer::Picture(const std::filesystem::path& path) {
-  // A picture found before that cannot be read now: whatever was found about the files
-  // is looked for again.
-  auto unreadable = [] {
-    files::ForgetLookups();
-    return nullptr;
-  };
   // A picture kept is the one at the path while it is the same file, unchanged: one
   // replaced by another of the same time is read anew.
   const std::optional<files::FileIdentity> identity = files::FileIdentity::At(path);
-  if (!identity) return unreadable();
-  for (auto it = pictures_.begin(); it != pictures_.end(); ++it) {
+  for (auto it = pictures_.begin(); identity && it != pictures_.end(); ++it) {
     if (it->path == path && it->identity == *identity) {
       pictures_.splice(pictures_.begin(), pictures_, it);
       return &pictures_.front().image;
@@ -95,14 +87,16 @@ const QImage* Renderer::Picture(const std::filesystem::path& path) {
   }
   // Read as every file the program takes in: a FIFO or a device in a picture's place
   // would hold Qt's reader or feed it without end. The name's extension still tells the
-  // reader the format it tries first, as when it opens the file itself.
+  // reader the format it tries first, as when it opens the file itself. A picture found
+  // before that cannot be read now (gone since) fails the read, which has whatever was
+  // found about the files looked for again (also when the look above found nothing).
   std::optional<std::string> bytes = files::ReadFile(path);
-  if (!bytes) return unreadable();
+  if (!bytes) return nullptr;
   QByteArray data = QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size()));
   QBuffer buffer(&data);
   QImageReader reader(&buffer, QFileInfo(PathText(path)).suffix().toLatin1());
   QImage image = reader.read();
-  if (image.isNull()) return unreadable();
+  if (image.isNull() || !identity) return nullptr;
   pictures_.push_front({path, *identity, std::move(image)});
   if (pictures_.size() > kPicturesKept) pictures_.pop_back();
   return &pictures_.front().image;

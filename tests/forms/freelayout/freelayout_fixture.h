@@ -37,19 +37,16 @@ class MainStandIn : public forms::Form {
   std::deque<forms::Slot<forms::KzText>> boxes_;
 };
 
-// A desktop that keeps the last Open dialog's request and can fail to open a file.
+// A desktop that keeps the Open dialogs' requests.
 class OutputDesktop : public desktop::ScriptedDesktop {
  public:
-  std::optional<std::string> OpenFileDialog(const desktop::FileDialogRequest& request) override {
-    requests.push_back(request);
-    return ScriptedDesktop::OpenFileDialog(request);
-  }
-  bool OpenUrl(std::string_view url) override {
-    ScriptedDesktop::OpenUrl(url);
-    return opens;
-  }
   std::vector<desktop::FileDialogRequest> requests;
-  bool opens = true;
+
+ protected:
+  std::optional<std::string> ShowOpenFileDialog(const desktop::FileDialogRequest& request) override {
+    requests.push_back(request);
+    return ScriptedDesktop::ShowOpenFileDialog(request);
+  }
 };
 
 // The free-layout forms over the stand-in main window, in the edition asked for, with

@@ -147,14 +147,15 @@ TEST_F(JiyuuRiTest, FailuresAreTold) {
         {"output", Result::kNoPageSheet}},
        true, guide + "テンプレートにシート「sheet1」がありません\r\r/t/a.xlsx" + ok},
       {{{"output", Result::kNotWritten}}, true, guide + "保存できませんでした\r\r/out/0001 template.xls" + ok},
-      {{}, false, guide + "出力しました\r\r/out/0001 template.xls" + ok},
+      // The desktop's opener fails: the operator learns where the workbook is.
+      {{}, false, guide + "ファイルを開けるプログラムがありません\r\r/out/0001 template.xls" + ok},
       {{{"set", Result::kNoCell}}, true, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.box);
     desktop_.GetTranscript().Clear();
     log->answers = c.answers;
-    desktop_.opens = c.opens;
+    desktop_.SetOpenerFails(!c.opens);
     Output("/t/a.xlsx");
     const std::vector<std::string> expected = c.box.empty() ? std::vector<std::string>{} : std::vector{c.box};
     EXPECT_EQ(Boxes(), expected);

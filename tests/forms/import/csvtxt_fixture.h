@@ -39,9 +39,9 @@ class StubMain : public forms::Form {
 class WatchingDesktop : public desktop::ScriptedDesktop {
  public:
   std::function<void(const desktop::MessageBoxRequest&)> onBox;
-  desktop::Answer MessageBox(const desktop::MessageBoxRequest& request) override {
+  desktop::Answer ShowMessageBox(const desktop::MessageBoxRequest& request) override {
     if (onBox) onBox(request);
-    return ScriptedDesktop::MessageBox(request);
+    return ScriptedDesktop::ShowMessageBox(request);
   }
 };
 

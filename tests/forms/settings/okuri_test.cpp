@@ -19,15 +19,6 @@ namespace {
 using ::testing::ElementsAre;
 namespace input = forms::input;
 
-// A desktop on which no browser can be started.
-class NoBrowserDesktop : public desktop::ScriptedDesktop {
- public:
-  bool OpenUrl(std::string_view url) override {
-    ScriptedDesktop::OpenUrl(url);
-    return false;
-  }
-};
-
 // Stands in for the main window: its unloading would save the print history.
 class MainStandIn : public forms::Form {
  public:
@@ -63,7 +54,7 @@ class OkuriTest : public ::testing::Test {
 
   std::vector<std::string> Boxes() const { return test_support::ShownBoxes(desktop_); }
 
-  NoBrowserDesktop desktop_;
+  desktop::ScriptedDesktop desktop_;
   desktop::ScopedDesktop installed_{desktop_};
   int ends_ = 0;
 };
@@ -115,7 +106,6 @@ TEST_F(OkuriTest, YesOpensTheAddressAndEndsWithoutUnloadingAnything) {
   desktop_.QueueAnswer(desktop::Answer::Yes);
   ASSERT_TRUE(input::Click(*dialog().Command4));
   EXPECT_THAT(Boxes(), ElementsAre(std::string(kQuestion) + " | yes"));
-  // The browser could not be started: passed over without a message.
   EXPECT_THAT(desktop_.OpenedUrls(), ElementsAre("https://example.com/update.zip"));
   EXPECT_EQ(ends_, 1);
   auto& main = dynamic_cast<MainStandIn&>(Program::Forms().Main());

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
+
 #include "platform/desktop/today.h"
 #include "platform/files/lookup_memory.h"
 #include "platform/program/program.h"
@@ -130,17 +133,77 @@ TEST_F(ScriptedDesktopTest, DialogsClipboardAndBeep) {
                           "printer\tPDFファイル\tPDFファイル\tdefault", "beep"));
 }
 
-// While a question is up the operator may change files: what a run of work found about
-// them is looked for again after every question.
-TEST_F(ScriptedDesktopTest, EveryQuestionForgetsWhatWasFoundAboutTheFiles) {
+// While a question or a dialog is up the operator may change files: what a run of work
+// found about them is looked for again after each, on any desktop, also one that shows
+// nothing, since every call passes through the desktop's own entry points.
+TEST_F(ScriptedDesktopTest, EveryQuestionAndDialogForgetsWhatWasFoundAboutTheFiles) {
+  class SilentDesktop : public Desktop {
+   public:
+    void Beep() override {}
+    std::string ClipboardText() override { return {}; }
+    bool ClipboardHasText() override { return false; }
+    void SetClipboardText(std::string_view) override {}
+    void ClearClipboard() override {}
+    void OpenUrl(std::string_view) override {}
+    void Repaint() override {}
+    void Note(std::string_view) override {}
+    void FormShown(forms::Form&) override {}
+
+   protected:
+    Answer ShowMessageBox(const MessageBoxRequest&) override { return Answer::Ok; }
+    InputBoxResult ShowInputBox(const InputBoxRequest&) override { return {}; }
+    std::optional<std::string> ShowOpenFileDialog(const FileDialogRequest&) override { return {}; }
+    std::optional<std::string> ShowSaveFileDialog(const FileDialogRequest&) override { return {}; }
+    std::optional<std::string> ShowPrinterDialog(const PrinterDialogRequest&) override { return {}; }
+    void RunModalForm(forms::Form&) override {}
+  } silent;
+  struct Case {
+    const char* what;
+    std::function<void(Desktop&)> ask;
+  };
+  const Case cases[] = {
+      {"a message box", [](Desktop&) { MsgBox("?"); }},
+      {"an input box", [](Desktop&) { InputBox("?"); }},
+      {"an Open dialog",
+       [](Desktop& d) {
+         d.OpenFileDialog({"開く", "CSV|*.csv", "/data", ""});
+       }},
+      {"a Save dialog",
+       [](Desktop& d) {
+         d.SaveFileDialog({"保存", "CSV|*.csv", "/data", "a.csv"});
+       }},
+      {"the printer dialog",
+       [](Desktop& d) {
+         d.PrinterDialog({{"PDFファイル"}, "PDFファイル"});
+       }},
+  };
   const files::LookupRun run;
+  for (Desktop* desktop : std::initializer_list<Desktop*>{&desktop_, &silent}) {
+    const ScopedDesktop installed(*desktop);
+    for (const Case& c : cases) {
+      files::LookupStamp found;
+      found.Stamp();
+      c.ask(*desktop);
+      EXPECT_FALSE(found.Fresh()) << c.what << (desktop == &silent ? " (silent desktop)" : "");
+    }
+  }
   files::LookupStamp found;
   found.Stamp();
-  MsgBox("?");
-  EXPECT_FALSE(found.Fresh()) << "a message box";
-  found.Stamp();
-  InputBox("?");
-  EXPECT_FALSE(found.Fresh()) << "an input box";
+  desktop_.Beep();
+  desktop_.OpenUrl("https://example.com/");
+  EXPECT_TRUE(found.Fresh()) << "nothing asked";
+}
+
+// An opener that fails has the operator told where the file is, under "ご案内".
+TEST_F(ScriptedDesktopTest, AFailingOpenerIsTold) {
+  desktop_.OpenUrl("/data/自由レイアウト/0001 a.xlsx");
+  desktop_.SetOpenerFails(true);
+  desktop_.OpenUrl("/data/自由レイアウト/0002 a.xlsx");
+  EXPECT_THAT(
+      desktop_.GetTranscript().Lines(),
+      ElementsAre("url\t/data/自由レイアウト/0001 a.xlsx", "url\t/data/自由レイアウト/0002 a.xlsx",
+                  "box\tnone\tご案内\tファイルを開けるプログラムがありません\\r\\r/data/自由レイアウト/0002 "
+                  "a.xlsx\tok\tok\tok\tdefault"));
 }
 
 TEST(TodayTest, SetDateWinsOverTheClock) {

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/files/atomic_file.h"
+#include "platform/files/regular_file.h"
+#include "tests/platform/files/files_fixture.h"
+
 namespace tarvex::files {
 namespace {
 
@@ -27,6 +33,32 @@ TEST(LookupMemoryTest, AnAnswerHoldsWithinItsRunUntilForgotten) {
   EXPECT_FALSE(found.Fresh()) << "the run has ended";
   const LookupRun next;
   EXPECT_FALSE(found.Fresh()) << "the next run looks again";
+}
+
+// A read or a write that fails may fail because of what the run found (a file gone, a
+// folder moved): what was found is looked for again. One that works keeps it.
+TEST_F(FilesTest, AFailedReadOrWriteForgetsWhatTheRunFound) {
+  MakeFile(data_ / "there.txt", "x");
+  struct Case {
+    const char* what;
+    std::function<bool()> operation;
+    bool works;
+  };
+  const Case cases[] = {
+      {"a file read", [&] { return ReadFile(data_ / "there.txt").has_value(); }, true},
+      {"a file written", [&] { return WriteFileAtomic(data_ / "new.txt", "y"); }, true},
+      {"a file that is not there read", [&] { return ReadFile(data_ / "gone.txt").has_value(); }, false},
+      {"a folder read as a file", [&] { return ReadFile(data_).has_value(); }, false},
+      {"a file written into a folder that is not there",
+       [&] { return WriteFileAtomic(data_ / "no" / "a.txt", "y"); }, false},
+  };
+  const LookupRun run;
+  for (const Case& c : cases) {
+    LookupStamp found;
+    found.Stamp();
+    EXPECT_EQ(c.operation(), c.works) << c.what;
+    EXPECT_EQ(found.Fresh(), c.works) << c.what;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "platform/files/lookup_memory.h"
 #include "platform/forms/operator_input.h"
 #include "tests/platform/forms/test_forms.h"
 
@@ -128,6 +129,22 @@ TEST_F(ModalTest, WithoutAModalLoopTheFormStaysOpenForTheTest) {
   EXPECT_TRUE(input::CloseBox(form).ok());
   EXPECT_FALSE(form.IsLoaded());
   EXPECT_EQ(Program::Forms().ActiveForm(), nullptr);
+}
+
+// The operator works in a modal form and may change files meanwhile: what the run found
+// while the form was up is looked for again once it has closed.
+TEST_F(ModalTest, AModalFormForgetsWhatTheRunFoundAboutTheFiles) {
+  Chain("FormA", "FormB");
+  const files::LookupRun run;
+  files::LookupStamp found;
+  InstallScript();
+  script["FormA"] = {[&] {
+    found.Stamp();
+    input::Click(Find("FormA", "prend"));
+    EXPECT_TRUE(found.Fresh()) << "the form has unloaded, its session not ended yet";
+  }};
+  ShowModal(Program::Forms().Get("FormA"));
+  EXPECT_FALSE(found.Fresh());
 }
 
 TEST_F(ModalTest, OpeningByNameMakesOneInstanceAndAnUnknownNameDoesNothing) {

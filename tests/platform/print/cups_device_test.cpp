@@ -242,9 +242,9 @@ TEST_F(CupsDeviceTest, AStoppedOrRefusingQueueGivesState3AndNoDocumentStarts) {
 // device.
 TEST_F(CupsDeviceTest, ThePrinterDialogOffersThePrintersBesideThePdfDevice) {
   struct Recording : desktop::ScriptedDesktop {
-    std::optional<std::string> PrinterDialog(const desktop::PrinterDialogRequest& request) override {
+    std::optional<std::string> ShowPrinterDialog(const desktop::PrinterDialogRequest& request) override {
       offered = request.devices;
-      return ScriptedDesktop::PrinterDialog(request);
+      return ScriptedDesktop::ShowPrinterDialog(request);
     }
     std::vector<std::string> offered;
   } operatorDesk;

@@ -228,6 +228,24 @@ TEST_F(PrintControlTest, PictureGoesBehindThePageAndAMissingOneIsNotDrawn) {
   EXPECT_EQ(std::get<TextItem>(items[1]).text, "text first");
 }
 
+// Within a run of work a picture found missing is not looked for again at every sheet,
+// until the operator has had a dialog up, here a file dialog, and may have put it there.
+TEST_F(PrintControlTest, AMissingPictureIsLookedForAgainAfterAFileDialog) {
+  desktop::ScriptedDesktop operatorDesk;
+  const desktop::ScopedDesktop installed(operatorDesk);
+  const files::LookupRun run;
+  PrintControl control;
+  ASSERT_TRUE(control.StartDoc());
+  control.SetPictureRight(1000);
+  control.SetPictureBottom(1000);
+  const std::string picture = files::ProgramFolder() + "\\クロネコ.bmp";
+  EXPECT_FALSE(control.DrawPicture(picture));
+  MakeFile(data_ / "クロネコ.bmp", "BM");
+  EXPECT_FALSE(control.DrawPicture(picture)) << "found missing earlier in the run";
+  desktop::Current().OpenFileDialog({"開く", "BMP|*.bmp", files::ProgramFolder(), ""});
+  EXPECT_TRUE(control.DrawPicture(picture));
+}
+
 // A FIFO or a device (here through a link) in a picture's place is not drawn, and is
 // looked at without waiting on it: in a child limited in time.
 TEST_F(PrintControlTest, APictureThatIsNotARegularFileIsNotDrawn) {

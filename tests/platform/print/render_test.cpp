@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/files/lookup_memory.h"
 #include "platform/print/render/font_map.h"
 #include "platform/print/render/renderer.h"
 #include "poppler.h"
@@ -192,6 +193,28 @@ TEST_F(RenderTest, APictureReplacedByAnotherOfTheSameTimeIsReadAnew) {
   ASSERT_EQ(utimensat(AT_FDCWD, copy.c_str(), times, 0), 0);
   std::filesystem::rename(copy, bmp);
   EXPECT_EQ(drawn(), QColor(0, 0, 255));
+}
+
+// A picture found in a run of work and gone when its page is drawn: what the run found
+// about the files is looked for again, so the next sheet finds it missing.
+TEST_F(RenderTest, APictureGoneSinceItWasFoundHasTheRunLookAgain) {
+  QImage stock(4, 2, QImage::Format_RGB32);
+  stock.fill(QColor(255, 0, 0));
+  const std::filesystem::path bmp = data_ / "gone-later.bmp";
+  std::filesystem::create_directories(data_);
+  ASSERT_TRUE(stock.save(QString::fromStdString(bmp.string()), "BMP"));
+  Document document = Waybill();
+  document.pages[0].items.push_back(PictureItem{"gone-later.bmp", bmp, 1440, 1440, 4320, 2880});
+
+  const files::LookupRun run;
+  files::LookupStamp found;
+  EXPECT_EQ(ThreadRenderer().PageImage(document, 0, 96).pixelColor(200, 100), QColor(255, 0, 0));
+  found.Stamp();
+  ThreadRenderer().PageImage(document, 0, 96);
+  EXPECT_TRUE(found.Fresh()) << "drawn again from what was read";
+  std::filesystem::remove(bmp);
+  EXPECT_EQ(ThreadRenderer().PageImage(document, 0, 96).pixelColor(200, 100), QColor(Qt::white));
+  EXPECT_FALSE(found.Fresh());
 }
 
 // A picture that became a FIFO or a device after it was placed on the page is left out

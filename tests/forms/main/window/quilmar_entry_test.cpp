@@ -125,9 +125,9 @@ TEST_F(QuilmarEntryTest, TemporarySaveKeepsRecordsOneToTwentyTwo) {
 class WatchingDesktop : public desktop::ScriptedDesktop {
  public:
   std::function<void()> onBox;
-  desktop::Answer MessageBox(const desktop::MessageBoxRequest& request) override {
+  desktop::Answer ShowMessageBox(const desktop::MessageBoxRequest& request) override {
     if (onBox) onBox();
-    return ScriptedDesktop::MessageBox(request);
+    return ScriptedDesktop::ShowMessageBox(request);
   }
 };
 

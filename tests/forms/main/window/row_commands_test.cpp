@@ -229,8 +229,8 @@ TEST_F(RowCommandsTest, BlankClipboardPastesNothingSilently) {
 // is open.
 class BusyClipboardDesktop : public desktop::ScriptedDesktop {
  public:
-  Answer MessageBox(const desktop::MessageBoxRequest& request) override {
-    const Answer answer = ScriptedDesktop::MessageBox(request);
+  Answer ShowMessageBox(const desktop::MessageBoxRequest& request) override {
+    const Answer answer = ScriptedDesktop::ShowMessageBox(request);
     SetClipboardText("late1\tlate2\tlate3\rlate4\rlate5\rlate6");
     return answer;
   }

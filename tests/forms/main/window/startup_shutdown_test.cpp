@@ -260,8 +260,8 @@ TEST_F(MainWindowTest, SessionEndingWhileTheCloseQuestionIsUpKeepsOnlyLockAndHis
   struct Ended {};
   class EndingDesktop : public desktop::ScriptedDesktop {
    public:
-    Answer MessageBox(const desktop::MessageBoxRequest& request) override {
-      ScriptedDesktop::MessageBox(request);  // the box is up
+    Answer ShowMessageBox(const desktop::MessageBoxRequest& request) override {
+      ScriptedDesktop::ShowMessageBox(request);  // the box is up
       Program::Forms().EndSession();
       return Answer::Cancel;
     }

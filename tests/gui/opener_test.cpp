@@ -1,0 +1,126 @@
+// The desktop's opener on a desktop where nothing opens the file: the operator is told
+// where the workbook is, once the opener has ended, while the windows stay live; what the
+// opener writes goes to the program's log.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "app/startup.h"
+#include "tests/gui/gui_fixture.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/workbook_templates.h"
+#include "tests/tools/tarvex-play/play_forms.h"
+
+namespace tarvex::gui::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// For the test's duration, PATH leads first to a folder of the test's own: with a stand-in
+// `xdg-open` that writes a line to each of its outputs and exits with 3, as the real one
+// does when no program takes the file; or, without it, to that folder alone, so that
+// there is no opener at all.
+class StandInOpener {
+ public:
+  enum Kind { kExits3, kNone };
+  explicit StandInOpener(Kind kind)
+      : folder_(fs::path(::testing::TempDir()) / ("opener-" + std::to_string(::getpid()))) {
+    fs::create_directories(folder_);
+    QByteArray path = QByteArray::fromStdString(folder_.string());
+    if (kind == kExits3) {
+      const fs::path script = folder_ / "xdg-open";
+      std::ofstream(script) << "#!/bin/sh\n"
+                               "echo \"stand-in opener: $1\"\n"
+                               "echo 'no program opens it' >&2\n"
+                               "exit 3\n";
+      fs::permissions(script, fs::perms::owner_all);
+      path += ":" + path_;
+    }
+    qputenv("PATH", path);
+  }
+  ~StandInOpener() {
+    qputenv("PATH", path_);
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  StandInOpener(const StandInOpener&) = delete;
+  StandInOpener& operator=(const StandInOpener&) = delete;
+
+ private:
+  fs::path folder_;
+  QByteArray path_ = qgetenv("PATH");
+};
+
+// The box that comes up, answered OK, as "title | text".
+QString NextBoxAnsweredOk() {
+  QString shown;
+  OnceModal<QMessageBox>([&shown](QMessageBox& box) {
+    shown = box.windowTitle() + " | " + box.text();
+    QTest::mouseClick(box.findChild<QAbstractButton*>(QStringLiteral("ok")), Qt::LeftButton);
+  });
+  EXPECT_TRUE(QTest::qWaitFor([&shown] { return !shown.isEmpty(); }, 20000));
+  return shown;
+}
+
+TEST(QtOpener, AWorkbookThatNothingOpensIsToldWithItsPath) {
+  const fs::path& templates = test_support::WorkbookTemplates();
+  const StandInOpener opener(StandInOpener::kExits3);
+  DesktopRun run(StartProgram);
+  const fs::path chosen = run.Data() / "page.xlsx";
+  fs::copy_file(templates / "page.xlsx", chosen);
+  const fs::path workbook = run.Data() / "自由レイアウト" / "0001 page.xlsx";
+  run.ShowMain();
+
+  QRect output, dialog;
+  std::string lastLineAtReturn;
+  QString told;
+  WhenModal("jiyuuRi", [&](FormView& view) {
+    OnceModal<QFileDialog>([&](QFileDialog& choose) {
+      output = view.frameGeometry();
+      dialog = choose.frameGeometry();
+      choose.selectFile(QString::fromStdString(chosen.string()));
+      QMetaObject::invokeMethod(&choose, "accept");
+    });
+    Click(*view.WidgetOf("Command20"));
+    // The command has returned with the opener started and not yet waited for.
+    lastLineAtReturn = run.Lines().back();
+    told = NextBoxAnsweredOk();
+    Click(*view.WidgetOf("Command1"));
+  });
+  Click(run.WidgetOf(run.Main(), "Command20"));
+
+  // The template's dialog opened over the output window, not in the screen's corner.
+  EXPECT_EQ(dialog.topLeft(), output.topLeft());
+  ASSERT_TRUE(fs::exists(workbook));
+  EXPECT_EQ(lastLineAtReturn, "url\t" + workbook.string());
+  EXPECT_EQ(told, QStringLiteral("ご案内 | ファイルを開けるプログラムがありません\n\n") +
+                      QString::fromStdString(workbook.string()));
+  EXPECT_EQ(run.Lines().back(), "box\tnone\tご案内\tファイルを開けるプログラムがありません\\r\\r" +
+                                    workbook.string() + "\tok\tok\tok\tqueued");
+  const std::string log = test_support::ReadBytes(run.Data() / "tarvex.log");
+  for (const std::string& line : {"xdg-open: " + workbook.string(), "stand-in opener: " + workbook.string(),
+                                  std::string("no program opens it"), std::string("xdg-open: ended with 3")})
+    EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
+}
+
+// A machine without any opener: the address is told the same way.
+TEST(QtOpener, NoOpenerAtAllIsToldWithTheAddress) {
+  const StandInOpener none(StandInOpener::kNone);
+  DesktopRun run(play::testing::RegisterPlayForms);
+  run.ShowMain();
+  run.Desktop().OpenUrl("https://tarvex.example/qelt60/");
+  EXPECT_EQ(
+      NextBoxAnsweredOk(),
+      QStringLiteral("ご案内 | ファイルを開けるプログラムがありません\n\nhttps://tarvex.example/qelt60/"));
+  const std::string log = test_support::ReadBytes(run.Data() / "tarvex.log");
+  EXPECT_NE(log.find("xdg-open: could not start"), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace tarvex::gui::testing

@@ -453,6 +453,10 @@ bool WriteFileAtomic(const fs::path& requested, std::string_view bytes, std::str
   return true;
 }
 
+bool RenameKeeping(const fs::path& from, const fs::path& to) {
+  return PutInPlace(AT_FDCWD, from.string(), to.string(), IfExists::kKeep);
+}
+
 std::size_t RemoveLeftTemporaries(const fs::path& folder) {
   std::size_t removed = 0;
   std::error_code ec;

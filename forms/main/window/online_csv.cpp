@@ -13,6 +13,7 @@
 #include "forms/main/window/okuri_sagawa.h"
 #include "platform/desktop/desktop.h"
 #include "platform/files/atomic_file.h"
+#include "platform/files/bounded_read.h"
 #include "platform/files/line_file.h"
 #include "platform/files/paths.h"
 #include "platform/text/cp932.h"
@@ -29,6 +30,9 @@ using desktop::Buttons;
 
 constexpr char kCsvFile[] = "\\送りＣＳＶ.csv";
 constexpr char kNotWritten[] = "ＣＳＶを書き込めませんでした";
+// The largest CSV appended to or shown: a million lines of 256 bytes, where a line of a
+// shipment takes a few hundred. A larger one is refused from its size, before it is read.
+constexpr std::size_t kMostCsvBytes = std::size_t{256} << 20;
 // The fields after the service code are always empty.
 constexpr int kEmptyTail = 17;
 
@@ -121,7 +125,7 @@ void OKURISagawa::WriteOnlineCsv(bool appending) {
   std::error_code missing;
   bool ok = true;
   if (appending && std::filesystem::exists(path, missing)) {
-    const std::optional<std::string> old = files::ReadFile(path, &error);
+    const std::optional<std::string> old = files::ReadFileWithin(path, kMostCsvBytes, &error);
     ok = old.has_value();
     if (ok) bytes = *old;
   }
@@ -136,7 +140,7 @@ void OKURISagawa::WriteOnlineCsv(bool appending) {
 void OKURISagawa::ShowCsvView(const std::filesystem::path& path) {
   std::vector<std::vector<std::string>> lines;
   std::size_t fields = 1;
-  if (const std::optional<std::string> bytes = files::ReadFile(path)) {
+  if (const std::optional<std::string> bytes = files::ReadFileWithin(path, kMostCsvBytes)) {
     for (const std::string& line : files::SplitLines(text::DecodeCp932(*bytes))) {
       lines.push_back(SplitFields(line, ','));
       fields = std::max(fields, lines.back().size());

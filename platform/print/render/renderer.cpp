@@ -1,7 +1,5 @@
 #include "platform/print/render/renderer.h"
 
-#include "platform/files/atomic_file.h"
-
 #include <QBuffer>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -14,6 +12,7 @@
 #include <QPdfWriter>
 #include <QPen>
 #include <QRawFont>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -23,9 +22,11 @@
 #include <type_traits>
 
 #include "platform/files/atomic_file.h"
+#include "platform/files/bounded_read.h"
 #include "platform/files/lookup_memory.h"
 #include "platform/print/render/font_map.h"
 #include "platform/print/render/pdf_split.h"
+#include "platform/program/within_memory.h"
 
 namespace tarvex::print::render {
 
@@ -93,13 +94,20 @@ const QImage* Renderer::Picture(const std::filesystem::path& path) {
   }
   // Read as every file the program takes in: a FIFO or a device in a picture's place
   // would hold Qt's reader or feed it without end. The name's extension still tells the
-  // reader the format it tries first, as when it opens the file itself.
-  std::optional<std::string> bytes = files::ReadFile(path);
-  if (!bytes) return unreadable();
-  QByteArray data = QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size()));
-  QBuffer buffer(&data);
-  QImageReader reader(&buffer, QFileInfo(PathText(path)).suffix().toLatin1());
-  QImage image = reader.read();
+  // reader the format it tries first, as when it opens the file itself. Qt's reader
+  // makes no image of more than its allocation limit, and no picture file holds more
+  // than the image it makes: a larger file is not read at all. A picture the memory
+  // cannot hold is one that cannot be read: the page is drawn without it.
+  const std::size_t most = static_cast<std::size_t>(std::max(QImageReader::allocationLimit(), 256)) << 20;
+  QImage image = Program::WithinMemory([&] {
+                   std::optional<std::string> bytes = files::ReadFileWithin(path, most);
+                   if (!bytes) return QImage();
+                   QByteArray data =
+                       QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size()));
+                   QBuffer buffer(&data);
+                   QImageReader reader(&buffer, QFileInfo(PathText(path)).suffix().toLatin1());
+                   return reader.read();
+                 }).value_or(QImage());
   if (image.isNull()) return unreadable();
   pictures_.push_front({path, stamp, std::move(image)});
   if (pictures_.size() > kPicturesKept) pictures_.pop_back();

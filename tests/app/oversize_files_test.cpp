@@ -10,7 +10,6 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/limited_child.h"
 #include "tests/support/test_data_folder.h"
+#include "tests/support/transcript_boxes.h"
 
 namespace tarvex {
 namespace {
@@ -28,19 +28,6 @@ using namespace test_support::oversize;
 
 constexpr std::size_t kAddressSpaceMiB = 2048;
 constexpr std::size_t kMostPeakKiB = 100 << 10;
-
-// The texts of the message boxes of a transcript, escaped as the transcript has them.
-std::vector<std::string> BoxTexts(const std::string& transcript) {
-  std::vector<std::string> texts;
-  std::istringstream lines(transcript);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("box\t", 0) != 0) continue;
-    std::size_t field = 0;
-    for (int n = 0; n < 3; ++n) field = line.find('\t', field) + 1;
-    texts.push_back(line.substr(field, line.find('\t', field) - field));
-  }
-  return texts;
-}
 
 // The questions the scripts answer; no refusal.
 bool Asked(const std::string& box) {
@@ -76,7 +63,7 @@ TEST(OversizeFiles, EachReaderRefusesAFileLargerThanItTakesFromItsSizeAndTheProg
         if (message.ends_with("\\r\\r")) message += big.string();
         told.push_back(message);
       }
-      std::vector<std::string> boxes = BoxTexts(transcript);
+      std::vector<std::string> boxes = test_support::BoxTexts(transcript);
       std::erase_if(boxes, Asked);
       EXPECT_EQ(boxes, told);
 

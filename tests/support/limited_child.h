@@ -66,17 +66,22 @@ struct ChildEnd {
 
 namespace internal {
 
-inline void LimitAndTime(std::size_t addressSpaceMiB, unsigned seconds) {
-  const rlim_t bytes = static_cast<rlim_t>(addressSpaceMiB) << 20;
-  const rlimit limit{bytes, bytes};
-  if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
-  alarm(seconds);
-}
-
-// Waits for `child`, started at `start`; `exits` names what an exit code other than 0
-// means.
-inline ChildEnd Await(pid_t child, unsigned seconds, std::chrono::steady_clock::time_point start,
-                      const std::function<std::string(int)>& exits) {
+// Forks a child that runs `inChild` (which never returns) with its address space limited to
+// `addressSpaceMiB` and an alarm after `seconds`, and waits for it; `exits` names what an
+// exit code other than 0 means.
+inline ChildEnd RunChild(std::size_t addressSpaceMiB, unsigned seconds, const std::function<void()>& inChild,
+                         const std::function<std::string(int)>& exits) {
+  std::fflush(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child < 0) return {false, "fork failed"};
+  if (child == 0) {
+    const rlim_t bytes = static_cast<rlim_t>(addressSpaceMiB) << 20;
+    const rlimit limit{bytes, bytes};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+    alarm(seconds);
+    inChild();
+  }
   int status = 0;
   rusage usage{};
   if (wait4(child, &status, 0, &usage) != child) return {false, "waitpid failed"};
@@ -102,12 +107,7 @@ inline ChildEnd Await(pid_t child, unsigned seconds, std::chrono::steady_clock::
 // one that hangs fails instead of holding the run. The child touches nothing the
 // parent sees but the files it writes.
 inline ChildEnd RunLimited(std::size_t addressSpaceMiB, unsigned seconds, const std::function<bool()>& body) {
-  std::fflush(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t child = fork();
-  if (child < 0) return {false, "fork failed"};
-  if (child == 0) {
-    internal::LimitAndTime(addressSpaceMiB, seconds);
+  const auto inChild = [&] {
     bool passed = false;
     try {
       passed = body();
@@ -115,8 +115,8 @@ inline ChildEnd RunLimited(std::size_t addressSpaceMiB, unsigned seconds, const 
       _exit(2);
     }
     _exit(passed ? 0 : 1);
-  }
-  return internal::Await(child, seconds, start, [](int code) -> std::string {
+  };
+  return internal::RunChild(addressSpaceMiB, seconds, inChild, [](int code) -> std::string {
     switch (code) {
       case 1:
         return "the check in the child failed";
@@ -135,17 +135,12 @@ inline ChildEnd RunProgramLimited(const std::vector<std::string>& argv, std::siz
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
-  std::fflush(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t child = fork();
-  if (child < 0) return {false, "fork failed"};
-  if (child == 0) {
-    internal::LimitAndTime(addressSpaceMiB, seconds);
+  const auto inChild = [&] {
     execv(args[0], args.data());
     _exit(127);
-  }
-  return internal::Await(child, seconds, start,
-                         [](int code) { return "the program exited with " + std::to_string(code); });
+  };
+  return internal::RunChild(addressSpaceMiB, seconds, inChild,
+                            [](int code) { return "the program exited with " + std::to_string(code); });
 }
 
 }  // namespace tarvex::test_support

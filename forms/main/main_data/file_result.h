@@ -16,15 +16,16 @@ namespace tarvex::main_data {
 enum class LoadStatus {
   kLoaded,        // the file was read to its end (undecodable bytes are no error)
   kMissing,       // no file: what it would fill keeps its start state
-  kKeptAsBackup,  // the file exists but could not be read, is not code page 932 text or
-                  // holds too many rows for its size;
-                  // it was put aside as <name>.bak (or .bak.1, .bak.2 ...)
+  kKeptAsBackup,  // the file exists but could not be read, is not code page 932 text, is
+                  // larger than its reader takes, holds too many rows for its size or
+                  // rows the memory cannot hold; it was moved aside to <name>.bak (or
+                  // .bak.1, .bak.2 ...)
   kUnreadable,    // the file could not be read, nor put aside
 };
 
 struct LoadResult {
   LoadStatus status = LoadStatus::kMissing;
-  std::filesystem::path backup;  // the copy made (kKeptAsBackup)
+  std::filesystem::path backup;  // where the file went (kKeptAsBackup)
   std::string error;             // why the file could not be read (kKeptAsBackup, kUnreadable)
 };
 

@@ -19,8 +19,10 @@ packages=(
   libfontconfig-dev zlib1g-dev fonts-ipafont-gothic fonts-ipafont-mincho
   # printing: CUPS, the cups-pdf queue of the print tests, poppler's tools that read PDFs back
   poppler-utils cups cups-bsd printer-driver-cups-pdf libcups2-dev
-  # a real X display for the tests that need one; the desktop's opener of written files
-  xvfb xauth xdg-utils
+  # a real X display for the tests that need one, the window manager the windows are tried
+  # under there and xcb's headers, with which those tests read the frames from the X server;
+  # the desktop's opener of written files
+  xvfb xauth openbox libxcb1-dev xdg-utils
   # spreadsheets: the workbook layer's libraries, and the readers its tests check it with
   libzip-dev libpugixml-dev libgsf-1-dev
   python3 python3-openpyxl python3-xlwt python3-xlrd python3-olefile libreoffice-calc-nogui

@@ -5,13 +5,19 @@ if(TARVEX_WERROR)
   list(APPEND TARVEX_WARNINGS -Werror)
 endif()
 
-if(TARVEX_SANITIZE)
+if(TARVEX_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(TARVEX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(TARVEX_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "TARVEX_FUZZ needs clang")
+  endif()
+  if(TARVEX_SANITIZE STREQUAL "thread")
+    message(FATAL_ERROR "TARVEX_FUZZ builds with AddressSanitizer, not with TARVEX_SANITIZE=thread")
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
@@ -35,9 +41,10 @@ function(tarvex_library name)
   endif()
 endfunction()
 
-# tarvex_test(NAME SOURCES... DEPS libs...): one GoogleTest program, its cases registered with ctest.
+# tarvex_test(NAME [NOT_DISCOVERED] SOURCES... DEPS libs...): one GoogleTest program, its cases
+# registered with ctest.
 function(tarvex_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "NOT_DISCOVERED" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_compile_options(${name} PRIVATE ${TARVEX_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -52,8 +59,12 @@ function(tarvex_test name)
   # Tests name their scratch folders after themselves: each build tree keeps its own, so
   # two trees running the same tests at once never share one.
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-tmp)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES LABELS unit TIMEOUT 300 ENVIRONMENT TEST_TMPDIR=${CMAKE_BINARY_DIR}/test-tmp)
+  # NOT_DISCOVERED: a program that only runs under a wrapper of its own (add_test) gets no
+  # CTest test of its own for each of its tests.
+  if(NOT A_NOT_DISCOVERED)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                         PROPERTIES LABELS unit TIMEOUT 300 ENVIRONMENT TEST_TMPDIR=${CMAKE_BINARY_DIR}/test-tmp)
+  endif()
 endfunction()
 
 # tarvex_benchmark(NAME SOURCES... DEPS libs...)

@@ -125,17 +125,42 @@ void FormView::closeEvent(QCloseEvent* event) {
 
 void FormView::PlaceForShowing(QWidget* owner) {
   // Placed before the window system's window is made, the place is the frame's corner.
-  if (!placed_) move(OpeningPlace(form_, *this, owner));
-  placed_ = true;
-  // Kept over the owner by the window system.
-  if (owner != nullptr && owner->windowHandle() != nullptr) {
-    create();
-    windowHandle()->setTransientParent(owner->windowHandle());
+  if (!placed_) {
+    move(OpeningPlace(form_, *this, owner));
+    frameToCheck_ = true;
   }
+  placed_ = true;
+  create();
+  windowHandle()->installEventFilter(this);
+  // Kept over the owner by the window system.
+  if (owner != nullptr && owner->windowHandle() != nullptr)
+    windowHandle()->setTransientParent(owner->windowHandle());
+}
+
+bool FormView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle() && event->type() == QEvent::Expose) KeepFrameOnScreen();
+  return QWidget::eventFilter(watched, event);
+}
+
+// The opening place could only guess the frame of a window that has no owner to take it
+// from (the start-up window) or whose frame the window system draws otherwise: once the
+// window is on the screen with its frame, that frame is moved, never resized, to lie on
+// the screen, through the frame's own corner, which holds whatever Qt knew of the frame.
+void FormView::KeepFrameOnScreen() {
+  QWindow* window = windowHandle();
+  if (!frameToCheck_ || window == nullptr || !window->isExposed()) return;
+  const QRect frame = window->frameGeometry();
+  // Until the window system has told its frame, the frame reads as the client area or as
+  // the half-built frame of the moment.
+  if (!frame.contains(window->geometry())) return;
+  frameToCheck_ = false;
+  const QPoint corner = KeptOn(AvailableArea(window->screen()), frame.size(), frame.topLeft());
+  if (corner != frame.topLeft()) window->setFramePosition(corner);
 }
 
 void FormView::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
+  KeepFrameOnScreen();
   // The window's place, wherever the window system or the operator put it, is the form's
   // Left and Top (the import window opens by the main window's corner).
   const QPoint corner = pos();

@@ -25,7 +25,8 @@ class FormView : public QWidget, public forms::FormObserver {
   ControlView* ViewOf(std::string_view controlName) const;
   QWidget* WidgetOf(std::string_view controlName) const;
   // Before the window shows: at the first showing after a load, it goes where the form
-  // opens (OpeningPlace), over `owner`, the window it opens from.
+  // opens (OpeningPlace), over `owner`, the window it opens from; once the window system
+  // has framed it, the frame it really has is kept on the screen.
   void PlaceForShowing(QWidget* owner);
 
   void ControlsCreated(forms::Form& form) override;
@@ -35,6 +36,7 @@ class FormView : public QWidget, public forms::FormObserver {
   void FocusChanged(forms::Form& form, forms::Control* control) override;
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
@@ -44,6 +46,7 @@ class FormView : public QWidget, public forms::FormObserver {
   void TearDown();
   void SyncForm();
   void PlaceInContainer(forms::Control& control);
+  void KeepFrameOnScreen();
 
   forms::Form& form_;
   QtDesktop& desktop_;
@@ -51,7 +54,8 @@ class FormView : public QWidget, public forms::FormObserver {
   const forms::Control* focused_ = nullptr;  // the control whose view had the focus last
   bool sizing_ = false;
   bool moving_ = false;
-  bool placed_ = false;  // since the load
+  bool placed_ = false;        // since the load
+  bool frameToCheck_ = false;  // placed, and not yet seen in the frame the window system gave it
 };
 
 }  // namespace tarvex::gui

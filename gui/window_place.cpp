@@ -21,24 +21,29 @@ QPoint Centred(const QRect& area, const QSize& size) {
   return {area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2};
 }
 
+}  // namespace
+
 QPoint KeptOn(const QRect& area, const QSize& size, QPoint corner) {
+  if (area.isEmpty()) return corner;
   corner.setX(std::max(std::min(corner.x(), area.right() + 1 - size.width()), area.left()));
   corner.setY(std::max(std::min(corner.y(), area.bottom() + 1 - size.height()), area.top()));
   return corner;
 }
 
-}  // namespace
+QRect AvailableArea(const QScreen* screen) {
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->availableGeometry() : QRect();
+}
 
 QPoint OpeningPlace(const forms::Form& form, const QWidget& window, const QWidget* owner) {
-  if (form.StartUp() == forms::StartUpPosition::Manual) return {ToPixels(form.Left()), ToPixels(form.Top())};
-  QScreen* screen = owner != nullptr ? owner->screen() : window.screen();
-  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-  const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
+  const QRect area = AvailableArea(owner != nullptr ? owner->screen() : window.screen());
   // A window not yet shown has no frame yet: it will have its owner's.
   QSize size = window.frameGeometry().size();
   if (owner != nullptr && size == window.size()) size += owner->frameGeometry().size() - owner->size();
   QPoint corner;
-  if (form.StartUp() == forms::StartUpPosition::CenterOwner && owner != nullptr) {
+  if (form.StartUp() == forms::StartUpPosition::Manual) {
+    corner = {ToPixels(form.Left()), ToPixels(form.Top())};
+  } else if (form.StartUp() == forms::StartUpPosition::CenterOwner && owner != nullptr) {
     corner = Centred(owner->frameGeometry(), size);
   } else if (form.StartUp() != forms::StartUpPosition::WindowsDefault) {
     corner = Centred(area, size);
@@ -46,7 +51,7 @@ QPoint OpeningPlace(const forms::Form& form, const QWidget& window, const QWidge
     const int step = ToPixels(kCascadeStep);
     corner = (owner != nullptr ? owner->frameGeometry().topLeft() : area.topLeft()) + QPoint(step, step);
   }
-  return area.isEmpty() ? corner : KeptOn(area, size, corner);
+  return KeptOn(area, size, corner);
 }
 
 }  // namespace tarvex::gui

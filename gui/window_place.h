@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 
+class QScreen;
 class QWidget;
 
 namespace tarvex::forms {
@@ -14,8 +16,16 @@ namespace tarvex::gui {
 // of its frame, in the screen's pixels, by the form's StartUpPosition. A manual window
 // opens at its Left and Top; a centred one in the middle of the screen (the available
 // area of the screen its owner is on) or of its owner; any other one a step down and to
-// the right of its owner's corner (of the screen's, when it has none). All but the manual
-// ones are kept on the screen, their corner first where they are larger than it.
+// the right of its owner's corner (of the screen's, when it has none). Every one is then
+// moved, never resized, so that its whole frame lies on the screen (KeptOn).
 QPoint OpeningPlace(const forms::Form& form, const QWidget& window, const QWidget* owner);
+
+// The corner at which a frame of `size` lies wholly within `area`, as near `corner` as it
+// can: moved in along each side; along a side where it is larger than the area, it starts
+// at the area's edge (a window larger than the screen goes to its top left corner).
+QPoint KeptOn(const QRect& area, const QSize& size, QPoint corner);
+
+// The available area of the screen a window is on, or of the primary screen.
+QRect AvailableArea(const QScreen* screen);
 
 }  // namespace tarvex::gui

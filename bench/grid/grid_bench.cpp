@@ -1,5 +1,6 @@
 // A list of 10,000 shipment rows of 51 columns: fill, numeric sort, clip text of
-// the whole list, save and load through the grid's own file; what rows take from the heap.
+// the whole list, save and load through the grid's own file; the texts table and its
+// hash alone; what rows take from the heap.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <stdlib.h>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/grid/cell_texts.h"
 #include "platform/grid/grid.h"
 
 namespace {
@@ -142,6 +144,58 @@ void BM_InsertThreeRowsNearTheTop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_InsertThreeRowsNearTheTop)->Arg(3'000)->Arg(120'000)->Iterations(20'000);
+
+// The texts table alone: 100,000 distinct texts of a list's lengths (a number, a name,
+// an address) shared once each, then shared again as a list's repeated texts are; the
+// hash of every text and a look at the table.
+void BM_ShareTexts(benchmark::State& state) {
+  std::vector<std::string> texts;
+  for (int n = 0; n < 100'000; ++n) {
+    switch (n % 3) {
+      case 0:
+        texts.push_back(std::to_string(n));
+        break;
+      case 1:
+        texts.push_back("佐藤花子" + std::to_string(n));
+        break;
+      default:
+        texts.push_back("東京都千代田区丸の内二丁目" + std::to_string(n) + "番地 ビル" +
+                        std::to_string(n % 40) + "階");
+    }
+  }
+  std::vector<tarvex::grid::CellText> cells;
+  cells.reserve(2 * texts.size());
+  for (auto _ : state) {
+    tarvex::grid::CellTexts table;
+    for (const std::string& text : texts) cells.push_back(table.Share(text));
+    for (const std::string& text : texts) cells.push_back(table.Share(text));
+    benchmark::DoNotOptimize(table.Distinct());
+    cells.clear();
+  }
+  state.SetItemsProcessed(state.iterations() * 2 * static_cast<std::int64_t>(texts.size()));
+}
+BENCHMARK(BM_ShareTexts)->Unit(benchmark::kMillisecond);
+
+// The hash of one text of the given length in bytes (a count, a name, an address, a
+// long note), a thousand texts of that length in turn.
+void BM_TextHash(benchmark::State& state) {
+  const std::size_t length = static_cast<std::size_t>(state.range(0));
+  std::vector<std::string> texts;
+  for (int n = 0; n < 1000; ++n) {
+    std::string text =
+        std::to_string(n * 7919) + "東京都千代田区丸の内二丁目七番三号 東京ビル 佐藤花子様 お届け日指定なし";
+    text.resize(length, 'x');
+    texts.push_back(std::move(text));
+  }
+  const std::uint64_t seed = 0x243F6A8885A308D3ull;
+  for (auto _ : state) {
+    std::uint64_t all = 0;
+    for (const std::string& text : texts) all ^= tarvex::grid::TextHash(text, seed);
+    benchmark::DoNotOptimize(all);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
+}
+BENCHMARK(BM_TextHash)->Arg(3)->Arg(12)->Arg(39)->Arg(120);
 
 // What a row takes from the heap (counter heap_B_per_row, glibc's count of the bytes in
 // use): a list of 100,000 rows of a number and one address each, as the shipment list

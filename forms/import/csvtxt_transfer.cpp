@@ -7,7 +7,7 @@
 
 #include "forms/import/csvtxt.h"
 #include "forms/import/transfer_rules.h"
-#include "forms/services/list_rows.h"
+#include "forms/services/row_limit.h"
 #include "platform/desktop/desktop.h"
 #include "platform/forms/form_registry.h"
 #include "platform/program/program.h"

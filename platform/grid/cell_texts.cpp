@@ -41,27 +41,41 @@ std::uint32_t Read32(const unsigned char* bytes) {
   return word;
 }
 
+__extension__ using Product = unsigned __int128;
+
+// The 128-bit product of a word and the seed, its halves folded into one. Every bit of the
+// word, the top one as much as any other, changes the result by an amount the seed
+// decides, so no difference between two texts' words comes through the same whatever
+// the seed, for a later word to make up.
+std::uint64_t FoldedProduct(std::uint64_t word, std::uint64_t seed) {
+  const Product product = static_cast<Product>(word) * seed;
+  return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+}
+
+}  // namespace
+
 // Eight bytes at a time, the last eight read whole even where they overlap the ones
-// before, so that no read depends on the length.
-std::uint64_t HashOf(std::string_view text, std::uint64_t seed) {
-  constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15ull;
+// before, so that no read depends on the length; each word goes into the state before
+// the state is multiplied by the seed. The length comes last, so that no word can make
+// up for it either.
+std::uint64_t TextHash(std::string_view text, std::uint64_t seed) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t size = text.size();
-  std::uint64_t hash = seed ^ (size * kOdd);
+  std::uint64_t hash = seed;
   if (size >= 8) {
     const unsigned char* last = bytes + size - 8;
-    for (; bytes < last; bytes += 8) {
-      hash = (hash ^ Read64(bytes)) * kOdd;
-      hash ^= hash >> 32;
-    }
-    hash = (hash ^ Read64(last)) * kOdd;
+    for (; bytes < last; bytes += 8) hash = FoldedProduct(hash ^ Read64(bytes), seed);
+    hash = FoldedProduct(hash ^ Read64(last), seed);
   } else if (size >= 4) {
-    hash = (hash ^ (Read32(bytes) | std::uint64_t{Read32(bytes + size - 4)} << 32)) * kOdd;
+    hash = FoldedProduct(hash ^ (Read32(bytes) | std::uint64_t{Read32(bytes + size - 4)} << 32), seed);
   } else if (size > 0) {
-    hash = (hash ^ (bytes[0] | bytes[size / 2] << 8 | std::uint64_t{bytes[size - 1]} << 16)) * kOdd;
+    hash =
+        FoldedProduct(hash ^ (bytes[0] | bytes[size / 2] << 8 | std::uint64_t{bytes[size - 1]} << 16), seed);
   }
-  return Mix(hash);
+  return Mix(hash ^ size);
 }
+
+namespace {
 
 constexpr std::size_t kFirstSlots = 16;
 
@@ -96,7 +110,7 @@ std::size_t CellTexts::EntryBytes(const Entry& entry) {
 
 CellText CellTexts::Share(std::string_view text) {
   if (text.empty()) return {};
-  const std::uint64_t hash = HashOf(text, seed_);
+  const std::uint64_t hash = TextHash(text, seed_);
   if (!slots_.empty()) {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = Home(hash);; slot = (slot + 1) & mask) {

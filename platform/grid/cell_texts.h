@@ -28,6 +28,10 @@ constexpr std::size_t HeapBytes(std::size_t requested) {
 
 class CellTexts;
 
+// The table's hash of a text under a seed: each eight bytes of the text are multiplied by
+// the seed, so that which texts fall together changes with the seed.
+std::uint64_t TextHash(std::string_view text, std::uint64_t seed);
+
 // One cell's text: empty, or a share of a text of the grid's CellTexts, which must
 // outlive it.
 class CellText {

@@ -86,17 +86,23 @@ class SstReader {
     offset_ = 8;
     if (records_.empty() || records_[0].size < 8) return false;
     for (std::size_t i = 0; i < count; ++i) {
-      if (!Normalize()) return AtEnd();  // fewer strings than counted: keep those read
+      if (!Normalize()) return End(book) && AtEnd();  // fewer strings than counted: keep those read
       book.stringPositions.push_back(records_[record_].position + kHeaderSize + offset_);
       std::string text;
       if (!ReadString(text)) return false;
       book.strings.push_back(std::move(text));
     }
-    return true;
+    return End(book);
   }
 
  private:
   bool AtEnd() const { return record_ + 1 >= records_.size() && offset_ >= records_[record_].size; }
+
+  bool End(Book& book) const {
+    book.stringsEndRecord = record_;
+    book.stringsEndOffset = offset_;
+    return true;
+  }
 
   // Moves past the end of a record into the next one; false at the end of the table.
   bool Normalize() {
@@ -334,12 +340,16 @@ std::optional<std::string> Fill(std::string_view stream, const Book& book, std::
   }
   if (marked.empty()) return std::string(stream);
 
-  // The table with the new strings after the old ones, whose bytes stay as they are.
+  // The table with the new strings right after the old ones, whose bytes stay as they
+  // are; what the table held past its counted strings is left out, since a reader would
+  // take it for the first new string. The count is of the strings it then holds.
   std::vector<std::string> records;
-  for (const SstRecord& record : book.sst) {
-    records.emplace_back(stream.substr(record.position + kHeaderSize, record.size));
+  for (std::size_t i = 0; i <= book.stringsEndRecord && i < book.sst.size(); ++i) {
+    const std::size_t size = i == book.stringsEndRecord ? std::min(book.sst[i].size, book.stringsEndOffset)
+                                                        : book.sst[i].size;
+    records.emplace_back(stream.substr(book.sst[i].position + kHeaderSize, size));
   }
-  PutU32(records[0], 4, U32(records[0], 4) + static_cast<std::uint32_t>(newStrings.size()));
+  PutU32(records[0], 4, static_cast<std::uint32_t>(book.strings.size() + newStrings.size()));
   SstWriter writer(std::move(records));
   std::vector<std::pair<std::size_t, std::size_t>> newStarts;
   for (std::string_view value : newStrings) newStarts.push_back(writer.Append(value));

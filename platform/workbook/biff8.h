@@ -34,6 +34,10 @@ struct Book {
   std::vector<SstRecord> sst;  // empty when the workbook has no string table
   std::vector<std::string> strings;          // UTF-8, formatting and phonetic guide left out
   std::vector<std::size_t> stringPositions;  // where each string's first byte sits
+  // Where the strings read end: the table record and the offset in its data. Bytes after
+  // them are no string a reader takes by the table's count.
+  std::size_t stringsEndRecord = 0;
+  std::size_t stringsEndOffset = 8;
   std::optional<SstRecord> extsst;
 };
 

@@ -23,6 +23,16 @@
 
 namespace tarvex::gui::testing {
 
+// Chooses "PDFファイル" and OK in the printer dialog, with the mouse.
+inline void ChoosePdf(PrinterDialog& dialog) {
+  QListWidget* list = dialog.Devices();
+  const QList<QListWidgetItem*> pdf = list->findItems(QStringLiteral("PDFファイル"), Qt::MatchExactly);
+  if (!pdf.isEmpty()) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(pdf.front()).center());
+  }
+  QTest::mouseClick(dialog.findChild<QAbstractButton*>("ok"), Qt::LeftButton);
+}
+
 // Chooses "PDFファイル" and OK at the next printer dialog, as soon as it is up.
 inline void ChoosePdfAtThePrinterDialog() {
   auto* timer = new QTimer(&App());
@@ -31,12 +41,7 @@ inline void ChoosePdfAtThePrinterDialog() {
     if (dialog == nullptr || !dialog->isVisible()) return;
     timer->stop();
     timer->deleteLater();
-    QListWidget* list = dialog->Devices();
-    const QList<QListWidgetItem*> pdf = list->findItems(QStringLiteral("PDFファイル"), Qt::MatchExactly);
-    if (!pdf.isEmpty()) {
-      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(pdf.front()).center());
-    }
-    QTest::mouseClick(dialog->findChild<QAbstractButton*>("ok"), Qt::LeftButton);
+    ChoosePdf(*dialog);
   });
   timer->start(5);
 }

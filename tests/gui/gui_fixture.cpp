@@ -9,8 +9,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <atomic>
 
 #include "gui/desktop_style.h"
@@ -152,6 +154,21 @@ void WhenModal(const std::string& form, std::function<void(FormView&)> step) {
     step(*view);
   });
   timer->start(5);
+}
+
+QPixmap ScreenPicture(const std::vector<QWidget*>& windows) {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb")) return windows.back()->grab();
+  QRect area;
+  for (QWidget* window : windows) {
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+  }
+  // The window manager's last moves and the frames' drawing.
+  QTest::qWait(300);
+  for (QWidget* window : windows) area |= window->windowHandle()->frameGeometry();
+  QScreen* screen = windows.back()->screen();
+  area &= screen->geometry();
+  return screen->grabWindow(0, area.x() - screen->geometry().x(), area.y() - screen->geometry().y(),
+                            area.width(), area.height());
 }
 
 void Click(QWidget& widget, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPixmap>
 #include <QRect>
 #include <QString>
 #include <QTimer>
@@ -89,6 +90,12 @@ void DoubleClick(QWidget& widget);
 // Keys for ASCII characters; any other character arrives as a key event that carries
 // only its text, as a keyboard layout of that script would send it.
 void TypeKeys(QWidget& widget, const QString& text);
+
+// What the screen shows of `windows`, their frames and all, as one picture of the part of
+// the screen their frames cover, read from the X server's pixels once the window manager has
+// framed and placed them. Where no window system holds the screen's pixels (the offscreen
+// platform) it is the last window's own painting.
+QPixmap ScreenPicture(const std::vector<QWidget*>& windows);
 
 // How many pixels of the area, clipped to the image, are dark (ink rather than paper).
 inline int DarkPixels(const QImage& image, const QRect& area) {

@@ -94,12 +94,13 @@ TEST(QtMainWindow, ControlsSitAtTheirDesignPlaces) {
 
 // Renders the main window into the file TARVEX_SCREENSHOT names (the README's picture);
 // without it, only checks that the window draws.
+// The README's picture of the main window as the screen shows it, its frame and all.
 TEST(QtMainWindow, Screenshot) {
   DesktopRun run(StartProgram);
   FormView& view = run.ShowMain();
   QApplication::processEvents();
-  const QPixmap picture = view.grab();
-  EXPECT_EQ(picture.size(), view.size() * picture.devicePixelRatio());
+  const QPixmap picture = ScreenPicture({&view});
+  EXPECT_GE(picture.width(), view.width());
   if (const char* path = std::getenv("TARVEX_SCREENSHOT")) {
     EXPECT_TRUE(picture.save(QString::fromUtf8(path)));
   }

@@ -162,6 +162,16 @@ TEST(Screenshots, CarrierPageInItsPreview) {
   Save(view, "carrier-preview.png");
 }
 
+// `windows` as the screen shows them, frames and all (ScreenPicture).
+void SaveFromScreen(const std::vector<QWidget*>& windows, const char* name) {
+  QApplication::processEvents();
+  const QPixmap picture = ScreenPicture(windows);
+  EXPECT_FALSE(picture.isNull());
+  if (const char* folder = std::getenv("TARVEX_SCREENSHOTS")) {
+    EXPECT_TRUE(picture.save(QString::fromUtf8(folder) + "/" + name));
+  }
+}
+
 // The carrier form's window where the desktop put it over the main window's, as one picture.
 void SaveOver(QWidget& main, QWidget& form, const char* name) {
   QApplication::processEvents();
@@ -356,8 +366,17 @@ TEST(Screenshots, CarrierFormsOverTheMainWindow) {
       main.kzTovel1->SetValue(shot.amount);
       main.kzText24->SetText("=代引");
     }
-    const bool opened = OpenCarrierForm(run, shot.button, shot.form, shot.answers,
-                                        [&](FormView& view) { SaveOver(mainView, view, shot.file); }, shot.mouse);
+    const bool opened = OpenCarrierForm(
+        run, shot.button, shot.form, shot.answers,
+        [&](FormView& view) {
+          // The README's picture of a carrier window on the screen.
+          if (std::string_view(shot.form) == "OKURIyamato2") {
+            SaveFromScreen({&mainView, &view}, shot.file);
+          } else {
+            SaveOver(mainView, view, shot.file);
+          }
+        },
+        shot.mouse);
     EXPECT_TRUE(opened);
   }
 }
@@ -412,7 +431,7 @@ TEST(Screenshots, ImportWindowWithAFileAndAMap) {
     EXPECT_EQ(window.VSFlexGrid1->Rows(), 6);
     EXPECT_EQ(window.VSFlexGrid1->TextMatrix(0, 4), "4/先住所1");
     window.VSFlexGrid1->AutoSize(1, 9);
-    Save(view, "import-window.png");
+    SaveFromScreen({&view}, "import-window.png");
     shown = true;
     AnswerNextBox(desktop::Answer::No);  // データをセットしますか
     Click(*view.WidgetOf("Command3"));

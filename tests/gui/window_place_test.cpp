@@ -48,6 +48,7 @@ TEST(QtWindowPlace, EachStartUpPositionPlacesTheWindowOverItsOwnerAndOnTheScreen
     forms::StartUpPosition position;
     QPoint mainAt;
     QPoint opensAt;
+    QPoint leftTop{4500, 6000};  // the dialog's Left and Top, in twips
   };
   const Case cases[] = {
       {forms::StartUpPosition::WindowsDefault, {100, 100}, {130, 130}},
@@ -58,11 +59,13 @@ TEST(QtWindowPlace, EachStartUpPositionPlacesTheWindowOverItsOwnerAndOnTheScreen
       {forms::StartUpPosition::CenterScreen, {100, 100}, {298, 348}},
       // At its Left and Top: 4500 and 6000 twips.
       {forms::StartUpPosition::Manual, {100, 100}, {300, 400}},
+      // Partly off the screen there (733, 800): moved onto it.
+      {forms::StartUpPosition::Manual, {100, 100}, {596, 696}, {11000, 12000}},
   };
   for (const Case& c : cases) {
     main.move(c.mainAt);
     dialog.SetStartUpPosition(c.position);
-    dialog.Move(4500, 6000);
+    dialog.Move(c.leftTop.x(), c.leftTop.y());
     EXPECT_EQ(CornerOfNextModal("Dialog", [&] { Click(*main.WidgetOf("Dialog")); }), c.opensAt)
         << static_cast<int>(c.position) << " over the main window at " << c.mainAt.x() << "," << c.mainAt.y();
   }
@@ -85,7 +88,8 @@ TEST(QtWindowPlace, EachStartUpPositionPlacesTheWindowOverItsOwnerAndOnTheScreen
 
 // The program's own windows: the waybills of Yamato, Sagawa and Yu-Pack centred on the
 // screen, the settings a step below the main window's corner, the import window 1000
-// twips right of and 3000 twips below it, wherever the main window stands.
+// twips right of and 3000 twips below it, wherever the main window stands, as far as the
+// screen lets it.
 TEST(QtWindowPlace, TheProgramsWindowsOpenWhereTheirDesignPutsThem) {
   DesktopRun run(StartProgram);
   const auto pdf = print::devices::InstallHeadlessDevices({run.Data() / "printed"});
@@ -122,9 +126,11 @@ TEST(QtWindowPlace, TheProgramsWindowsOpenWhereTheirDesignPutsThem) {
     window.Check5->SetValue(1);
     window.Check5->SetValue(0);
   };
-  EXPECT_EQ(CornerOfNextModal("csvtxt", openImport), QPoint(67, 230));
+  // 1006 x 644 with its frame, wider than the screen: at the screen's left edge, and as far
+  // down as its frame's bottom stays on the screen (67, 230 would leave it below).
+  EXPECT_EQ(CornerOfNextModal("csvtxt", openImport), QPoint(0, 156));
   main.move(120, 10);
-  EXPECT_EQ(CornerOfNextModal("csvtxt", openImport), QPoint(187, 210));
+  EXPECT_EQ(CornerOfNextModal("csvtxt", openImport), QPoint(0, 156));
 }
 
 }  // namespace

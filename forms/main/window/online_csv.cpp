@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "forms/main/window/list_rows.h"
+#include "forms/main/window/list_text.h"
 #include "forms/main/window/okuri_sagawa.h"
 #include "platform/desktop/desktop.h"
 #include "platform/files/atomic_file.h"

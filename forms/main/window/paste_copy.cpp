@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "forms/main/window/list_rows.h"
+#include "forms/main/window/list_text.h"
 #include "forms/main/window/okuri_sagawa.h"
-#include "forms/services/list_rows.h"
+#include "forms/services/row_limit.h"
 #include "platform/desktop/desktop.h"
 #include "platform/files/line_file.h"
 #include "platform/text/cp932.h"
@@ -91,28 +91,37 @@ void Paste(OKURISagawa& main, grid::GridControl& list) {
   const PasteBlock block = ParsePasteText(text);
   const int lines = block.Lines();
   const int lastRow = pasteRow + lines - 1;
-  // A paste that would take the list past its row limit changes nothing.
+  // A paste that would take the list past its row limit changes nothing and says only that.
   const int rowsBefore = list.Rows();
   if (!services::ListTakesRows(std::max<long long>(rowsBefore, static_cast<long long>(pasteRow) + lines) - 1)) return;
-  if (lastRow > list.Rows() - 1) {
+  // A block running past the last row lengthens the list, which the operator is told
+  // before the insert question; but when inserting the block's rows too would pass the
+  // limit, the lengthening waits for the answer, so that an insert refused for the limit
+  // never follows word of a longer list.
+  const bool lengthens = lastRow > rowsBefore - 1;
+  const bool lengthenAfterAnswer = lengthens && !services::WithinRowLimit(static_cast<long long>(lastRow) + lines);
+  const auto lengthen = [&] {
     list.SetRows(lastRow + 1);
     desktop::MsgBox(std::to_string(lines) + kLengthened, Buttons::Ok, kConfirmTitle);
-  }
+  };
+  if (lengthens && !lengthenAfterAnswer) lengthen();
 
   const std::vector<int> columns = PasteColumns(list, pasteCol, block.fields);
   const int endCol = columns.empty() ? pasteCol : std::max(pasteCol, columns.back());
-  list.Select(pasteRow, pasteCol, lastRow, endCol);
+  list.Select(pasteRow, pasteCol, std::min(lastRow, list.Rows() - 1), endCol);
 
   const int insertDefault = RowHasText(list, pasteRow) ? 1 : 2;
   const std::string lineCount = std::to_string(lines);
-  if (desktop::MsgBox(lineCount + kInsertQuestion, Buttons::YesNoCancel, kConfirmTitle, insertDefault) ==
-      Answer::Yes) {
-    if (!services::ListTakesRows(static_cast<long long>(list.Rows()) - 1 + lines)) {
-      list.SetRows(rowsBefore);
+  const Answer insert =
+      desktop::MsgBox(lineCount + kInsertQuestion, Buttons::YesNoCancel, kConfirmTitle, insertDefault);
+  if (insert == Answer::Yes) {
+    if (!services::ListTakesRows(std::max<long long>(lastRow, list.Rows() - 1) + lines)) {
       list.Select(pasteRow, pasteCol, pasteRow, pasteCol);
       return;
     }
     for (int n = 0; n < lines; ++n) list.InsertRow(pasteRow);
+  } else if (lengthenAfterAnswer) {
+    lengthen();
   }
 
   list.Select(lastRow, pasteCol, pasteRow, endCol);

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "forms/main/main_data/list_files.h"
-#include "forms/main/window/list_rows.h"
+#include "forms/main/window/list_text.h"
 #include "forms/main/window/okuri_sagawa.h"
-#include "forms/services/list_rows.h"
+#include "forms/services/row_limit.h"
 #include "platform/desktop/desktop.h"
 
 namespace tarvex::main_window {

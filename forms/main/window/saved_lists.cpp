@@ -8,7 +8,7 @@
 
 #include "forms/main/main_data/list_files.h"
 #include "forms/main/window/okuri_sagawa.h"
-#include "forms/services/list_rows.h"
+#include "forms/services/row_limit.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/today.h"
 #include "platform/files/bounded_read.h"

@@ -19,6 +19,7 @@
 #include "platform/print/print_control.h"
 #include "poppler.h"
 #include "print_fixture.h"
+#include "tests/support/under_ci.h"
 
 // These tests print to a real CUPS queue of the cups-pdf driver. CI (.ci/run) starts
 // cupsd, adds the queue and names it and its output folder in TARVEX_CUPS_QUEUE and
@@ -90,9 +91,7 @@ class CupsDeviceTest : public PrintTest {
     } else if (!CupsQueueStatus(queue_).present) {
       missing = "CUPS has no queue \"" + queue_ + "\" (is cupsd running?)";
     }
-    if (missing.empty()) return;
-    if (Env("CI") == "true") FAIL() << "no CUPS printer under CI: " << missing;
-    GTEST_SKIP() << "skipped, no CUPS printer to print to: " << missing;
+    if (!missing.empty()) TARVEX_SKIP_OUTSIDE_CI("no CUPS printer to print to: " + missing);
   }
 
   // A name no other test uses at the same time.

@@ -1,11 +1,13 @@
 #include "platform/print/devices/side_thread.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -62,6 +64,33 @@ TEST(SideThreadTest, ManyHandOffsInARowLoseNoWakeUp) {
   }
   ASSERT_EQ(done.size(), 20'000u);
   for (int job = 0; job < 20'000; ++job) ASSERT_EQ(done[static_cast<std::size_t>(job)], job);
+}
+
+// CPU time a thread has used, in milliseconds.
+double CpuMilliseconds(clockid_t clock) {
+  timespec spent{};
+  clock_gettime(clock, &spent);
+  return static_cast<double>(spent.tv_sec) * 1e3 + static_cast<double>(spent.tv_nsec) / 1e6;
+}
+
+// A side that waits for the other sleeps: the side thread waiting 200 ms for its next job,
+// and the caller waiting 200 ms for a job to end, each use next to no CPU (a wait that
+// spins would use all 200 ms).
+TEST(SideThreadTest, ASideThatWaitsUsesNoCpu) {
+  SideThread side;
+  pthread_t thread{};
+  side.Post([&] { thread = pthread_self(); });
+  side.Wait();
+  clockid_t sideClock{};
+  ASSERT_EQ(pthread_getcpuclockid(thread, &sideClock), 0);
+  const double sideBefore = CpuMilliseconds(sideClock);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_LT(CpuMilliseconds(sideClock) - sideBefore, 20.0) << "the side thread waiting for a job";
+
+  const double callerBefore = CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+  side.Post([] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); });
+  side.Wait();
+  EXPECT_LT(CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - callerBefore, 20.0) << "the caller waiting for a job";
 }
 
 // A process forked from one whose side thread runs has no such thread: its jobs run in it.

@@ -209,6 +209,30 @@ TEST(Biff8, AMarkerRunningIntoAContinuationIsFilledAndTheSheetsMoveWithTheGlobal
   EXPECT_EQ(U16(*out, U32(*out, at + 4 + 12)), 0x0200u);
 }
 
+// A table that holds more than it counts (here its last string left out of the count):
+// the new strings follow the counted ones, so that they read back where the cells point.
+TEST(Biff8, NewStringsFollowTheStringsTheTableCounts) {
+  std::string stream = WorkbookStream("page.xls");
+  const std::optional<biff8::Book> whole = biff8::Read(stream);
+  ASSERT_TRUE(whole);
+  const std::size_t counted = whole->strings.size() - 1;
+  ASSERT_LT(std::find(whole->strings.begin(), whole->strings.end(), "**氏名") - whole->strings.begin(),
+            static_cast<long>(counted));
+  const std::size_t countAt = whole->sst.front().position + 4 + 4;
+  for (std::size_t i = 0; i < 4; ++i) stream[countAt + i] = static_cast<char>(counted >> (8 * i));
+  std::optional<biff8::Book> book = biff8::Read(stream);
+  ASSERT_TRUE(book);
+  ASSERT_EQ(book->strings.size(), counted);
+
+  std::optional<std::string> out = biff8::Fill(stream, *book, 0, {{"**氏名", "山田 太郎"}});
+  ASSERT_TRUE(out);
+  std::optional<biff8::Book> filled = biff8::Read(*out);
+  ASSERT_TRUE(filled);
+  EXPECT_EQ(U32(*out, filled->sst.front().position + 4 + 4), counted + 1);
+  EXPECT_EQ(filled->strings.size(), counted + 1);
+  EXPECT_EQ(CellText(*out, *filled, 0, 0, 1), "山田 太郎");
+}
+
 TEST(Biff8, LongValuesRunIntoNewContinuationsAndTheTableIndexIsRebuilt) {
   const std::string stream = WorkbookStream("calc.xls");
   std::optional<biff8::Book> book = biff8::Read(stream);

@@ -44,18 +44,38 @@ elif tool == 'dpkg-query' and args[0] == '-S':
             missing = True
     sys.exit(1 if missing else 0)
 elif tool == 'apt-cache':
+    # As `apt-cache depends --recurse` prints them: " |Depends: a" for an alternative the next
+    # line continues, "<v>" for a virtual package with its providers below it ("v:any" is v
+    # itself), every alternative and provider followed in turn.
+    def providers(virtual):
+        if virtual.endswith(':any') and virtual[:-4] in packages:
+            return [virtual[:-4]]
+        return [n for n, p in packages.items() if virtual in p.get('provides', [])]
     todo = [a for a in args if not a.startswith('-') and a != 'depends']
     seen = set()
     while todo:
         name = todo.pop(0)
-        if name in seen or name not in packages:
+        if name in seen:
             continue
         seen.add(name)
+        if name not in packages:
+            if providers(name):
+                print(f'<{name}>')
+            continue
         print(name)
         for relation, key in (('PreDepends', 'pre-depends'), ('Depends', 'depends')):
             for dep in packages[name].get(key, []):
-                print(f'  {relation}: {dep}')
-                todo.append(dep)
+                alternatives = [a.strip() for a in dep.split('|')]
+                for i, alternative in enumerate(alternatives):
+                    mark = '|' if i < len(alternatives) - 1 else ' '
+                    if alternative in packages:
+                        print(f' {mark}{relation}: {alternative}')
+                    else:
+                        print(f' {mark}{relation}: <{alternative}>')
+                        for provider in providers(alternative):
+                            print('    ' + provider)
+                            todo.append(provider)
+                    todo.append(alternative)
 elif tool == 'python3':
     for name in args[2:]:
         print(name + '\t' + machine['modules'].get(name, ''))
@@ -76,7 +96,9 @@ class CheckPackagesTest(unittest.TestCase):
 
         r = self.root
         for path in ('usr/include/stdio.h', 'usr/include/foo/foo.h', 'usr/lib/libfoo.so', 'usr/lib/libfoo.so.1',
-                     'usr/lib/python3/dist-packages/openpyxl/__init__.py', 'usr/share/fonts/ipag.ttf'):
+                     'usr/lib/libbar.so.1', 'usr/lib/foo/plugin-a.so',
+                     'usr/lib/python3/dist-packages/openpyxl/__init__.py', 'usr/share/fonts/ipag.ttf',
+                     'usr/share/fonts/liberation.ttf'):
             self.write('root/' + path, '')
         for path in ('usr/bin/pdftotext', 'usr/sbin/cupsd', 'usr/local/bin/pdftotext'):
             self.write('root/' + path, '#!/bin/sh\n', executable=True)
@@ -93,12 +115,23 @@ class CheckPackagesTest(unittest.TestCase):
                 'libc6-dev': {'depends': ['libc6'], 'files': [f'{r}/usr/include/stdio.h']},
                 'libfoo-dev': {'depends': ['libfoo1'],
                                'files': [f'{r}/usr/include/foo/foo.h', f'{r}/usr/lib/libfoo.so']},
-                'libfoo1': {'pre-depends': ['libc6'], 'files': [f'{r}/usr/lib/libfoo.so.1']},
+                # An OR group apt meets with its first alternative, and a virtual package
+                # with two providers, of which apt's choice is nothing to count on.
+                'libfoo1': {'pre-depends': ['libc6'], 'depends': ['libbar1 | libbaz1', 'libfoo-plugin'],
+                            'files': [f'{r}/usr/lib/libfoo.so.1']},
+                'libbar1': {'files': [f'{r}/usr/lib/libbar.so.1']},
+                'libbaz1': {},
+                'libfoo-plugin-a': {'provides': ['libfoo-plugin'], 'files': [f'{r}/usr/lib/foo/plugin-a.so']},
+                'libfoo-plugin-b': {'provides': ['libfoo-plugin']},
                 'poppler-utils': {'files': [f'{r}/usr/bin/pdftotext']},
                 'cups-daemon': {'files': [f'{r}/usr/sbin/cupsd']},
-                'fonts-ipafont-gothic': {'files': [f'{r}/usr/share/fonts/ipag.ttf']},
+                # The fallback font, only the second alternative of the OR group.
+                'fonts-ipafont-gothic': {'depends': ['fonts-dejavu-core | fonts-liberation'],
+                                         'files': [f'{r}/usr/share/fonts/ipag.ttf']},
+                'fonts-dejavu-core': {},
+                'fonts-liberation': {'files': [f'{r}/usr/share/fonts/liberation.ttf']},
                 'python3-minimal': {'files': [os.path.join(self.bin, 'python3')]},
-                'python3-openpyxl': {'depends': ['python3-minimal'],
+                'python3-openpyxl': {'depends': ['python3-minimal:any'],
                                      'files': [f'{r}/usr/lib/python3/dist-packages/openpyxl/__init__.py']},
             },
             'deps': ('app/main.cpp.o: #deps 3, deps mtime 1 (VALID)\n'
@@ -106,16 +139,20 @@ class CheckPackagesTest(unittest.TestCase):
                      f'    {r}/usr/include/stdio.h\n'
                      f'    {r}/usr/include/foo/foo.h\n'),
             'ldd': (f'\tlibfoo.so.1 => {r}/usr/lib/libfoo.so.1 (0x00007f0000000000)\n'
+                    f'\tlibbar.so.1 => {r}/usr/lib/libbar.so.1 (0x00007f0000000000)\n'
+                    f'\tplugin-a.so => {r}/usr/lib/foo/plugin-a.so (0x00007f0000000000)\n'
                     f'\tlibc.so.6 => {self.libc} (0x00007f0000000000)\n'),
             'modules': {'openpyxl': f'{r}/usr/lib/python3/dist-packages/openpyxl/__init__.py', 'os': 'frozen'},
         }
-        self.setup_packages = 'g++ libfoo-dev poppler-utils python3-openpyxl cups-daemon fonts-ipafont-gothic'
+        self.setup_packages = ('g++ libfoo-dev libfoo-plugin-a poppler-utils python3-openpyxl cups-daemon '
+                               'fonts-ipafont-gothic fonts-liberation')
 
         self.write('source/app/own.h', '')
         self.write('source/tests/print_test.cpp', 'std::string text = RunTool("pdftotext", pdf);\n')
         self.write('source/tests/read.py', 'import os\nimport openpyxl\nfrom helper import tool\n')
         self.write('source/tests/helper.py', '')
-        self.write('run-time.txt', f'# run-time files\n{r}/usr/share/fonts/ipag.ttf  the font\ncupsd  the printer\n')
+        self.write('run-time.txt', f'# run-time files\n{r}/usr/share/fonts/ipag.ttf  the font\ncupsd  the printer\n'
+                                   f'{r}/usr/share/fonts/liberation.ttf  the fallback font\n')
         self.write('build/build.ninja', f'build app/tarvex: link app/main.cpp.o | {r}/usr/lib/libfoo.so\n'
                                         f'  LINK_LIBRARIES = {self.source}/lib/own.a {r}/usr/lib/libfoo.so\n')
         with open(os.path.join(self.build, 'tarvex'), 'wb') as f:
@@ -152,7 +189,8 @@ class CheckPackagesTest(unittest.TestCase):
 
     def test_passes_when_every_package_used_is_named_or_pulled_in(self):
         # libc6 is required and known by its /lib spelling, libfoo1 and python3-minimal come in
-        # through Pre-Depends and Depends, the tree's own header is no package's.
+        # through Pre-Depends and Depends (python3-minimal as "python3-minimal:any"), libbar1 as
+        # the first alternative of libfoo1's OR group, the tree's own header is no package's.
         code, output = self.check()
         self.assertEqual(code, 0, output)
         self.assertIn('every package used is installed by setup.sh', output)
@@ -172,6 +210,10 @@ class CheckPackagesTest(unittest.TestCase):
                                   'openpyxl/__init__.py (Python module openpyxl, imported by tests/read.py)']),
             ('cups-daemon', ['cups-daemon: add it', f'{r}/usr/sbin/cupsd (program run by the printer)']),
             ('fonts-ipafont-gothic', ['fonts-ipafont-gothic: add it', f'{r}/usr/share/fonts/ipag.ttf (the font)']),
+            # apt takes an OR group's first alternative, not the one used.
+            ('fonts-liberation', ['fonts-liberation: add it', f'{r}/usr/share/fonts/liberation.ttf (the fallback font)']),
+            # A virtual package brings in only the provider setup.sh names.
+            ('libfoo-plugin-a', ['libfoo-plugin-a: add it', f'{r}/usr/lib/foo/plugin-a.so (loaded by tarvex)']),
         ]
         named = self.setup_packages
         for dropped, lines in cases:
@@ -183,6 +225,15 @@ class CheckPackagesTest(unittest.TestCase):
                     self.assertIn(line, output)
                 self.assertIn('the packages above are missing from setup.sh', output)
                 self.assertNotIn('libc6', output)
+
+    def test_an_or_group_met_by_an_alternative_setup_names_brings_in_no_other(self):
+        # Asked for libbaz1 too, apt meets libfoo1's "libbar1 | libbaz1" with it: libbar1,
+        # whose library the build loads, is then not installed.
+        self.setup_packages += ' libbaz1'
+        code, output = self.check()
+        self.assertEqual(code, 1, output)
+        self.assertIn('libbar1: add it to the packages of setup.sh', output)
+        self.assertIn(f'{self.root}/usr/lib/libbar.so.1 (loaded by tarvex)', output)
 
     def test_reports_what_no_debian_package_holds(self):
         r = self.root
@@ -206,4 +257,8 @@ class CheckPackagesTest(unittest.TestCase):
 
 
 if __name__ == '__main__':
-    unittest.main()
+    # A run whose cases were all skipped answers 77, which ctest counts as skipped.
+    result = unittest.main(exit=False).result
+    if result.wasSuccessful() and result.skipped and len(result.skipped) == result.testsRun:
+        sys.exit(77)
+    sys.exit(0 if result.wasSuccessful() else 1)

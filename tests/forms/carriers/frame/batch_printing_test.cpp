@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iostream>
 #include <optional>
 
 #include "platform/forms/operator_input.h"
 #include "platform/print/devices/pdf_device.h"
 #include "tests/forms/carriers/frame/carrier_frame_fixture.h"
 #include "tests/support/small_disk.h"
+#include "tests/support/under_ci.h"
 
 namespace tarvex::carriers::testing {
 namespace {
@@ -249,84 +249,86 @@ TEST_F(BatchPrintingTest, ASheetThatWasNotPrintedStopsTheRun) {
 // The PDF device's output folder lost between two sheets of a run: the sheet that can no
 // longer be printed ends the run with the print command's message, the closing count holds
 // the sheets written, and only they have history entries.
-TEST_F(BatchPrintingTest, AnOutputFolderLostBetweenSheetsStopsTheRun) {
-  struct Case {
-    const char* name;
-    const char* smallDisk;  // the folder on a small disk of its own (these options), or not
-    bool asTheSuperuser;    // whether the case can be made by the superuser
-    std::function<fs::path(const fs::path& out)> takeAway;  // answers where the sheets before are
-    bool namesTheSheet;  // the message names the sheet's file, not the folder
-  };
-  const Case cases[] = {
-      {"a file in the folder's place", nullptr, true,
-       [](const fs::path& out) {
-         const fs::path kept = out.string() + ".kept";
-         fs::rename(out, kept);
-         std::ofstream(out) << "not a folder";
-         return kept;
-       },
-       false},
-      // The superuser writes a read-only folder all the same.
-      {"a folder made read-only", nullptr, false,
-       [](const fs::path& out) {
-         fs::permissions(out, fs::perms(0555));
-         return out;
-       },
-       false},
-      {"a full disk", "size=1m", true,
-       [](const fs::path& out) {
-         std::ofstream(out / "filler", std::ios::binary) << std::string(2 << 20, 'x');
-         return out;
-       },
-       true},
-  };
+struct LostFolder {
+  const char* name;
+  const char* smallDisk;  // the folder on a small disk of its own (these options), or not
+  bool asTheSuperuser;    // whether the case can be made by the superuser
+  std::function<fs::path(const fs::path& out)> takeAway;  // answers where the sheets before are
+  bool namesTheSheet;  // the message names the sheet's file, not the folder
+};
+
+void PrintTo(const LostFolder& c, std::ostream* out) { *out << c.name; }
+
+class OutputFolderLostTest : public BatchPrintingTest, public ::testing::WithParamInterface<LostFolder> {};
+
+TEST_P(OutputFolderLostTest, StopsTheRunAtTheSheetThatCannotBePrinted) {
+  const LostFolder& c = GetParam();
   const fs::path out = folder_ / "printed";
+  // Writable again at the end, whatever the case did, so that the fixture can remove it.
+  struct Writable {
+    fs::path path;
+    ~Writable() {
+      std::error_code ignored;
+      fs::permissions(path, fs::perms(0755), ignored);
+    }
+  } const writable{out};
+  std::optional<test_support::SmallDisk> disk;
+  if (c.smallDisk) {
+    disk.emplace(out, c.smallDisk);
+    if (!disk->Mounted()) TARVEX_SKIP_OUTSIDE_CI("a small disk cannot be mounted here (only the superuser mounts)");
+  }
+  if (!c.asTheSuperuser && geteuid() == 0) GTEST_SKIP() << "the superuser writes a read-only folder all the same";
   print::AddDevice(std::make_shared<print::devices::PdfDevice>(print::devices::PdfDeviceOptions{out}));
   print::SetDefaultDevice(print::devices::kPdfDeviceName);
   TestCarrier& f = OpenInBatchMode();
   ASSERT_EQ(f.VSPrinter1->Device(), print::devices::kPdfDeviceName);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::optional<test_support::SmallDisk> disk;
-    if (c.smallDisk) disk.emplace(out, c.smallDisk);
-    if ((disk && !disk->Mounted()) || (!c.asTheSuperuser && geteuid() == 0)) {
-      std::cout << "[ SKIPPED  ] " << c.name << ": not in this run\n";
-      continue;
-    }
-    main().VSFlexGrid9->SetRows(1);
-    for (const char* name : {"一郎", "二郎", "三郎", "四郎", "五郎"}) AddBatchRow(name, "", "1", true);
-    main().VSFlexGrid9->SetRow(1);
-    main().entries.clear();
-    f.rowsBeforePrint.clear();
-    std::optional<fs::path> kept;
-    f.beforeRowPrint = [&](int row) {
-      if (row == 3) kept = c.takeAway(out);
-    };
-    ForgetTranscript();
-    desktop_.QueueAnswer(Answer::Yes);
-    f.Command1_Click();
+  for (const char* name : {"一郎", "二郎", "三郎", "四郎", "五郎"}) AddBatchRow(name, "", "1", true);
+  main().VSFlexGrid9->SetRow(1);
+  f.rowsBeforePrint.clear();
+  std::optional<fs::path> kept;
+  f.beforeRowPrint = [&](int row) {
+    if (row == 3) kept = c.takeAway(out);
+  };
+  ForgetTranscript();
+  desktop_.QueueAnswer(Answer::Yes);
+  f.Command1_Click();
 
-    ASSERT_TRUE(kept);
-    const std::vector<std::string> boxes = Boxes();
-    ASSERT_GE(boxes.size(), 2u);
-    const std::string target = c.namesTheSheet ? (out / "0003 試験運輸.pdf").string() : out.string();
-    EXPECT_EQ(boxes[boxes.size() - 2], "tarvex | 印字できませんでした\r\r" + target + " | ok | ok | ok");
-    EXPECT_EQ(boxes.back(), Closing(2));
-    EXPECT_EQ(Recipients(), (std::vector<std::string>{"一郎", "二郎"}));
-    EXPECT_EQ(f.rowsBeforePrint, (std::vector<int>{1, 2, 3}));
-    EXPECT_TRUE(fs::exists(*kept / "0001 試験運輸.pdf"));
-    EXPECT_TRUE(fs::exists(*kept / "0002 試験運輸.pdf"));
-    EXPECT_FALSE(fs::exists(*kept / "0003 試験運輸.pdf"));
-
-    // As it was, for the next case: a new folder, numbered from 1 again by a new device.
-    disk.reset();
-    std::error_code ignored;
-    fs::permissions(out, fs::perms(0755), ignored);
-    fs::remove_all(out, ignored);
-    fs::remove_all(*kept, ignored);
-    print::AddDevice(std::make_shared<print::devices::PdfDevice>(print::devices::PdfDeviceOptions{out}));
-  }
+  ASSERT_TRUE(kept);
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_GE(boxes.size(), 2u);
+  const std::string target = c.namesTheSheet ? (out / "0003 試験運輸.pdf").string() : out.string();
+  EXPECT_EQ(boxes[boxes.size() - 2], "tarvex | 印字できませんでした\r\r" + target + " | ok | ok | ok");
+  EXPECT_EQ(boxes.back(), Closing(2));
+  EXPECT_EQ(Recipients(), (std::vector<std::string>{"一郎", "二郎"}));
+  EXPECT_EQ(f.rowsBeforePrint, (std::vector<int>{1, 2, 3}));
+  EXPECT_TRUE(fs::exists(*kept / "0001 試験運輸.pdf"));
+  EXPECT_TRUE(fs::exists(*kept / "0002 試験運輸.pdf"));
+  EXPECT_FALSE(fs::exists(*kept / "0003 試験運輸.pdf"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutputFolderLostTest,
+    ::testing::Values(LostFolder{"AFileInTheFoldersPlace", nullptr, true,
+                                 [](const fs::path& out) {
+                                   const fs::path kept = out.string() + ".kept";
+                                   fs::rename(out, kept);
+                                   std::ofstream(out) << "not a folder";
+                                   return kept;
+                                 },
+                                 false},
+                      LostFolder{"AFolderMadeReadOnly", nullptr, false,
+                                 [](const fs::path& out) {
+                                   fs::permissions(out, fs::perms(0555));
+                                   return out;
+                                 },
+                                 false},
+                      LostFolder{"AFullDisk", "size=1m", true,
+                                 [](const fs::path& out) {
+                                   std::ofstream(out / "filler", std::ios::binary) << std::string(2 << 20, 'x');
+                                   return out;
+                                 },
+                                 true}),
+    [](const ::testing::TestParamInfo<LostFolder>& lost) { return std::string(lost.param.name); });
 
 TEST_F(BatchPrintingTest, StepUpAndDownLoadAnyRowAndStopAtTheEnds) {
   AddBatchRow("一郎");

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,7 @@
 #include "tests/platform/print/poppler.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/test_data_folder.h"
+#include "tests/support/under_ci.h"
 #include "tools/tarvex-play/player.h"
 
 namespace tarvex::carriers {
@@ -197,7 +199,7 @@ class CarrierScenarioTest : public ScenarioTest, public ::testing::WithParamInte
 // operator sees which file, the press makes no history entry, and nothing of it is left.
 TEST_F(ScenarioTest, AWaybillThatWasNotWrittenIsNotPrinted) {
   const test_support::SmallDisk disk(out_, "nr_inodes=1");  // room for no file
-  if (!disk.Mounted()) GTEST_SKIP() << "a small disk cannot be mounted here";
+  if (!disk.Mounted()) TARVEX_SKIP_OUTSIDE_CI("a small disk cannot be mounted here (only the superuser mounts)");
   const play::Outcome outcome = Play("yamato_not_written.play");
   ASSERT_EQ(outcome.exitCode, play::kPassed) << outcome.FailureText() << "\n" << outcome.transcript;
   EXPECT_THAT(outcome.transcript,
@@ -215,7 +217,7 @@ TEST_F(ScenarioTest, ABatchRunStopsAtTheSheetThatWasNotWritten) {
       << main_window::testing::ListLine({{1, "依頼2"}, {21, "二号"}})
       << main_window::testing::ListLine({{1, "依頼3"}, {21, "三号"}});
   const test_support::SmallDisk disk(out_, "nr_inodes=7");  // room for three sheets and their dumps
-  if (!disk.Mounted()) GTEST_SKIP() << "a small disk cannot be mounted here";
+  if (!disk.Mounted()) TARVEX_SKIP_OUTSIDE_CI("a small disk cannot be mounted here (only the superuser mounts)");
   const play::Outcome outcome = Play("pelican_batch_not_written.play");
   ASSERT_EQ(outcome.exitCode, play::kPassed) << outcome.FailureText() << "\n" << outcome.transcript;
   EXPECT_THAT(BoxesOf(outcome.transcript),
@@ -691,14 +693,25 @@ std::optional<std::map<std::string, long>> TracedBatchRun(const fs::path& data, 
   return calls;
 }
 
+// Nothing when strace may trace here; else what it said when it tried.
+std::string WhyStraceCannotTrace() {
+  FILE* run = popen("/usr/bin/strace -qq -o /dev/null /bin/true 2>&1", "r");
+  if (run == nullptr) return "strace could not be started";
+  std::string said;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, run) != nullptr) said += buffer;
+  if (pclose(run) == 0) return "";
+  return said.empty() ? "strace failed without a word" : said;
+}
+
 // A sheet of a batch run writes its PDF and its display list and looks nothing up again
 // that the run has found before: the printer-name file, the stock picture and the postcode
-// dictionary that are not there, the output folder. Skipped where strace is missing or may
-// not trace.
+// dictionary that are not there, the output folder. Where strace is missing or may not
+// trace (ptrace refused to a container), skipped, and under CI failed.
 TEST_F(ScenarioTest, ASheetOfABatchRunWritesItsFilesAndLooksNothingUpAgain) {
-  if (access(kStrace, X_OK) != 0) GTEST_SKIP() << "no strace";
-  if (std::system("/usr/bin/strace -qq -o /dev/null /bin/true") != 0)
-    GTEST_SKIP() << "strace may not trace here";
+  if (access(kStrace, X_OK) != 0) TARVEX_SKIP_OUTSIDE_CI(std::string(kStrace) + " is not installed");
+  if (const std::string refused = WhyStraceCannotTrace(); !refused.empty())
+    TARVEX_SKIP_OUTSIDE_CI("strace may not trace here (ptrace refused): " + refused);
   const auto ten = TracedBatchRun(data_, out_, 10);
   const auto thirty = TracedBatchRun(data_, out_, 30);
   ASSERT_TRUE(ten && thirty) << "the traced runs failed: see " << out_;

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "forms/main/main_data/list_files.h"
-#include "forms/main/window/list_rows.h"
+#include "forms/main/window/list_text.h"
 #include "platform/forms/operator_input.h"
 #include "tests/forms/main/window/main_window_fixture.h"
 
@@ -333,6 +333,69 @@ TEST_F(RowCommandsTest, CommandsThatWouldPassTheRowLimitChangeNothing) {
     }
   }
   EXPECT_EQ(list.TextMatrix(main_data::kListRows, 1), "x");
+}
+
+// A paste that lengthens the list says so before it asks whether to insert, unless the
+// list could not take the insert: then it asks first, and a Yes is refused with the
+// limit's message alone and changes nothing, while a No lengthens the list, says so and
+// overwrites. The paste row holds data, so the insert question's default is Yes; every
+// other question takes its default too.
+TEST_F(RowCommandsTest, APasteLengtheningTheListNeverSaysSoBeforeTheLimitRefusesIt) {
+  OKURISagawa& main = Start();
+  grid::GridControl& list = *main.VSFlexGrid1;
+  const std::string run = "処理を実行しますか";
+  const std::string lengthened =
+      "2現在の行数より、貼付データの行数が大きいため　強制的に現在行を拡張しました";
+  const std::string insert = "2行のデータです 行を挿入しますか 「いいえ」は上書になります";
+  const std::string area = "1列×2行のデータです そのエリアでコピーしますか";
+  struct Case {
+    const char* what;
+    int rowsBefore;  // data rows; the paste goes on the last one
+    bool overwrite;  // No to the insert question
+    std::vector<std::string> messages;
+    std::vector<std::string> fromPasteRow;  // column 1 from the paste row to the last row
+  };
+  const Case cases[] = {
+      {"the insert reaching the limit",
+       main_data::kListRows - 3,
+       false,
+       {run, lengthened, insert, area},
+       {"x", "y", "last", ""}},
+      {"the insert passing the limit",
+       main_data::kListRows - 1,
+       false,
+       {run, insert, "行数が多すぎます（上限 200000 行）"},
+       {"last"}},
+      {"an overwrite where the insert would pass the limit",
+       main_data::kListRows - 1,
+       true,
+       {run, insert, lengthened, area},
+       {"x", "y"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    list.SetRows(c.rowsBefore + 1);
+    list.SetTextMatrix(c.rowsBefore, 1, "last");
+    desktop_.GetTranscript().Clear();
+    desktop_.SetClipboardText("x\r\ny");
+    list.Select(c.rowsBefore, 1, c.rowsBefore, 1);
+    if (c.overwrite) {
+      desktop_.QueueAnswer(Answer::Yes, run);
+      desktop_.QueueAnswer(Answer::No, insert);
+    }
+    main.Command4_Click();
+
+    std::vector<std::string> messages;
+    for (const auto& record : desktop_.GetTranscript().Records()) {
+      if (record.kind == "box") messages.push_back(record.fields.at(2));
+    }
+    EXPECT_EQ(messages, c.messages);
+    EXPECT_EQ(desktop_.UnusedAnswers(), 0u);
+    EXPECT_TRUE(desktop_.Problems().empty());
+    std::vector<std::string> fromPasteRow;
+    for (int row = c.rowsBefore; row < list.Rows(); ++row) fromPasteRow.push_back(list.TextMatrix(row, 1));
+    EXPECT_EQ(fromPasteRow, c.fromPasteRow);
+  }
 }
 
 TEST_F(RowCommandsTest, CopyPutsTheSelectionOfTheShownListOnTheClipboard) {

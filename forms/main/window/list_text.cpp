@@ -1,4 +1,4 @@
-#include "forms/main/window/list_rows.h"
+#include "forms/main/window/list_text.h"
 
 #include "platform/files/line_file.h"
 #include "platform/text/trim.h"

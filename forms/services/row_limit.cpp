@@ -1,4 +1,4 @@
-#include "forms/services/list_rows.h"
+#include "forms/services/row_limit.h"
 
 #include <string>
 
@@ -7,8 +7,12 @@
 
 namespace tarvex::services {
 
+bool WithinRowLimit(long long rows) {
+  return rows <= main_data::kListRows;
+}
+
 bool ListTakesRows(long long rows) {
-  if (rows <= main_data::kListRows) return true;
+  if (WithinRowLimit(rows)) return true;
   desktop::MsgBox("行数が多すぎます（上限 " + std::to_string(main_data::kListRows) + " 行）", desktop::Buttons::Ok,
                   "ご案内");
   return false;

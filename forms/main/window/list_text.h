@@ -6,8 +6,8 @@
 
 #include "platform/grid/grid.h"
 
-// What the row commands of the main window need to know about the rows of a list and
-// about the tabular text that a spreadsheet puts on the clipboard.
+// The texts of a list's rows and the tabular text that a spreadsheet puts on the
+// clipboard, as the main window's row commands, its paste and its online CSV read them.
 namespace tarvex::main_window {
 
 // Whether any cell of the row from `firstCol` to the last column holds something other

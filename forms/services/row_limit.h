@@ -9,4 +9,7 @@ namespace tarvex::services {
 // caller changes nothing.
 bool ListTakesRows(long long rows);
 
+// The same rule with nothing said: whether a list may hold `rows` rows besides its header.
+bool WithinRowLimit(long long rows);
+
 }  // namespace tarvex::services

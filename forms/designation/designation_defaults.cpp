@@ -14,6 +14,10 @@ namespace tarvex::designation {
 namespace {
 
 constexpr std::uint64_t kFirstRecord = 2;
+// The defaults take records 2 to 8.
+constexpr std::uint64_t kLastRecord = kFirstRecord + 6;
+// The index file is read up to this record.
+constexpr std::uint64_t kLastIndexRecord = 30;
 
 std::array<int DesignationDefaults::*, 7> Fields() {
   return {&DesignationDefaults::dateChecked,    &DesignationDefaults::timeSlotChecked,
@@ -34,7 +38,7 @@ int WholeNumber(double value) {
 bool StoreDesignationDefaults(const std::filesystem::path& path, const DesignationDefaults& defaults,
                               std::string* error) {
   std::unique_ptr<files::RecordFile> file =
-      files::RecordFile::Open(path, files::KeyedPairRecord::kLength, error);
+      files::RecordFile::Open(path, files::KeyedPairRecord::kLength, kLastRecord, error);
   if (!file) return false;
   std::uint64_t n = kFirstRecord;
   for (int DesignationDefaults::*field : Fields()) {
@@ -46,7 +50,8 @@ bool StoreDesignationDefaults(const std::filesystem::path& path, const Designati
 }
 
 std::optional<DesignationDefaults> RecallDesignationDefaults(const std::filesystem::path& path) {
-  std::unique_ptr<files::RecordFile> file = files::RecordFile::Open(path, files::KeyedPairRecord::kLength);
+  std::unique_ptr<files::RecordFile> file =
+      files::RecordFile::Open(path, files::KeyedPairRecord::kLength, kLastRecord);
   if (!file || file->Length() == 0) return std::nullopt;
   DesignationDefaults defaults;
   std::uint64_t n = kFirstRecord;
@@ -58,9 +63,9 @@ std::optional<DesignationDefaults> RecallDesignationDefaults(const std::filesyst
 }
 
 std::string DefaultsPrefixFrom(const std::filesystem::path& index) {
-  std::unique_ptr<files::RecordFile> file = files::RecordFile::Open(index, files::KeyedPairRecord::kLength);
+  std::unique_ptr<files::RecordFile> file =
+      files::RecordFile::Open(index, files::KeyedPairRecord::kLength, kLastIndexRecord);
   if (!file) return {};
-  constexpr std::uint64_t kLastIndexRecord = 30;
   for (std::uint64_t n = 1; n <= kLastIndexRecord; ++n) {
     const files::KeyedPairRecord record = files::KeyedPairRecord::Read(*file, n);
     const std::string key = record.key.value_or("");

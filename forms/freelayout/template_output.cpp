@@ -8,6 +8,7 @@
 #include "platform/forms/edit_box.h"
 #include "platform/forms/form_registry.h"
 #include "platform/program/program.h"
+#include "platform/program/within_memory.h"
 #include "platform/text/trim.h"
 #include "platform/text/utf8.h"
 #include "platform/text/width.h"
@@ -115,7 +116,13 @@ void RunTemplateOutput(forms::Label& label, std::string_view initialFolder) {
     return;
   }
   std::unique_ptr<workbook::Report> report = TemplateReports()(kind);
-  if (report) FillTemplate(*report, name);
+  if (!report) return;
+  // Memory that runs out while the template is read or filled refuses it as one that
+  // cannot be read; the output is written whole or not at all, so nothing is left of it.
+  if (!Program::WithinMemory([&] { FillTemplate(*report, name); })) {
+    report.reset();
+    Tell(kUnreadable + name);
+  }
 }
 
 }  // namespace tarvex::freelayout

@@ -82,9 +82,8 @@ class csvtxt : public forms::Form {
   void RefreshColumnCaptions();
 
   // The most memory a read may take, for the file and the rows it makes, however large
-  // the file is (kReadBudget; tests make it small).
-  void SetReadBudget(std::size_t bytes) { readBudget_ = bytes; }
-  static constexpr std::size_t kReadBudget = std::size_t{1} << 30;
+  // the file is (grid::ReadBudget::kMost; tests make it small).
+  void SetReadBudget(std::size_t bytes) { readBudget_.most = bytes; }
 
  protected:
   void Design() override;
@@ -104,6 +103,11 @@ class csvtxt : public forms::Form {
   // `budget` bytes.
   bool FillWorkGrid(std::string_view bytes, Separation separation, std::size_t budget);
   void MarkSuspectRows();
+  // Writes work rows `first` to `last` into the batch list through the column map: after
+  // its rows and an empty one when appending, else in place of its rows, which go once
+  // the new rows are all in.
+  void TransferRows(grid::GridControl& work, grid::GridControl& batch,
+                    const std::array<int, kFieldBoxCount + 1>& columns, int first, int last, bool append);
   // Column 0 of rows `first` to the last: the row numbers.
   void NumberRows(int first = 1);
   // The column each field box names, 0 for none.
@@ -115,7 +119,7 @@ class csvtxt : public forms::Form {
   // The end of the session (a signal, the desktop logging out) unloads the window: it
   // offers nothing then, as the batch list it would fill is not saved.
   bool sessionEnds_ = false;
-  std::size_t readBudget_ = kReadBudget;
+  grid::ReadBudget readBudget_;
 };
 
 }  // namespace tarvex::import

@@ -1,6 +1,7 @@
 // ファイル読込: a file read whole, split into the work grid, its blank rows offered for
 // deletion and its rows holding "?" shown to the operator.
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <span>
 #include <string>
@@ -8,8 +9,10 @@
 
 #include "forms/import/csvtxt.h"
 #include "platform/desktop/desktop.h"
+#include "platform/files/bounded_read.h"
 #include "platform/files/paths.h"
 #include "platform/files/regular_file.h"
+#include "platform/program/within_memory.h"
 #include "platform/text/foreign_text.h"
 #include "platform/text/width.h"
 
@@ -32,10 +35,8 @@ constexpr char kSuspectTitle[] = "重要なご案内";
 constexpr forms::Color kSuspectRow = forms::Rgb(255, 200, 200);
 constexpr forms::Color kSuspectCell = forms::Rgb(255, 100, 100);
 
-// A read may take 16 times its file's size for the file and the rows it makes, and never
-// less than this, so that a small file is never too large.
-constexpr std::size_t kBudgetPerFileByte = 16;
-constexpr std::size_t kLeastBudget = std::size_t{64} << 20;
+// How a read of a file went.
+enum class Read { kRead, kEmpty, kUnreadable, kBeyondBudget };
 
 bool IsImportName(const std::string& name) {
   const std::string lower = text::LowerAscii(name);
@@ -54,20 +55,22 @@ void csvtxt::Command1_Click() {
   if (!chosen || !IsImportName(*chosen)) return;
   const std::filesystem::path path = files::ResolvePath(*chosen);
   // The file is read whole before the grid changes: a file that cannot be read, or that
-  // would take more memory than a read may, leaves the grid as it was. No more of it is
-  // read than could fit.
-  const std::optional<std::string> bytes = files::ReadFile(path, nullptr, readBudget_ + 1);
-  if (!bytes) {
-    Tell(kNotRead, path);
-    return;
-  }
-  if (bytes->empty()) return;
-  const std::size_t budget = std::min(readBudget_, std::max(kLeastBudget, bytes->size() * kBudgetPerFileByte));
-  const Separation separation = Option1->Value() ? Separation::Comma : Separation::Automatic;
-  if (bytes->size() > budget || !FillWorkGrid(*bytes, separation, budget - bytes->size())) {
-    Tell(kTooLarge, path);
-    return;
-  }
+  // would take more memory than a read may, leaves the grid as it was. A file larger
+  // than the read budget is refused from its size, before it is read; and memory that
+  // runs out while the rows go in (the rows appended are taken away again as the
+  // exception passes) refuses the file as one too large.
+  const Read read =
+      Program::WithinMemory([&] {
+        const std::optional<std::string> bytes = files::ReadFileWithin(path, readBudget_.most);
+        if (!bytes) return errno == EFBIG ? Read::kBeyondBudget : Read::kUnreadable;
+        if (bytes->empty()) return Read::kEmpty;
+        const Separation separation = Option1->Value() ? Separation::Comma : Separation::Automatic;
+        return FillWorkGrid(*bytes, separation, readBudget_.ForRows(bytes->size())) ? Read::kRead
+                                                                                    : Read::kBeyondBudget;
+      }).value_or(Read::kBeyondBudget);
+  if (read == Read::kUnreadable) Tell(kNotRead, path);
+  if (read == Read::kBeyondBudget) Tell(kTooLarge, path);
+  if (read != Read::kRead) return;
   MarkSuspectRows();
   RefreshColumnCaptions();
 }
@@ -79,6 +82,18 @@ bool csvtxt::FillWorkGrid(std::string_view bytes, Separation separation, std::si
   // The rows read go in after the grid's rows, numbered, and take their place once they
   // all fit; the memory they take is counted as they go in.
   const int before = grid.Rows();
+  // Until they all fit the rows read are taken away again, also when an exception
+  // (memory that ran out) ends the read.
+  struct Appended {
+    grid::GridControl& grid;
+    int before;
+    bool kept = false;
+    ~Appended() {
+      if (kept) return;
+      grid.SetRows(before);
+      grid.SetRedraw(true);
+    }
+  } appended{grid, before};
   grid::GrowthMeter meter(grid);
   std::vector<bool> blank;
   std::vector<std::string_view> cells;
@@ -93,11 +108,8 @@ bool csvtxt::FillWorkGrid(std::string_view bytes, Separation separation, std::si
     grid.SetRowTexts(row, 0, cells);
     return meter.Bytes() <= budget;
   });
-  if (!fits) {
-    grid.SetRows(before);
-    grid.SetRedraw(true);
-    return false;
-  }
+  if (!fits) return false;
+  appended.kept = true;
   if (before > 1) grid.RemoveRows(1, before - 1);
   grid.Select(0, grid.Col(), 0, grid.ColSel());
   grid.AutoSize(0, kFieldColumns);

@@ -11,6 +11,7 @@
 #include "platform/desktop/desktop.h"
 #include "platform/forms/form_registry.h"
 #include "platform/program/program.h"
+#include "platform/program/within_memory.h"
 #include "platform/text/trim.h"
 #include "platform/text/width.h"
 
@@ -27,6 +28,8 @@ constexpr char kSkipHeader[] = "１行目を除いて、２行目からセット
 constexpr char kSkipHeaderTitle[] = "ご案内　項目の不要確認";
 constexpr char kOfferTransfer[] = "データをセットしますか";
 constexpr char kOfferTitle[] = "ご確認";
+constexpr char kTooLarge[] = "ファイルが大きすぎます";
+constexpr char kGuideTitle[] = "ご案内";
 
 // The main window's batch list; nullptr while there is none.
 grid::GridControl* BatchList() {
@@ -57,53 +60,16 @@ void csvtxt::Form_Unload(bool& /*cancel*/) {
   }
 }
 
-void csvtxt::Command2_Click() {
-  grid::GridControl* batchList = BatchList();
-  if (batchList == nullptr) return;
-  grid::GridControl& batch = *batchList;
-  grid::GridControl& work = *VSFlexGrid1;
-  const std::array<int, kFieldBoxCount + 1> columns = MappedColumns();
-  int mappedSum = 0;
-  for (int k = 1; k <= kFieldBoxCount; ++k) {
-    if (k != kCopiesBox && k != kNoticeBox) mappedSum += columns[static_cast<std::size_t>(k)];
-  }
-  if (mappedSum == 0) return;
-
-  // The operator confirms while only the row numbers and the mapped columns show.
-  work.SetColHiddenAll(true);
-  work.SetColHidden(0, false);
-  for (int k = 1; k <= kFieldBoxCount; ++k) {
-    if (columns[static_cast<std::size_t>(k)] > 0) work.SetColHidden(columns[static_cast<std::size_t>(k)], false);
-  }
-  const Answer answer = desktop::MsgBox(kConfirm, Buttons::OkCancel, kConfirmTitle);
-  work.SetColHiddenAll(false);
-  if (answer != Answer::Ok) return;
-
-  const grid::CellRange selection = work.NormalizedSelection();
-  int first = std::max(selection.row1, 1);
-  int last = std::max(selection.row2, 1);
-  if (first == last) {
-    first = 1;
-    last = work.Rows() - 1;
-    if (last >= 2 && RowHasHeaderWord(work, 1) &&
-        desktop::MsgBox(kSkipHeader, Buttons::YesNo, kSkipHeaderTitle) == Answer::Yes) {
-      first = 2;
-    }
-  }
-
-  // Appending keeps the batch list's rows and one empty row before the new ones. A
-  // transfer that would take the list past its row limit changes nothing.
-  const bool append = Check1->Value() == 1;
+void csvtxt::TransferRows(grid::GridControl& work, grid::GridControl& batch,
+                          const std::array<int, kFieldBoxCount + 1>& columns, int first, int last,
+                          bool append) {
+  const int before = batch.Rows();
   const int count = std::max(last - first + 1, 0);
-  if (!services::ListTakesRows((append ? static_cast<long long>(batch.Rows()) : 0) + count)) return;
-  int target = 0;
+  int target = before - 1;
   if (append) {
-    batch.SetRows(batch.Rows() + 1);
-    target = batch.Rows() - 1;
-  } else {
-    batch.SetRows(1);
+    batch.SetRows(before + 1);
+    target = before;
   }
-
   const bool oneCopy = Check3->Value() == 1;
   if (count > 0) batch.SetRows(std::max(batch.Rows(), target + count + 1));
   // Each batch row is made whole and written at once: the rows written are new, so the
@@ -156,6 +122,58 @@ void csvtxt::Command2_Click() {
     }
     std::copy(texts.begin(), texts.end(), cells.begin());
     batch.SetRowTexts(target, 0, cells);
+  }
+  if (!append && before > 1) batch.RemoveRows(1, before - 1);
+}
+
+void csvtxt::Command2_Click() {
+  grid::GridControl* batchList = BatchList();
+  if (batchList == nullptr) return;
+  grid::GridControl& batch = *batchList;
+  grid::GridControl& work = *VSFlexGrid1;
+  const std::array<int, kFieldBoxCount + 1> columns = MappedColumns();
+  int mappedSum = 0;
+  for (int k = 1; k <= kFieldBoxCount; ++k) {
+    if (k != kCopiesBox && k != kNoticeBox) mappedSum += columns[static_cast<std::size_t>(k)];
+  }
+  if (mappedSum == 0) return;
+
+  // The operator confirms while only the row numbers and the mapped columns show.
+  work.SetColHiddenAll(true);
+  work.SetColHidden(0, false);
+  for (int k = 1; k <= kFieldBoxCount; ++k) {
+    if (columns[static_cast<std::size_t>(k)] > 0)
+      work.SetColHidden(columns[static_cast<std::size_t>(k)], false);
+  }
+  const Answer answer = desktop::MsgBox(kConfirm, Buttons::OkCancel, kConfirmTitle);
+  work.SetColHiddenAll(false);
+  if (answer != Answer::Ok) return;
+
+  const grid::CellRange selection = work.NormalizedSelection();
+  int first = std::max(selection.row1, 1);
+  int last = std::max(selection.row2, 1);
+  if (first == last) {
+    first = 1;
+    last = work.Rows() - 1;
+    if (last >= 2 && RowHasHeaderWord(work, 1) &&
+        desktop::MsgBox(kSkipHeader, Buttons::YesNo, kSkipHeaderTitle) == Answer::Yes) {
+      first = 2;
+    }
+  }
+
+  // Appending keeps the batch list's rows and one empty row before the new ones. A
+  // transfer that would take the list past its row limit changes nothing.
+  const bool append = Check1->Value() == 1;
+  const int count = std::max(last - first + 1, 0);
+  if (!services::ListTakesRows((append ? static_cast<long long>(batch.Rows()) : 0) + count)) return;
+  // The new rows go in after the list's rows; a transfer that replaces them removes the
+  // old ones once the new are all in, so that memory that runs out on the way takes
+  // away only the rows it added and leaves the list as it was.
+  const int before = batch.Rows();
+  if (!Program::WithinMemory([&] { TransferRows(work, batch, columns, first, last, append); })) {
+    batch.SetRows(before);
+    desktop::MsgBox(kTooLarge, Buttons::Ok, kGuideTitle);
+    return;
   }
 
   Command9_Click();

@@ -13,6 +13,11 @@
 // seven-digit postcode, 7 the prefecture, 8 the city and 9 the town.
 namespace tarvex::postcode {
 
+// The largest postcode file read, the national file or a prefecture's, and the largest
+// dictionary looked up: Japan Post's national file is some 12 MB and its dictionary some
+// 7 MB. A larger file is refused from its size, before it is read.
+inline constexpr std::size_t kMostPostcodeFileBytes = std::size_t{256} << 20;
+
 // The nine field slots of the national-format line split. They carry over from line to
 // line: a line refreshes them field by field, and a field it cannot take (no comma left, or
 // one within its first two characters, as when a field is unquoted and empty or one

@@ -8,6 +8,7 @@
 #include "forms/postcode/postcode_record.h"
 #include "forms/postcode/vkru.h"
 #include "platform/files/atomic_file.h"
+#include "platform/files/bounded_read.h"
 #include "platform/files/regular_file.h"
 #include "platform/text/cp932.h"
 #include "platform/text/text_value.h"
@@ -52,7 +53,7 @@ RebuildResult RebuildDictionary(const std::filesystem::path& national,
     result.status = RebuildStatus::Missing;
     return result;
   }
-  std::optional<std::string> bytes = files::ReadFile(national, &result.error);
+  std::optional<std::string> bytes = files::ReadFileWithin(national, kMostPostcodeFileBytes, &result.error);
   if (!bytes) {
     result.status = RebuildStatus::Unreadable;
     return result;

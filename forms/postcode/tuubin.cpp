@@ -4,17 +4,20 @@
 #include <map>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "forms/postcode/file_list.h"
 #include "forms/postcode/national_file.h"
 #include "forms/postcode/postcode_record.h"
 #include "forms/postcode/vkru.h"
 #include "platform/desktop/desktop.h"
+#include "platform/files/bounded_read.h"
 #include "platform/files/keyed_pair_record.h"
 #include "platform/files/paths.h"
 #include "platform/files/record_file.h"
 #include "platform/files/regular_file.h"
 #include "platform/forms/form_mailbox.h"
+#include "platform/program/within_memory.h"
 #include "platform/text/trim.h"
 #include "platform/text/utf8.h"
 #include "platform/text/width.h"
@@ -95,7 +98,7 @@ void TUUbin::Form_Load() {
 
 bool TUUbin::LoadFileList() {
   std::unique_ptr<files::RecordFile> file =
-      files::RecordFile::Open(UbinPath(kFileListFile), files::KeyedPairRecord::kLength);
+      files::RecordFile::Open(UbinPath(kFileListFile), files::KeyedPairRecord::kLength, kFileListRecords);
   if (file == nullptr) return false;
   const bool fresh = file->Length() < files::KeyedPairRecord::kLength;
   if (fresh) {
@@ -127,8 +130,8 @@ bool TUUbin::LoadFileList() {
 
 void TUUbin::SaveFileList() {
   std::string error;
-  std::unique_ptr<files::RecordFile> file =
-      files::RecordFile::Open(UbinPath(kFileListFile), files::KeyedPairRecord::kLength, &error);
+  std::unique_ptr<files::RecordFile> file = files::RecordFile::Open(
+      UbinPath(kFileListFile), files::KeyedPairRecord::kLength, kFileListRecords, &error);
   bool saved = file != nullptr;
   const grid::GridControl& list = *VSFlexGrid2;
   for (int row = 1; saved && row <= kFileListRecords && row < list.Rows(); ++row) {
@@ -287,7 +290,7 @@ void TUUbin::Command1_Click() {
     list.SetRow(1);
   }
 
-  std::optional<std::string> bytes = files::ReadFile(UbinPath(fileName));
+  std::optional<std::string> bytes = files::ReadFileWithin(UbinPath(fileName), kMostPostcodeFileBytes);
   if (!bytes) {
     ClearFileMarks();
     Command1->SetCaption("検索");
@@ -371,8 +374,15 @@ void TUUbin::Label7_Click() {
   if (MsgBox("〒辞書を作成しますか(vkrubin.dic)", Buttons::YesNoCancel, kRebuildTitle) != Answer::Yes) return;
   VSFlexGrid2->SetRow(1);
 
-  const RebuildResult result = RebuildDictionary(UbinPath(kNationalFile), UbinPath("\\vkrubin.dic"),
-                                                 Program::Edition(), [this](int n) { ShowProgress(n); });
+  // Memory that runs out while the national file is read or its table made refuses the
+  // file as one that cannot be read; the dictionary stays as it was.
+  RebuildResult unreadable;
+  unreadable.status = RebuildStatus::Unreadable;
+  const RebuildResult result =
+      Program::WithinMemory([this] {
+        return RebuildDictionary(UbinPath(kNationalFile), UbinPath("\\vkrubin.dic"), Program::Edition(),
+                                 [this](int n) { ShowProgress(n); });
+      }).value_or(std::move(unreadable));
   if (result.status != RebuildStatus::Missing && result.status != RebuildStatus::Unreadable) {
     FillResults(result.rows);
     VSFlexGrid1->SetCol(1);

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "forms/postcode/national_file.h"
 #include "forms/postcode/postcode_record.h"
 #include "platform/desktop/desktop.h"
 #include "platform/files/file_identity.h"
@@ -193,6 +194,8 @@ std::optional<std::vector<std::string>> PlacesBy(const CodeIndex& index, const D
 }
 
 std::vector<std::string> Places(const DictionaryFile& file, std::size_t length, double wanted) {
+  // A file larger than any dictionary is not indexed: no code is found in it.
+  if (static_cast<std::uintmax_t>(file.Identity().size) > kMostPostcodeFileBytes) return {};
   static CodeIndex kept;
   if (kept.Matches(file.Identity(), length)) {
     if (auto places = PlacesBy(kept, file, length, wanted)) return std::move(*places);

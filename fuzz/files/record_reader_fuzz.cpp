@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       pwrite(fd, contents.data(), contents.size(), 0) != static_cast<ssize_t>(contents.size())) {
     std::abort();
   }
-  auto file = tarvex::files::RecordFile::Open("/proc/self/fd/" + std::to_string(fd), length);
+  auto file = tarvex::files::RecordFile::Open("/proc/self/fd/" + std::to_string(fd), length,
+                                              contents.size() / length + 1);
   if (file == nullptr) std::abort();
   if (file->Length() != contents.size()) std::abort();
 

@@ -5,11 +5,16 @@
 #include <system_error>
 
 #include "platform/files/atomic_file.h"
+#include "platform/files/bounded_read.h"
 #include "platform/files/regular_file.h"
 
 namespace tarvex::com {
 
 namespace {
+
+// The largest registry file read: the program's own holds a few classes in a few hundred
+// bytes. A larger one is refused from its size, as a file that cannot be read.
+constexpr std::size_t kMostRegistryBytes = std::size_t{1} << 20;
 
 std::string Fold(std::string_view name) {
   std::string key(name);
@@ -279,7 +284,7 @@ std::mutex& FileMutex() {
 std::optional<RegistryTree> ReadLocked(const std::filesystem::path& path, std::string* error) {
   std::error_code code;
   if (!std::filesystem::exists(path, code) && !code) return RegistryTree{};
-  std::optional<std::string> text = files::ReadFile(path, error);
+  std::optional<std::string> text = files::ReadFileWithin(path, kMostRegistryBytes, error);
   if (!text) return std::nullopt;
   return RegistryTree::Parse(*text);
 }

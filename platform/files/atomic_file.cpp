@@ -183,39 +183,55 @@ bool WriteUnderName(int folder, const std::string& name, const Contents& content
 // sends a link again when the server's answer was lost, and the second answer is EEXIST
 // for the link the first made; the temporary file then has a second link, and the name
 // is that file.
-bool LinkMade(int folder, const std::string& temporary, const std::string& name) {
+bool LinkMade(int fromFolder, const std::string& temporary, int toFolder, const std::string& name) {
   struct stat linked {}, named {};
-  return fstatat(folder, temporary.c_str(), &linked, AT_SYMLINK_NOFOLLOW) == 0 && linked.st_nlink == 2 &&
-         fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+  return fstatat(fromFolder, temporary.c_str(), &linked, AT_SYMLINK_NOFOLLOW) == 0 && linked.st_nlink == 2 &&
+         fstatat(toFolder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
          FileIdentity::Of(named).SameFile(FileIdentity::Of(linked));
 }
 
+// How a name taken without replacing went.
+enum class Naming { kNamed, kFailed, kNoLinks };
+
+// Gives `from` the name `to` while `to` is free, so that a file another process made there
+// meanwhile stays and the naming fails (EEXIST): by renameat2 in one step; where the file
+// system lacks that (EINVAL, ENOSYS), by a second link, `from` then removed. kNoLinks, with
+// errno, where the file system lacks links too (several FUSE mounts answer EPERM or
+// EOPNOTSUPP): `from` is left as it was.
+Naming NameKeeping(int fromFolder, const std::string& from, int toFolder, const std::string& to) {
+  if (PassFaultPoint(FaultPoint::kNoReplaceRename) &&
+      renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0)
+    return Naming::kNamed;
+  if (errno != EINVAL && errno != ENOSYS) return Naming::kFailed;
+  const bool linked = PassFaultPoint(FaultPoint::kLink) && linkat(fromFolder, from.c_str(), toFolder, to.c_str(), 0) == 0 &&
+                      PassFaultPoint(FaultPoint::kLinkAnswer);
+  if (!linked) {
+    if (errno != EEXIST) return Naming::kNoLinks;
+    if (!LinkMade(fromFolder, from, toFolder, to)) {
+      errno = EEXIST;
+      return Naming::kFailed;
+    }
+  }
+  unlinkat(fromFolder, from.c_str(), 0);
+  return Naming::kNamed;
+}
+
 // Gives the finished temporary file its name. A file that must not replace another takes
-// the name only while it is free, so that a file another process made there meanwhile
-// stays and the write fails (EEXIST): by renameat2 in one step; where the file system
-// lacks that (EINVAL, ENOSYS), by a second link, the temporary then removed; where it
-// lacks links too (several FUSE mounts answer EPERM or EOPNOTSUPP), by the name made
-// exclusively and the bytes written into it anew (WriteUnderName).
+// the name only while it is free (NameKeeping); where the file system has no links, by the
+// name made exclusively and the bytes written into it anew (WriteUnderName), the temporary
+// then removed.
 bool PutInPlace(int folder, const std::string& temporary, const std::string& name, IfExists ifExists,
                 const Contents& contents) {
   if (ifExists == IfExists::kReplace) return renameat(folder, temporary.c_str(), folder, name.c_str()) == 0;
-  if (PassFaultPoint(FaultPoint::kNoReplaceRename) &&
-      renameat2(folder, temporary.c_str(), folder, name.c_str(), RENAME_NOREPLACE) == 0)
-    return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  const bool linked = PassFaultPoint(FaultPoint::kLink) &&
-                      linkat(folder, temporary.c_str(), folder, name.c_str(), 0) == 0 &&
-                      PassFaultPoint(FaultPoint::kLinkAnswer);
-  if (!linked) {
-    if (errno == EEXIST) {
-      if (!LinkMade(folder, temporary, name)) {
-        errno = EEXIST;
-        return false;
-      }
-    } else if (!WriteUnderName(folder, name, contents)) {
+  switch (NameKeeping(folder, temporary, folder, name)) {
+    case Naming::kNamed:
+      return true;
+    case Naming::kFailed:
       return false;
-    }
+    case Naming::kNoLinks:
+      break;
   }
+  if (!WriteUnderName(folder, name, contents)) return false;
   unlinkat(folder, temporary.c_str(), 0);
   return true;
 }
@@ -251,6 +267,27 @@ bool WriteFileAtomic(const fs::path& requested, std::string_view bytes, std::str
     return WriteFailed(error, place->Shown().parent_path(), savedErrno);
   }
   return true;
+}
+
+bool RenameKeeping(const fs::path& from, const fs::path& to) {
+  switch (NameKeeping(AT_FDCWD, from.string(), AT_FDCWD, to.string())) {
+    case Naming::kNamed:
+      return true;
+    case Naming::kFailed:
+      return false;
+    case Naming::kNoLinks:
+      break;
+  }
+  // A file system with neither way: a plain rename to a name seen free. Another program
+  // taking that very name in between is the one case it could replace; a file left where
+  // it was would be saved over at the next save.
+  struct stat taken {};
+  if (lstat(to.c_str(), &taken) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  if (errno != ENOENT) return false;
+  return rename(from.c_str(), to.c_str()) == 0;
 }
 
 std::size_t RemoveLeftTemporaries(const fs::path& folder) {

@@ -41,6 +41,14 @@ enum class IfExists {
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr,
                      Durability durability = Durability::kRecord, IfExists ifExists = IfExists::kReplace);
 
+// Gives a file a new name without ever replacing another file, as a write with
+// IfExists::kKeep takes its name: a name that is taken, also by a file made meanwhile,
+// fails (EEXIST) and stays as it was. Nothing is read or copied, so a file of any size, a
+// folder, a FIFO or a device is renamed as it is. On a file system that can neither
+// rename without replacing nor link (some FUSE mounts), a plain rename to a name seen
+// free. False with errno saying why.
+bool RenameKeeping(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Removes the temporary files that WriteFileAtomic leaves when the process is killed
 // between writing and renaming, in `folder` and below, also those an earlier version
 // named ".<name>.saving.XXXXXX". The number removed.

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/files/atomic_file.h"
+#include "platform/files/bounded_read.h"
 #include "platform/files/file_error.h"
 #include "platform/files/regular_file.h"
 
@@ -30,13 +31,14 @@ std::optional<std::uint64_t> RecordOffset(std::uint64_t n, std::size_t length) {
 }  // namespace
 
 std::unique_ptr<RecordFile> RecordFile::Open(const std::filesystem::path& path, std::size_t recordLength,
-                                             std::string* error) {
-  if (recordLength == 0) {
+                                             std::uint64_t mostRecords, std::string* error) {
+  if (recordLength == 0 || recordLength > kLargestFile || mostRecords > kLargestFile / recordLength) {
     SetError(error, path, EINVAL);
     return nullptr;
   }
+  const std::size_t most = static_cast<std::size_t>(mostRecords * recordLength) + kBeyondRecords;
   std::string readError;
-  std::optional<std::string> bytes = ReadFile(path, &readError);
+  std::optional<std::string> bytes = ReadFileWithin(path, most, &readError);
   if (!bytes && errno == ENOENT) {
     // A missing file comes into being empty, as opening it always made it. A link
     // that leads nowhere is there (EEXIST) and stays an error, as does a file
@@ -49,13 +51,15 @@ std::unique_ptr<RecordFile> RecordFile::Open(const std::filesystem::path& path, 
       close(fd);
       bytes.emplace();
     } else if (errno == EEXIST) {
-      bytes = ReadFile(path, &readError);
+      bytes = ReadFileWithin(path, most, &readError);
     } else {
       SetError(&readError, path, errno);
     }
   }
   if (!bytes) {
+    const int why = errno;
     if (error != nullptr) *error = std::move(readError);
+    errno = why;
     return nullptr;
   }
   return std::unique_ptr<RecordFile>(new RecordFile(path, recordLength, std::move(*bytes)));

@@ -8,7 +8,8 @@
 
 // Files of fixed-length records, numbered from 1, record n at byte
 // (n - 1) * length, never shortened, as the original keeps them. The file is read
-// whole when opened (for reading only, so a read-only copy reads as any other);
+// whole when opened (for reading only, so a read-only copy reads as any other), when
+// it is no larger than its records can make it;
 // records put are held until Save, which rewrites the whole file atomically with
 // every record the save did not touch as it was. A kill or a full disk therefore
 // leaves the old file or the new one, never a mixture.
@@ -16,10 +17,16 @@ namespace tarvex::files {
 
 class RecordFile {
  public:
-  // Reads the file; a missing file is created empty.
-  // Null when it exists but cannot be read (`error` says why).
+  // Records another program may have written past those its reader knows, which a save
+  // keeps as they are: this many bytes of them.
+  static constexpr std::size_t kBeyondRecords = std::size_t{64} << 10;
+
+  // Reads the file; a missing file is created empty. `mostRecords` is the most records
+  // the program writes or reads in it: a file larger than they and kBeyondRecords more
+  // is refused from its size (EFBIG), before it is read.
+  // Null when it exists but cannot be read (`error` says why, and so does errno).
   static std::unique_ptr<RecordFile> Open(const std::filesystem::path& path, std::size_t recordLength,
-                                          std::string* error = nullptr);
+                                          std::uint64_t mostRecords, std::string* error = nullptr);
 
   const std::filesystem::path& Path() const { return path_; }
   std::size_t RecordLength() const { return recordLength_; }

@@ -561,6 +561,17 @@ std::size_t GrowthMeter::Bytes() {
   return rowsBytes_ + (texts > textsBefore_ ? texts - textsBefore_ : 0);
 }
 
+std::size_t ReadBudget::For(std::size_t fileBytes) const {
+  const std::size_t proportional =
+      fileBytes > most / kPerFileByte ? most : std::max(kLeast, fileBytes * kPerFileByte);
+  return std::min(most, proportional);
+}
+
+std::size_t ReadBudget::ForRows(std::size_t fileBytes) const {
+  const std::size_t budget = For(fileBytes);
+  return budget > fileBytes ? budget - fileBytes : 0;
+}
+
 std::size_t Grid::StoredCells() const {
   std::size_t cells = 0;
   for (const RowData& row : rows_) cells += row.texts.size() + row.looks.size();

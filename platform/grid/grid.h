@@ -373,4 +373,22 @@ class GrowthMeter {
   std::size_t textsBefore_;
 };
 
+// What a read from a file may take in memory, the file's bytes and the rows they make in
+// a grid together (the rows as a GrowthMeter counts them): 16 times the file's size,
+// never less than 64 MB, so that a small file is never too large, and never more than
+// `most` (1 GB unless the reader holds itself to less), so that no file takes more. A
+// file larger than `most` is refused from its size, before it is read.
+struct ReadBudget {
+  static constexpr std::size_t kPerFileByte = 16;
+  static constexpr std::size_t kLeast = std::size_t{64} << 20;
+  static constexpr std::size_t kMost = std::size_t{1} << 30;
+
+  std::size_t most = kMost;
+
+  // What reading a file of `fileBytes` bytes may take, the file included.
+  std::size_t For(std::size_t fileBytes) const;
+  // What its rows may take beside the file's bytes: 0 when the file alone takes it all.
+  std::size_t ForRows(std::size_t fileBytes) const;
+};
+
 }  // namespace tarvex::grid

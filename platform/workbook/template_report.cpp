@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/files/atomic_file.h"
+#include "platform/files/bounded_read.h"
 #include "platform/files/regular_file.h"
 
 namespace tarvex::workbook {
@@ -42,7 +43,7 @@ Result TemplateReport::Open(const fs::path& templatePath) {
   page_ = false;
   values_.clear();
   template_ = templatePath;
-  std::optional<std::string> bytes = files::ReadFile(templatePath);
+  std::optional<std::string> bytes = files::ReadFileWithin(templatePath, kMostTemplateBytes);
   if (!bytes || !Load(std::move(*bytes))) return Result::kUnreadable;
   open_ = true;
   return Result::kOk;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -9,6 +10,11 @@
 #include "platform/workbook/report.h"
 
 namespace tarvex::workbook {
+
+// The largest template taken: four times the most one part of it may inflate to (64 MB),
+// far beyond any workbook of a page of variables. A larger one is refused as unreadable
+// from its size, before it is read.
+inline constexpr std::size_t kMostTemplateBytes = std::size_t{256} << 20;
 
 // Variable name to value: what a page receives.
 using CellValues = std::map<std::string, std::string, std::less<>>;

@@ -2,15 +2,18 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tarvex::test_support {
 
@@ -35,19 +38,41 @@ constexpr std::size_t AddressSpaceMiB(std::size_t mib) {
   return kAddressSanitizer ? SIZE_MAX >> 20 : mib;
 }
 
+// In a limited child: limits the address space to what the process holds now and `mib`
+// more, so that an action that needs more runs out of memory on the way, whatever came
+// before it. False when the limit cannot be set.
+inline bool LimitToHeldAnd(std::size_t mib) {
+  std::FILE* status = std::fopen("/proc/self/status", "re");
+  if (status == nullptr) return false;
+  char line[256];
+  unsigned long long heldKiB = 0;
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::sscanf(line, "VmSize: %llu kB", &heldKiB) == 1) break;
+  }
+  std::fclose(status);
+  if (heldKiB == 0) return false;
+  const rlim_t bytes = static_cast<rlim_t>(heldKiB << 10) + (static_cast<rlim_t>(mib) << 20);
+  const rlimit limit{bytes, bytes};
+  return setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
 // How a limited child ended.
 struct ChildEnd {
-  bool passed = false;  // it returned true
-  std::string how;      // otherwise what happened, for the test's message
+  bool passed = false;      // it returned true (a program: it exited with 0)
+  std::string how;          // otherwise what happened, for the test's message
+  std::size_t peakKiB = 0;  // its peak resident memory
+  double seconds = 0;       // from its start to its end
 };
 
-// Runs `body` in a forked child whose address space is limited to `addressSpaceMiB`
-// and which is killed after `seconds`, so that a reader that takes all memory fails
-// the test (allocation fails, the child aborts) instead of swapping the machine, and
-// one that hangs fails instead of holding the run. The child touches nothing the
-// parent sees but the files it writes.
-inline ChildEnd RunLimited(std::size_t addressSpaceMiB, unsigned seconds, const std::function<bool()>& body) {
+namespace internal {
+
+// Forks a child that runs `inChild` (which never returns) with its address space limited to
+// `addressSpaceMiB` and an alarm after `seconds`, and waits for it; `exits` names what an
+// exit code other than 0 means.
+inline ChildEnd RunChild(std::size_t addressSpaceMiB, unsigned seconds, const std::function<void()>& inChild,
+                         const std::function<std::string(int)>& exits) {
   std::fflush(nullptr);
+  const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child < 0) return {false, "fork failed"};
   if (child == 0) {
@@ -55,6 +80,34 @@ inline ChildEnd RunLimited(std::size_t addressSpaceMiB, unsigned seconds, const 
     const rlimit limit{bytes, bytes};
     if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
     alarm(seconds);
+    inChild();
+  }
+  int status = 0;
+  rusage usage{};
+  if (wait4(child, &status, 0, &usage) != child) return {false, "waitpid failed"};
+  ChildEnd end;
+  end.peakKiB = static_cast<std::size_t>(usage.ru_maxrss);
+  end.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (WIFEXITED(status)) {
+    end.passed = WEXITSTATUS(status) == 0;
+    if (!end.passed) end.how = exits(WEXITSTATUS(status));
+  } else if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
+    end.how = "the child hung past " + std::to_string(seconds) + " s";
+  } else {
+    end.how = "the child died of signal " + std::to_string(WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  }
+  return end;
+}
+
+}  // namespace internal
+
+// Runs `body` in a forked child whose address space is limited to `addressSpaceMiB`
+// and which is killed after `seconds`, so that a reader that takes all memory fails
+// the test (allocation fails, the child aborts) instead of swapping the machine, and
+// one that hangs fails instead of holding the run. The child touches nothing the
+// parent sees but the files it writes.
+inline ChildEnd RunLimited(std::size_t addressSpaceMiB, unsigned seconds, const std::function<bool()>& body) {
+  const auto inChild = [&] {
     bool passed = false;
     try {
       passed = body();
@@ -62,25 +115,32 @@ inline ChildEnd RunLimited(std::size_t addressSpaceMiB, unsigned seconds, const 
       _exit(2);
     }
     _exit(passed ? 0 : 1);
-  }
-  int status = 0;
-  if (waitpid(child, &status, 0) != child) return {false, "waitpid failed"};
-  if (WIFEXITED(status)) {
-    switch (WEXITSTATUS(status)) {
-      case 0:
-        return {true, {}};
+  };
+  return internal::RunChild(addressSpaceMiB, seconds, inChild, [](int code) -> std::string {
+    switch (code) {
       case 1:
-        return {false, "the check in the child failed"};
+        return "the check in the child failed";
       case 2:
-        return {false, "the child threw (out of memory?)"};
+        return "the child threw (out of memory?)";
       default:
-        return {false, "the child exited with " + std::to_string(WEXITSTATUS(status))};
+        return "the child exited with " + std::to_string(code);
     }
-  }
-  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
-    return {false, "the child hung past " + std::to_string(seconds) + " s"};
-  }
-  return {false, "the child died of signal " + std::to_string(WIFSIGNALED(status) ? WTERMSIG(status) : 0)};
+  });
+}
+
+// Runs the program `argv` (its path first) as a process of its own under the same limits;
+// it passes when it exits with 0.
+inline ChildEnd RunProgramLimited(const std::vector<std::string>& argv, std::size_t addressSpaceMiB,
+                                  unsigned seconds) {
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  const auto inChild = [&] {
+    execv(args[0], args.data());
+    _exit(127);
+  };
+  return internal::RunChild(addressSpaceMiB, seconds, inChild,
+                            [](int code) { return "the program exited with " + std::to_string(code); });
 }
 
 }  // namespace tarvex::test_support

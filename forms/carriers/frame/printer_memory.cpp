@@ -9,12 +9,19 @@
 
 namespace tarvex::carriers {
 
+namespace {
+
+// Record 1 names the device.
+constexpr std::uint64_t kPrinterRecords = 1;
+
+}  // namespace
+
 std::filesystem::path PrinterFilePath(std::string_view fileName) {
   return files::ResolvePath(Program::Mailbox().SettingsFolder + std::string(fileName));
 }
 
 void PrinterMemory::Read() {
-  file_ = files::RecordFile::Open(PrinterFilePath(fileName_), files::Text200Record::kLength);
+  file_ = files::RecordFile::Open(PrinterFilePath(fileName_), files::Text200Record::kLength, kPrinterRecords);
   read_.Stamp();
 }
 

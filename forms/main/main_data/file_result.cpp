@@ -1,11 +1,12 @@
 #include "forms/main/main_data/file_result.h"
 
-#include <algorithm>
 #include <system_error>
 
 #include "platform/files/aside.h"
+#include "platform/files/bounded_read.h"
 #include "platform/files/line_file.h"
 #include "platform/files/regular_file.h"
+#include "platform/program/within_memory.h"
 #include "platform/text/cp932.h"
 #include "platform/text/foreign_text.h"
 #include "platform/text/utf8.h"
@@ -51,34 +52,31 @@ std::string_view KeptPart(std::string_view line, std::size_t fields) {
 // the save wrote a character that code page 932 holds twice (an NEC and an IBM code) by
 // its other code. Only Japanese text (kana, kanji, full-width forms) tells UTF-8: pairs
 // of half-width katakana in code page 932 ("ﾅｶ", C5 B6) are also two-byte UTF-8, and a
-// list of such names is this program's own file.
+// list of such names is this program's own file. Judged a line at a time (no character
+// holds CR or LF), so that the check holds one line's text beside the file.
 bool IsCp932Text(std::string_view bytes, std::size_t fields) {
   if (bytes.find('\0') != std::string_view::npos) return false;
   bool ascii = true;
   for (char c : bytes) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
   if (ascii) return true;
-  const std::string decoded = text::DecodeCp932(bytes);
-  if (decoded.find("\xEF\xBF\xBD") != std::string::npos) return false;
-  const std::string written = text::EncodeCp932(decoded);
+  bool decodes = true;
   bool utf8 = true;
   bool japanese = false;
-  files::ForEachLine(written, [&](std::string_view line) {
-    const std::string_view kept = KeptPart(line, fields);
+  std::string decoded;
+  std::string written;
+  files::ForEachLine(bytes, [&](std::string_view line) {
+    if (!decodes) return;
+    decoded = text::DecodeCp932(line);
+    decodes = decoded.find("\xEF\xBF\xBD") == std::string::npos;
+    written = text::EncodeCp932(decoded);
+    const std::string_view kept = KeptPart(written, fields);
     utf8 = utf8 && text::IsValidUtf8(kept);
     japanese = japanese || (utf8 && HoldsJapanese(kept));
   });
-  return !(utf8 && japanese);
+  return decodes && !(utf8 && japanese);
 }
-
-// A list or history may take this much, or this many times its file's size when that is more.
-constexpr std::size_t kGridBudget = 200u << 20;
-constexpr std::size_t kBudgetPerFileByte = 16;
 
 }  // namespace
-
-std::size_t RowMemoryBudget(std::size_t fileBytes) {
-  return std::max(kGridBudget, fileBytes * kBudgetPerFileByte);
-}
 
 LoadResult PutAside(const fs::path& path, std::string error) {
   LoadResult result;
@@ -94,17 +92,25 @@ LoadResult PutAside(const fs::path& path, std::string error) {
   return result;
 }
 
-LoadResult ReadForLoad(const fs::path& path, std::string& bytes, std::size_t fields, std::size_t maxRows) {
+LoadResult ReadForLoad(const fs::path& path, std::string& bytes, std::size_t fields, std::size_t maxRows,
+                       std::size_t mostBytes) {
   std::error_code ec;
   if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) return {.status = LoadStatus::kMissing};
   std::string error;
-  std::optional<std::string> read = files::ReadFile(path, &error);
+  std::optional<std::string> read = files::ReadFileWithin(path, mostBytes, &error);
   if (!read) return PutAside(path, error);
-  if (!IsCp932Text(*read, fields)) return PutAside(path, path.string() + ": not code page 932 text");
   if (maxRows != SIZE_MAX && files::LineCount(*read) > maxRows)
     return PutAside(path, path.string() + ": more rows than a list holds");
+  if (!IsCp932Text(*read, fields)) return PutAside(path, path.string() + ": not code page 932 text");
   bytes = std::move(*read);
   return {.status = LoadStatus::kLoaded};
+}
+
+LoadResult LoadOrPutAside(const fs::path& path, grid::Grid& grid, int firstRow,
+                          const std::function<LoadResult()>& load) {
+  if (std::optional<LoadResult> loaded = Program::WithinMemory(load)) return *loaded;
+  grid.SetRows(firstRow);
+  return PutAside(path, path.string() + ": more than the memory holds");
 }
 
 }  // namespace tarvex::main_data

@@ -3,7 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+
+#include "platform/grid/grid.h"
 
 // What the main window's file loaders and savers tell the form. Loading stays
 // silent and best-effort; the form only needs to know when a file it could not
@@ -13,15 +16,16 @@ namespace tarvex::main_data {
 enum class LoadStatus {
   kLoaded,        // the file was read to its end (undecodable bytes are no error)
   kMissing,       // no file: what it would fill keeps its start state
-  kKeptAsBackup,  // the file exists but could not be read, is not code page 932 text or
-                  // holds too many rows for its size;
-                  // it was put aside as <name>.bak (or .bak.1, .bak.2 ...)
+  kKeptAsBackup,  // the file exists but could not be read, is not code page 932 text, is
+                  // larger than its reader takes, holds too many rows for its size or
+                  // rows the memory cannot hold; it was moved aside to <name>.bak (or
+                  // .bak.1, .bak.2 ...)
   kUnreadable,    // the file could not be read, nor put aside
 };
 
 struct LoadResult {
   LoadStatus status = LoadStatus::kMissing;
-  std::filesystem::path backup;  // the copy made (kKeptAsBackup)
+  std::filesystem::path backup;  // where the file went (kKeptAsBackup)
   std::string error;             // why the file could not be read (kKeptAsBackup, kUnreadable)
 };
 
@@ -34,21 +38,23 @@ struct SaveResult {
 // Reads a whole list or history file for a loader. A file that exists but cannot be
 // read, or whose bytes are not code page 932 text (bytes that do not decode, NUL bytes,
 // or UTF-8 with text beyond ASCII, as an editor converts a file), is put aside with
-// files::KeepAside before the next save could write over it. So is a file of more than
-// `maxRows` lines: a list file holding more rows than a list may hold, which this program
-// never writes. `fields` is how many fields of a line the reader keeps (UTF-8 is judged on
-// them). `bytes` is filled only on kLoaded.
+// files::KeepAside before the next save could write over it. So is a file larger than
+// `mostBytes`, judged from its size before it is read, and a file of more than `maxRows`
+// lines, counted before anything is decoded: a list file holding more rows than a list
+// may hold, which this program never writes. `fields` is how many fields of a line the
+// reader keeps (UTF-8 is judged on them). `bytes` is filled only on kLoaded.
 LoadResult ReadForLoad(const std::filesystem::path& path, std::string& bytes, std::size_t fields,
-                       std::size_t maxRows = SIZE_MAX);
+                       std::size_t maxRows = SIZE_MAX, std::size_t mostBytes = grid::ReadBudget::kMost);
 
 // Puts aside a file that was read but whose rows cannot be loaded; `error` says why.
 LoadResult PutAside(const std::filesystem::path& path, std::string error);
 
-// The memory the rows of a file of `fileBytes` bytes may take in the grid where no row
-// limit bounds them (the history): 200 MB, or 16 times the file's size when that is
-// more. A file of bare line ends or of one-character fields is a few bytes a row but
-// hundreds of bytes a row in the grid: such a file was not written by this program, and
-// loading it whole could take all the memory there is.
-std::size_t RowMemoryBudget(std::size_t fileBytes);
+// Runs `load`, the reading of `path` into `grid` from its row `firstRow` on, when the
+// memory may run out on the way (a file of many rows near the most its reader takes): a
+// std::bad_alloc or std::length_error it raises takes the rows it appended away again and
+// puts the file aside as one that cannot be read, so that the program goes on without
+// its rows and no save replaces it.
+LoadResult LoadOrPutAside(const std::filesystem::path& path, grid::Grid& grid, int firstRow,
+                          const std::function<LoadResult()>& load);
 
 }  // namespace tarvex::main_data

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "forms/main/main_data/print_history.h"
+#include "platform/files/bounded_read.h"
 #include "platform/files/file_error.h"
 #include "platform/files/line_file.h"
 #include "platform/files/paths.h"
@@ -93,11 +94,14 @@ std::filesystem::path ReportMarginsPath() {
 
 ReportMargins ReadReportMargins(const std::filesystem::path& path) {
   ReportMargins margins;
-  const std::optional<std::vector<std::string>> lines = files::ReadLines(path);
-  if (!lines) return margins;
+  // The program writes 14 short lines; a file of more than this is not read.
+  constexpr std::size_t kMostMarginBytes = std::size_t{64} << 10;
+  const std::optional<std::string> bytes = files::ReadFileWithin(path, kMostMarginBytes);
+  if (!bytes) return margins;
+  const std::vector<std::string> lines = files::SplitLines(*bytes);
   std::string* targets[] = {&margins.leftRight, &margins.topBottom};
-  for (std::size_t i = 0; i < 2 && i < lines->size(); ++i) {
-    const std::string line = text::TrimBlanks(text::DecodeCp932((*lines)[i]));
+  for (std::size_t i = 0; i < 2 && i < lines.size(); ++i) {
+    const std::string line = text::TrimBlanks(text::DecodeCp932(lines[i]));
     if (text::TextValue(line) != 0) *targets[i] = line;
   }
   return margins;

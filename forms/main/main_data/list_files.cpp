@@ -82,10 +82,12 @@ void SetUpList(grid::Grid& grid, int rows, int currentRow, const std::function<s
 LoadResult LoadRows(grid::Grid& grid, const std::filesystem::path& path) {
   grid.SetCols(ShipmentRow::kColumns);
   grid.SetRows(1);
-  std::string bytes;
-  LoadResult result = ReadForLoad(path, bytes, kLastColumn, kListRows);
-  if (result.status == LoadStatus::kLoaded) AppendListRows(grid, bytes);
-  return result;
+  return LoadOrPutAside(path, grid, 1, [&] {
+    std::string bytes;
+    LoadResult result = ReadForLoad(path, bytes, kLastColumn, kListRows, kMostListFileBytes);
+    if (result.status == LoadStatus::kLoaded) AppendListRows(grid, bytes);
+    return result;
+  });
 }
 
 SaveResult WriteList(const grid::Grid& grid, const std::filesystem::path& path) {

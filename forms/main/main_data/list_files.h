@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -46,6 +47,15 @@ struct ShipmentRow {
 // does is put aside at the start. A list of that many rows takes some hundred megabytes.
 inline constexpr int kListRows = 200'000;
 
+// The most a list row's line takes in a list file or a saved list on average: 51 fields
+// of 36 bytes (18 full-width characters, more than a carrier's box prints of most of
+// them), their TABs and the line end; the program's own rows take a few hundred bytes.
+inline constexpr std::size_t kListLineBytes = 2048;
+// The largest list file or saved list the program takes: kListRows rows and the header
+// of a saved list, some 400 MB. A larger one is refused from its size before it is read
+// (a list file at the start is put aside as a damaged one).
+inline constexpr std::size_t kMostListFileBytes = (std::size_t{kListRows} + 1) * kListLineBytes;
+
 // The system's names of the list files, for files::ResolvePath after the program folder.
 inline constexpr std::string_view kShipmentListFile = "\\TOOKRIDD.vkr";
 inline constexpr std::string_view kBatchListFile = "\\TOOKRIDD9.vkr";
@@ -70,7 +80,9 @@ void SetUpShipmentList(grid::Grid& grid, Edition edition = Program::Edition());
 void SetUpBatchList(grid::Grid& grid);
 
 // Fill a list from its file: the file's rows (numbered in column 0), cells trimmed
-// of leading and trailing blanks. A file of more than kListRows rows is put aside. The shipment list is then padded to 9 shipment
+// of leading and trailing blanks. A file of more than kListRows rows or
+// kMostListFileBytes bytes is put aside, and so is one whose rows the memory cannot
+// hold (LoadOrPutAside). The shipment list is then padded to 9 shipment
 // rows (tarvex), its current row set to 1, columns sized and its bands painted; the
 // batch list gets current row 1 (0 when empty), its columns sized and its corner
 // colour when it has rows. A missing file leaves no rows from the file.

@@ -61,17 +61,21 @@ void SetUpPrintHistory(grid::Grid& grid, Edition edition) {
 
 LoadResult LoadPrintHistory(grid::Grid& grid, const std::filesystem::path& path, Edition edition) {
   SetUpPrintHistory(grid, edition);
-  std::string bytes;
-  LoadResult result = ReadForLoad(path, bytes, kLastColumn);
-  // A history's rows, numbered and marked, may take as much memory as a file of its size may.
-  const auto finish = [](grid::Grid& history, int row) {
-    if (!IsEntryRow(row)) return;
-    NumberEntry(history, row);
-    MarkEntry(history, row);
-  };
-  if (result.status == LoadStatus::kLoaded &&
-      !AppendRowLines(grid, bytes, 1, kLastColumn, finish, RowMemoryBudget(bytes.size())))
-    result = PutAside(path, path.string() + ": too many rows for its size");
+  const LoadResult result = LoadOrPutAside(path, grid, kHistoryHeaderRows, [&] {
+    // The file and its rows, numbered and marked, may take what a read from a file may.
+    const grid::ReadBudget budget;
+    std::string bytes;
+    LoadResult read = ReadForLoad(path, bytes, kLastColumn, SIZE_MAX, budget.most);
+    const auto finish = [](grid::Grid& history, int row) {
+      if (!IsEntryRow(row)) return;
+      NumberEntry(history, row);
+      MarkEntry(history, row);
+    };
+    if (read.status == LoadStatus::kLoaded &&
+        !AppendRowLines(grid, bytes, 1, kLastColumn, finish, budget.ForRows(bytes.size())))
+      return PutAside(path, path.string() + ": too many rows for its size");
+    return read;
+  });
   // The last entry is completed to its three rows.
   while (grid.Rows() % 3 != 0) grid.SetRows(grid.Rows() + 1);
   NumberHistoryEntries(grid);

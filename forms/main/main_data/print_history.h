@@ -30,8 +30,9 @@ void SetUpPrintHistory(grid::Grid& grid, Edition edition = Program::Edition());
 // Sets the grid up, fills it from the file (one row per line, cells trimmed of leading
 // and trailing blanks), completes the last entry to three rows, numbers and marks the
 // entries and sizes the columns. A missing or unreadable file gives an empty history;
-// so does a file whose rows would take more memory than RowMemoryBudget allows, which is
-// put aside.
+// so does a file that with its rows would take more memory than a read may
+// (grid::ReadBudget: larger than 1 GB, judged from its size, or rows of more than 16
+// times its size), or whose rows the memory cannot hold, which is put aside.
 LoadResult LoadPrintHistory(grid::Grid& grid, const std::filesystem::path& path,
                             Edition edition = Program::Edition());
 

@@ -1,5 +1,6 @@
 #include "forms/main/main_data/settings_file.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -37,6 +38,7 @@ enum Record : std::uint64_t {
   kBillingPhone = 202,
   kCompanyName = 203,
   kYamatoCustomer = 204,
+  kLastRecord = kYamatoCustomer,
 };
 
 // A record's text; a record beyond the end of the file is the empty text.
@@ -98,8 +100,16 @@ std::filesystem::path MainSettingsPath() {
   return files::ResolvePath(files::ProgramFolder() + std::string(kMainSettingsFile));
 }
 
-std::optional<MainSettings> ReadMainSettings(const std::filesystem::path& path, Edition edition) {
-  std::unique_ptr<files::RecordFile> file = files::RecordFile::Open(path, Text20Record::kLength);
+std::optional<MainSettings> ReadMainSettings(const std::filesystem::path& path, Edition edition,
+                                             LoadResult* load) {
+  std::string error;
+  std::unique_ptr<files::RecordFile> file =
+      files::RecordFile::Open(path, Text20Record::kLength, kLastRecord, &error);
+  if (!file && errno == EFBIG) {
+    const LoadResult aside = PutAside(path, error);
+    if (load != nullptr) *load = aside;
+    return std::nullopt;
+  }
   if (!file || file->Length() < Text20Record::kLength) return std::nullopt;
   Reader reader(*file);
   MainSettings settings;
@@ -131,7 +141,7 @@ SaveResult WriteMainSettings(const std::filesystem::path& path, const MainSettin
   if (padded != nullptr) *padded = texts;
   SaveResult result;
   std::unique_ptr<files::RecordFile> file =
-      files::RecordFile::Open(path, Text20Record::kLength, &result.error);
+      files::RecordFile::Open(path, Text20Record::kLength, kLastRecord, &result.error);
   if (!file) {
     result.ok = false;
     result.written = false;

@@ -41,8 +41,12 @@ struct MainSettings {
 // whole record or cannot be opened: every control keeps its start value. A record
 // beyond the end of the file reads as 0 or the empty text. quilmar's file holds
 // records 1 to 33 and 200 only; its other values stay 0 and empty.
+// A file larger than a settings file can be (its 204 records and what RecordFile keeps
+// beyond them) is put aside from its size, unread, as a damaged list is; `load`, when
+// given, then says where (kKeptAsBackup, or kUnreadable when it could not be moved).
 std::optional<MainSettings> ReadMainSettings(const std::filesystem::path& path,
-                                             Edition edition = Program::Edition());
+                                             Edition edition = Program::Edition(),
+                                             LoadResult* load = nullptr);
 
 // What the writer puts back into kzText25 and kzText26: their texts with 27 and 38
 // blanks appended.

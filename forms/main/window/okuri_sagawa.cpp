@@ -202,8 +202,10 @@ void OKURISagawa::ToldIfPutAside(const main_data::LoadResult& result, const std:
 }
 
 void OKURISagawa::ReadMainSettings() {
+  main_data::LoadResult load;
   const std::optional<main_data::MainSettings> settings =
-      main_data::ReadMainSettings(MainSettingsPath, edition_->edition);
+      main_data::ReadMainSettings(MainSettingsPath, edition_->edition, &load);
+  ToldIfPutAside(load, MainSettingsPath);
   if (!settings) return;
   // A value the box refuses (out of its range) leaves the box at its design value.
   for (int n = 1; n <= 26; ++n) OffsetBox(n).SetValue(settings->offsets[n - 1]);

@@ -419,7 +419,7 @@ class OKURISagawa : public forms::Form, public services::MainWindowServices {
  private:
   void BindHandlers();
   void ReadMainSettings();
-  // Tells the operator of a file the start put aside, naming the copy.
+  // Tells the operator of a file the start put aside, naming where it went.
   void ToldIfPutAside(const main_data::LoadResult& result, const std::filesystem::path& path);
   // False when the operator chose to keep the window open.
   bool WriteMainSettings();

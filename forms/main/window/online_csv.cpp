@@ -13,9 +13,11 @@
 #include "forms/main/window/okuri_sagawa.h"
 #include "platform/desktop/desktop.h"
 #include "platform/files/atomic_file.h"
+#include "platform/files/bounded_read.h"
 #include "platform/files/line_file.h"
 #include "platform/files/paths.h"
 #include "platform/files/regular_file.h"
+#include "platform/program/within_memory.h"
 #include "platform/text/cp932.h"
 #include "platform/text/trim.h"
 #include "platform/text/utf8.h"
@@ -30,6 +32,9 @@ using desktop::Buttons;
 
 constexpr char kCsvFile[] = "\\送りＣＳＶ.csv";
 constexpr char kNotWritten[] = "ＣＳＶを書き込めませんでした";
+// The largest CSV appended to or shown: a million lines of 256 bytes, where a line of a
+// shipment takes a few hundred. A larger one is refused from its size, before it is read.
+constexpr std::size_t kMostCsvBytes = std::size_t{256} << 20;
 // The fields after the service code are always empty.
 constexpr int kEmptyTail = 17;
 
@@ -112,23 +117,30 @@ void OKURISagawa::WriteOnlineCsv(bool appending) {
   const std::string title =
       appending ? "ご案内 現在の内容を表示しています" : "ご案内　現在の内容を表示しています";
   const std::filesystem::path path = files::ResolvePath(ProgramFolder + kCsvFile);
-  if (edition_->csvView) ShowCsvView(path);
+  // A view the memory cannot hold (a file of many short fields) shows nothing, as one that
+  // cannot be read.
+  if (edition_->csvView && !Program::WithinMemory([&] { ShowCsvView(path); })) {
+    VSFlexGrid11->SetRows(0);
+    VSFlexGrid11->SetCols(1);
+    VSFlexGrid11->SetVisible(true);
+  }
   const Answer answer = desktop::MsgBox(question + "\r\r保存名 = " + shownName, Buttons::YesNoCancel, title);
   if (edition_->csvView) VSFlexGrid11->SetVisible(false);
   if (answer != Answer::Yes) return;
 
-  std::string bytes;
-  std::string error;
-  std::error_code missing;
-  bool ok = true;
-  if (appending && std::filesystem::exists(path, missing)) {
-    const std::optional<std::string> old = files::ReadFile(path, &error);
-    ok = old.has_value();
-    if (ok) bytes = *old;
-  }
-  // The whole file is replaced at once, so a failure leaves the previous one intact.
-  const std::optional<std::string> line = text::EncodeCp932Exact(OnlineCsvLine(appending));
-  ok = ok && line && files::WriteFileAtomic(path, bytes + *line, &error);
+  // The whole file is replaced at once, so a failure, the memory running out included,
+  // leaves the previous one intact.
+  const bool ok = Program::WithinMemory([&] {
+                    std::string bytes;
+                    std::error_code missing;
+                    if (appending && std::filesystem::exists(path, missing)) {
+                      std::optional<std::string> old = files::ReadFileWithin(path, kMostCsvBytes);
+                      if (!old) return false;
+                      bytes = std::move(*old);
+                    }
+                    const std::optional<std::string> line = text::EncodeCp932Exact(OnlineCsvLine(appending));
+                    return line && files::WriteFileAtomic(path, bytes + *line);
+                  }).value_or(false);
   if (!ok) desktop::MsgBox(std::string(kNotWritten) + "\r\r" + shownName, Buttons::Ok, "ご案内");
 }
 
@@ -137,7 +149,7 @@ void OKURISagawa::WriteOnlineCsv(bool appending) {
 void OKURISagawa::ShowCsvView(const std::filesystem::path& path) {
   std::vector<std::vector<std::string>> lines;
   std::size_t fields = 1;
-  if (const std::optional<std::string> bytes = files::ReadFile(path)) {
+  if (const std::optional<std::string> bytes = files::ReadFileWithin(path, kMostCsvBytes)) {
     for (const std::string& line : files::SplitLines(text::DecodeCp932(*bytes))) {
       lines.push_back(SplitFields(line, ','));
       fields = std::max(fields, lines.back().size());

@@ -11,9 +11,11 @@
 #include "forms/services/row_limit.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/today.h"
+#include "platform/files/bounded_read.h"
 #include "platform/files/line_file.h"
 #include "platform/files/paths.h"
 #include "platform/files/regular_file.h"
+#include "platform/program/within_memory.h"
 
 namespace tarvex::main_window {
 
@@ -33,6 +35,9 @@ constexpr char kExtension[] = ".VKR";
 constexpr char kNotLoaded[] = "呼出できませんでした";
 constexpr char kNotAList[] = "51列のリストではありません";
 constexpr char kClearQuestion[] = "CSV,TXT処理データを総て抹消してよろしいですか";
+
+// How a recall of a saved list went.
+enum class Recall { kLoaded, kUnreadable, kTooManyRows, kOtherLayout };
 
 // "リスト yyyymmdd.VKR" for today.
 std::string OfferedName() {
@@ -64,19 +69,24 @@ void OKURISagawa::Command58_Click() {
       desktop::Current().OpenFileDialog({kLoadTitle, kFilter, ProgramFolder, std::string("*") + kExtension});
   if (!chosen) return;
   const std::filesystem::path path = files::ResolvePath(*chosen);
-  const std::optional<std::string> bytes = files::ReadFile(path);
-  if (!bytes) {
+  // The grid's load builds the rows aside and puts them in place at once, so memory that
+  // runs out while the file is read or its rows made leaves the list as it was.
+  const Recall recall = Program::WithinMemory([&] {
+                          // A file larger than a list of the most rows is refused from its size.
+                          const std::optional<std::string> bytes =
+                              files::ReadFileWithin(path, main_data::kMostListFileBytes);
+                          if (!bytes) return Recall::kUnreadable;
+                          // A list of more rows than a list holds (a line a row, the header's
+                          // first) changes nothing; neither does a file of another layout (the
+                          // list files, the original program's saved lists), refused whole.
+                          if (!services::ListTakesRows(static_cast<long long>(files::LineCount(*bytes)) - 1))
+                            return Recall::kTooManyRows;
+                          return VSFlexGrid1->LoadGridBytes(*bytes) ? Recall::kLoaded : Recall::kOtherLayout;
+                        }).value_or(Recall::kUnreadable);
+  if (recall == Recall::kUnreadable)
     desktop::MsgBox(std::string(kNotLoaded) + "\r\r" + path.string(), Buttons::Ok, kGuideTitle);
-    return;
-  }
-  // A list of more rows than a list holds (a line a row, the header's first) changes
-  // nothing; neither does a file of another layout (the list files, the original
-  // program's saved lists), refused whole.
-  if (!services::ListTakesRows(static_cast<long long>(files::LineCount(*bytes)) - 1)) return;
-  if (!VSFlexGrid1->LoadGridBytes(*bytes)) {
-    desktop::MsgBox(kNotAList, Buttons::Ok, kGuideTitle);
-    return;
-  }
+  if (recall == Recall::kOtherLayout) desktop::MsgBox(kNotAList, Buttons::Ok, kGuideTitle);
+  if (recall != Recall::kLoaded) return;
   // The file keeps the header texts without their trailing blanks; the list's own
   // headers go back in place.
   for (int col = 0; col < VSFlexGrid1->Cols(); ++col)

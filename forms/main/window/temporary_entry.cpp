@@ -45,7 +45,8 @@ void OKURISagawa::SaveTemporaryEntry() {
   for (const auto& [n, box] : TemporaryRecords(*this)) records[n - 1] = box->Text();
 
   std::string error;
-  std::unique_ptr<RecordFile> file = RecordFile::Open(TemporaryEntryPath, Text200Record::kLength, &error);
+  std::unique_ptr<RecordFile> file =
+      RecordFile::Open(TemporaryEntryPath, Text200Record::kLength, kSavedRecords, &error);
   bool written = file != nullptr;
   for (int n = 1; written && n <= kSavedRecords; ++n)
     written = Text200Record::Write(*file, n, records[n - 1], &error);
@@ -66,7 +67,8 @@ void OKURISagawa::RecallTemporaryEntry() {
 
   const std::vector<std::pair<int, forms::KzText*>> records = TemporaryRecords(*this);
   std::map<int, std::string> recalled;
-  std::unique_ptr<RecordFile> file = RecordFile::Open(TemporaryEntryPath, Text200Record::kLength);
+  std::unique_ptr<RecordFile> file =
+      RecordFile::Open(TemporaryEntryPath, Text200Record::kLength, kSavedRecords);
   if (file && file->Length() / Text200Record::kLength >= 1) {
     for (const auto& [n, box] : records) {
       std::string field = Text200Record::Read(*file, n);

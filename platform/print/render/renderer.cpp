@@ -12,6 +12,7 @@
 #include <QPdfWriter>
 #include <QPen>
 #include <QRawFont>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -22,10 +23,12 @@
 #include <type_traits>
 
 #include "platform/files/atomic_file.h"
+#include "platform/files/bounded_read.h"
 #include "platform/files/file_identity.h"
 #include "platform/files/regular_file.h"
 #include "platform/print/render/font_map.h"
 #include "platform/print/render/pdf_split.h"
+#include "platform/program/within_memory.h"
 
 namespace tarvex::print::render {
 
@@ -87,15 +90,22 @@ const QImage* Renderer::Picture(const std::filesystem::path& path) {
   }
   // Read as every file the program takes in: a FIFO or a device in a picture's place
   // would hold Qt's reader or feed it without end. The name's extension still tells the
-  // reader the format it tries first, as when it opens the file itself. A picture found
+  // reader the format it tries first, as when it opens the file itself. Qt's reader
+  // makes no image of more than its allocation limit, and no picture file holds more
+  // than the image it makes: a larger file is not read at all. A picture the memory
+  // cannot hold is one that cannot be read: the page is drawn without it. A picture found
   // before that cannot be read now (gone since) fails the read, which has whatever was
   // found about the files looked for again (also when the look above found nothing).
-  std::optional<std::string> bytes = files::ReadFile(path);
-  if (!bytes) return nullptr;
-  QByteArray data = QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size()));
-  QBuffer buffer(&data);
-  QImageReader reader(&buffer, QFileInfo(PathText(path)).suffix().toLatin1());
-  QImage image = reader.read();
+  const std::size_t most = static_cast<std::size_t>(std::max(QImageReader::allocationLimit(), 256)) << 20;
+  QImage image = Program::WithinMemory([&] {
+                   std::optional<std::string> bytes = files::ReadFileWithin(path, most);
+                   if (!bytes) return QImage();
+                   QByteArray data =
+                       QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size()));
+                   QBuffer buffer(&data);
+                   QImageReader reader(&buffer, QFileInfo(PathText(path)).suffix().toLatin1());
+                   return reader.read();
+                 }).value_or(QImage());
   if (image.isNull() || !identity) return nullptr;
   pictures_.push_front({path, *identity, std::move(image)});
   if (pictures_.size() > kPicturesKept) pictures_.pop_back();

@@ -185,7 +185,7 @@ TEST_F(ImportWindowTest, AFileTooLargeToReadIsRefusedAndTheGridStays) {
     bool read;
   };
   const Case cases[] = {
-      {"lineends.csv", csvtxt::kReadBudget, false},
+      {"lineends.csv", grid::ReadBudget::kMost, false},
       {"rows.csv", rowsFile * 3, false},
       {"rows.csv", rowsFile - 1, false},
       {"rows.csv", rowsFile * 16, true},
@@ -202,6 +202,31 @@ TEST_F(ImportWindowTest, AFileTooLargeToReadIsRefusedAndTheGridStays) {
     });
     EXPECT_TRUE(end.passed) << c.file << " within " << c.budget << ": " << end.how;
   }
+}
+
+// Memory that runs out while the rows of a file go in (a file the read budget takes, on a
+// machine with little memory left) refuses the file as one too large: the rows read so
+// far are taken away again and the grid is as it was. The read runs in a child whose
+// address space holds little more than the file.
+TEST_F(ImportWindowTest, MemoryThatRunsOutWhileTheRowsGoInRefusesTheFileAndTheGridStays) {
+  if (test_support::kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  Write("kept.csv", "a,b\r\nc,d\r\n");
+  std::string rows;
+  for (int i = 0; i < 100'000; ++i)
+    rows += "name" + std::to_string(i) + ",address" + std::to_string(i) + "\r\n";
+  Write("rows.csv", rows);
+  Open();
+  Read("kept.csv");
+  const std::vector<std::vector<std::string>> kept = Cells(work());
+  const test_support::ChildEnd end = test_support::RunLimited(1024, 60, [&] {
+    if (!test_support::LimitToHeldAnd((rows.size() >> 20) + 4)) return false;
+    desktop_.QueueFile((folder_ / "rows.csv").string());
+    if (!forms::input::Click(*Window().Command1)) return false;
+    return Boxes() == std::vector<std::string>{"ご案内 | ファイルが大きすぎます\r\r" +
+                                               (folder_ / "rows.csv").string() + " | ok | ok | ok"} &&
+           Cells(work()) == kept;
+  });
+  EXPECT_TRUE(end.passed) << end.how;
 }
 
 TEST_F(ImportWindowTest, ClosingOffersTheTransferOnlyForTwoRowsIntoAnAlmostEmptyBatchList) {

@@ -7,6 +7,7 @@
 #include "platform/text/cp932.h"
 #include "tests/forms/import/csvtxt_fixture.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/limited_child.h"
 
 namespace tarvex::import::testing {
 namespace {
@@ -145,6 +146,31 @@ TEST_F(TransferTest, ATransferPastTheRowLimitChangesNothing) {
   ASSERT_TRUE(forms::input::Untick(*Window().Check1));
   Set();
   EXPECT_EQ(Recipients(), (std::vector<std::string>{"r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8", "r9", "r10"}));
+}
+
+// Memory that runs out while the rows go into the batch list refuses the transfer as the
+// import refuses a file too large: the batch list keeps its rows, replacing or appending.
+// Each transfer runs in a child whose address space holds little more than it holds.
+TEST_F(TransferTest, MemoryThatRunsOutOnTheWayLeavesTheBatchListAsItWas) {
+  if (test_support::kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  std::string text;
+  for (int row = 1; row <= 100'000; ++row) text += "recipient" + std::to_string(row) + "\r\n";
+  Write("many.csv", text);
+  Open();
+  Read("many.csv");
+  Map(14, 1);
+  BatchRows(10);
+  const std::vector<std::string> old = Recipients();
+  for (const bool append : {false, true}) {
+    const test_support::ChildEnd end = test_support::RunLimited(1024, 60, [&] {
+      if (append && !forms::input::Tick(*Window().Check1)) return false;
+      if (!test_support::LimitToHeldAnd(4)) return false;
+      Set();
+      return Recipients() == old && Boxes().back() == "ご案内 | ファイルが大きすぎます | ok | ok | ok" &&
+             Window().IsLoaded();
+    });
+    EXPECT_TRUE(end.passed) << (append ? "appending: " : "replacing: ") << end.how;
+  }
 }
 
 TEST_F(TransferTest, TheWindowClosesOnlyWhenTheRangeRanToTheLastRowFromRowOneOrTwo) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "forms/postcode/file_list.h"
 #include "forms/postcode/register_postcode_forms.h"
 #include "platform/files/keyed_pair_record.h"
 #include "platform/files/record_file.h"
@@ -67,7 +68,8 @@ class TUUbinTest : public PostcodeTest {
 
   // Records of ubindd.vkr.
   files::KeyedPairRecord FileListRecord(int n) const {
-    auto file = files::RecordFile::Open(Ubin("ubindd.vkr"), files::KeyedPairRecord::kLength);
+    auto file =
+        files::RecordFile::Open(Ubin("ubindd.vkr"), files::KeyedPairRecord::kLength, kFileListRecords);
     return files::KeyedPairRecord::Read(*file, static_cast<std::uint64_t>(n));
   }
 
@@ -113,7 +115,8 @@ TEST_F(TUUbinTest, OpensWithTheCardAndWritesTheDefaultFileList) {
 
 TEST_F(TUUbinTest, AFileListOnDiskIsReadTrimmed) {
   {
-    auto file = files::RecordFile::Open(Ubin("ubindd.vkr"), files::KeyedPairRecord::kLength);
+    auto file =
+        files::RecordFile::Open(Ubin("ubindd.vkr"), files::KeyedPairRecord::kLength, kFileListRecords);
     files::KeyedPairRecord{"k", "  mine.csv ", " 自前版データ"}.Write(*file, 1);
     file->Save();
   }

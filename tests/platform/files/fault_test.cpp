@@ -99,7 +99,7 @@ class RecordFileSaveTest : public FilesTest {
 TEST_F(RecordFileSaveTest, ASaveThatFailsLeavesEveryRecordAsItWas) {
   const fs::path path = data_ / "okriichi.vkr";
   MakeFile(path, std::string(20, 'a') + std::string(20, 'b') + std::string(20, 'c'));
-  auto file = RecordFile::Open(path, 20);
+  auto file = RecordFile::Open(path, 20, 204);
   ASSERT_NE(file, nullptr);
   ASSERT_TRUE(file->Put(1, "x"));
   ASSERT_TRUE(file->Put(3, "z"));

@@ -27,7 +27,7 @@ TEST_F(KeyedPairRecordTest, SetFieldsArePaddedAndUnsetFieldsStayZero) {
 }
 
 TEST_F(KeyedPairRecordTest, RoundTripsThroughAFileAndCleansFields) {
-  auto file = RecordFile::Open(ResolvePath("\\takyukn.vkr"), KeyedPairRecord::kLength);
+  auto file = RecordFile::Open(ResolvePath("\\takyukn.vkr"), KeyedPairRecord::kLength, 8);
   ASSERT_TRUE(file);
   KeyedPairRecord record{"key", "①番地　", std::string("a\0b", 3)};
   ASSERT_TRUE(record.Write(*file, 2));
@@ -51,11 +51,11 @@ TEST_F(KeyedPairRecordTest, RoundTripsThroughAFileAndCleansFields) {
 TEST_F(KeyedPairRecordTest, RecordsRefuseTextCodePage932CannotHold) {
   const std::filesystem::path path = ResolvePath("\\okri.vkr");
   {
-    auto file = RecordFile::Open(path, Text200Record::kLength);
+    auto file = RecordFile::Open(path, Text200Record::kLength, 8);
     ASSERT_TRUE(file);
     ASSERT_TRUE(Text200Record::Write(*file, 1, "kept") && file->Save());
   }
-  auto file = RecordFile::Open(path, KeyedPairRecord::kLength);
+  auto file = RecordFile::Open(path, KeyedPairRecord::kLength, 8);
   ASSERT_TRUE(file);
   const std::string before = file->Get(1);
   const std::function<bool(std::string*)> writes[] = {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "platform/files/text_record.h"
 #include "tests/platform/files/files_fixture.h"
 
@@ -14,7 +16,7 @@ class RecordFileTest : public FilesTest {
  protected:
   std::unique_ptr<RecordFile> OpenRecords(const char* name, std::size_t length) {
     std::string error;
-    std::unique_ptr<RecordFile> file = RecordFile::Open(data_ / name, length, &error);
+    std::unique_ptr<RecordFile> file = RecordFile::Open(data_ / name, length, 204, &error);
     EXPECT_NE(file, nullptr) << error;
     return file;
   }
@@ -41,18 +43,32 @@ TEST_F(RecordFileTest, OpensForReadingOnly) {
   EXPECT_EQ(Contents(data_ / "okriichi.vkr"), std::string(20, 'r'));
 
   MakeFile(data_ / "plain");
-  EXPECT_EQ(RecordFile::Open(data_ / "plain" / "x.dat", 20, &error), nullptr);
+  EXPECT_EQ(RecordFile::Open(data_ / "plain" / "x.dat", 20, 204, &error), nullptr);
   EXPECT_NE(error.find("x.dat"), std::string::npos) << error;
-  EXPECT_EQ(RecordFile::Open(data_ / "zero.dat", 0, &error), nullptr);
+  EXPECT_EQ(RecordFile::Open(data_ / "zero.dat", 0, 204, &error), nullptr);
   fs::create_directory(data_ / "folder.dat");
-  EXPECT_EQ(RecordFile::Open(data_ / "folder.dat", 20, &error), nullptr);
+  EXPECT_EQ(RecordFile::Open(data_ / "folder.dat", 20, 204, &error), nullptr);
   // A link that leads nowhere is not made a file.
   fs::create_symlink(data_ / "nowhere.dat", data_ / "dangling.dat");
   error.clear();
-  EXPECT_EQ(RecordFile::Open(data_ / "dangling.dat", 20, &error), nullptr);
+  EXPECT_EQ(RecordFile::Open(data_ / "dangling.dat", 20, 204, &error), nullptr);
   EXPECT_NE(error.find("dangling.dat"), std::string::npos) << error;
   EXPECT_TRUE(fs::is_symlink(data_ / "dangling.dat"));
   EXPECT_FALSE(fs::exists(data_ / "nowhere.dat"));
+}
+
+// A file is taken up to its most records and what another program may have written past
+// them; a byte more is refused from its size, unread, and stays as it is.
+TEST_F(RecordFileTest, AFileLargerThanItsRecordsCanMakeItIsRefused) {
+  const std::size_t most = 3 * 20 + RecordFile::kBeyondRecords;
+  MakeFile(data_ / "okriichi.vkr", std::string(most, 'r'));
+  EXPECT_NE(RecordFile::Open(data_ / "okriichi.vkr", 20, 3), nullptr);
+  MakeFile(data_ / "okriichi.vkr", std::string(most + 1, 'r'));
+  std::string error;
+  EXPECT_EQ(RecordFile::Open(data_ / "okriichi.vkr", 20, 3, &error), nullptr);
+  EXPECT_EQ(errno, EFBIG);
+  EXPECT_NE(error.find("okriichi.vkr"), std::string::npos) << error;
+  EXPECT_EQ(fs::file_size(data_ / "okriichi.vkr"), most + 1);
 }
 
 TEST_F(RecordFileTest, ReadsBeyondTheEndAsNuls) {

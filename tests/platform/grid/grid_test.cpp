@@ -530,6 +530,29 @@ TEST(GridMemory, CountsWhatTheHeapGives) {
   EXPECT_LT(heap() - before, given / 100);
 }
 
+// A read may take 16 times its file's size, at least 64 MB and at most the reader's most,
+// the file included; a size so large that 16 times it does not fit a number still gets
+// the most, and a file that takes the most alone leaves its rows nothing.
+TEST(GridMemory, AReadBudgetGrowsWithTheFileBetweenItsLeastAndItsMost) {
+  const ReadBudget budget{std::size_t{1} << 30};
+  struct Case {
+    std::size_t file;
+    std::size_t read;
+    std::size_t rows;
+  };
+  const Case cases[] = {
+      {0, ReadBudget::kLeast, ReadBudget::kLeast},
+      {std::size_t{10} << 20, std::size_t{160} << 20, std::size_t{150} << 20},
+      {std::size_t{1} << 30, std::size_t{1} << 30, 0},
+      {SIZE_MAX / 4, std::size_t{1} << 30, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(budget.For(c.file), c.read) << c.file;
+    EXPECT_EQ(budget.ForRows(c.file), c.rows) << c.file;
+  }
+  EXPECT_EQ(ReadBudget{std::size_t{1} << 20}.For(0), std::size_t{1} << 20);  // the most before the least
+}
+
 TEST(GridSort, NumericSortIsStableOnEqualKeys) {
   Grid grid(1, 3);
   grid.SetTextMatrix(0, 1, "key");

@@ -12,6 +12,7 @@
 #include "forms/main/main_data/print_history.h"
 #include "forms/main/main_data/settings_file.h"
 #include "tests/forms/main/main_data/main_data_fixture.h"
+#include "tests/support/limited_child.h"
 
 namespace tarvex::main_data {
 namespace {
@@ -48,13 +49,15 @@ std::string Times(int count, std::string_view line) {
 
 // Only code page 932 text is read; anything else is put aside untouched before a save
 // could write its mojibake over it. So is a file of more lines than the reader's row
-// limit (a list file holding more rows than a list may hold).
-TEST_F(FileResultTest, WhatIsNotCodePage932TextOrTooManyRowsIsPutAsideUntouched) {
+// limit (a list file holding more rows than a list may hold), and one larger than the
+// reader takes.
+TEST_F(FileResultTest, WhatIsNotCodePage932TextOrTooManyRowsOrTooLargeIsPutAsideUntouched) {
   struct Case {
     const char* what;
     std::string bytes;
     bool read;
     std::size_t maxRows = SIZE_MAX;
+    std::size_t mostBytes = grid::ReadBudget::kMost;
   };
   const Case cases[] = {
       {"ASCII", "a\tb \r\n", true},
@@ -66,7 +69,8 @@ TEST_F(FileResultTest, WhatIsNotCodePage932TextOrTooManyRowsIsPutAsideUntouched)
       // them (past the last TAB, on a line without one) does not make UTF-8 fields readable.
       {"UTF-8 fields, code page 932 after the last TAB", "ヤマト運輸\t\x83\x84 \r\n", false},
       {"UTF-8 fields, a line of code page 932 without a TAB", "ヤマト運輸\t \r\n\x83\x84\r\n", false},
-      {"bytes that are also UTF-8 only past the fields", "a\t \r\n" + std::string(14, '\t') + "\xC3\xA9 \r\n", true},
+      {"bytes that are also UTF-8 only past the fields", "a\t \r\n" + std::string(14, '\t') + "\xC3\xA9 \r\n",
+       true},
       // Half-width katakana pairs that are also two-byte UTF-8 ("ﾅｶ", "ﾆｼ"): the program's own.
       {"half-width katakana only", "\xC5\xB6\t\xC6\xBC \r\n", true},
       // Judged as a save writes the text back, which writes a character code page 932
@@ -79,6 +83,8 @@ TEST_F(FileResultTest, WhatIsNotCodePage932TextOrTooManyRowsIsPutAsideUntouched)
       {"as many rows as the limit", Times(3, "a\tb\t\r\n"), true, 3},
       {"a row more than the limit", Times(3, "a\tb\t\r\n") + "\n", false, 3},
       {"bare line ends past the limit", std::string(4, '\n'), false, 3},
+      {"as large as the reader takes", Times(3, "a\tb\t\r\n"), true, SIZE_MAX, 18},
+      {"a byte larger", Times(3, "a\tb\t\r\n"), false, SIZE_MAX, 17},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -87,14 +93,56 @@ TEST_F(FileResultTest, WhatIsNotCodePage932TextOrTooManyRowsIsPutAsideUntouched)
     std::filesystem::create_directories(dir_);
     MakeFile(path, c.bytes);
     std::string bytes;
-    const LoadResult result = ReadForLoad(path, bytes, 14, c.maxRows);
+    const LoadResult result = ReadForLoad(path, bytes, 14, c.maxRows, c.mostBytes);
     EXPECT_EQ(result.status, c.read ? LoadStatus::kLoaded : LoadStatus::kKeptAsBackup);
     EXPECT_EQ(bytes, c.read ? c.bytes : "");
-    EXPECT_EQ(Contents(path), c.bytes);
+    // Put aside is moved aside: the file itself under its new name, as it was.
+    EXPECT_EQ(std::filesystem::exists(path), c.read);
     EXPECT_EQ(std::filesystem::exists(dir_ / "okridatast.vkr.bak"), !c.read);
-    if (!c.read) {
-      EXPECT_EQ(Contents(dir_ / "okridatast.vkr.bak"), c.bytes);
-    }
+    EXPECT_EQ(Contents(c.read ? path : dir_ / "okridatast.vkr.bak"), c.bytes);
+  }
+}
+
+// Memory that runs out while a list or the history is filled at the start (a file of
+// many rows, which its reader takes, on a machine with little memory left) puts the file
+// aside as one that cannot be read: the list as a missing file leaves it, the file under
+// its new name as it was, and the program goes on. Each load runs in a child whose
+// address space holds the file and little more.
+TEST_F(FileResultTest, MemoryThatRunsOutWhileAListIsFilledPutsItsFileAside) {
+  if (test_support::kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  std::string list;
+  std::string history;
+  for (int i = 0; i < 100'000; ++i) {
+    const std::string name = "name" + std::to_string(i);
+    list += Line({{1, name}, {21, name}, {48, "1"}}, 50);
+    history += Line({{1, name}, {14, name}}, 14);
+  }
+  struct Case {
+    const char* file;
+    const std::string& bytes;
+    std::function<LoadResult(grid::Grid&, const std::filesystem::path&)> load;
+    int rows;  // as a missing file leaves the grid
+  };
+  const Case cases[] = {
+      {"TOOKRIDD.vkr", list, [](grid::Grid& grid, const auto& path) { return LoadShipmentList(grid, path); },
+       10},
+      {"okridatast.vkr", history,
+       [](grid::Grid& grid, const auto& path) { return LoadPrintHistory(grid, path); }, 3},
+  };
+  for (const Case& c : cases) {
+    const auto path = dir_ / c.file;
+    MakeFile(path, c.bytes);
+    const test_support::ChildEnd end = test_support::RunLimited(1024, 60, [&] {
+      grid::Grid grid;
+      if (!test_support::LimitToHeldAnd((c.bytes.size() >> 20) + 4)) return false;
+      const LoadResult result = c.load(grid, path);
+      return result.status == LoadStatus::kKeptAsBackup &&
+             result.backup == dir_ / (std::string(c.file) + ".bak") && grid.Rows() == c.rows &&
+             grid.TextMatrix(1, 1).empty();
+    });
+    EXPECT_TRUE(end.passed) << c.file << ": " << end.how;
+    EXPECT_FALSE(std::filesystem::exists(path)) << c.file;
+    EXPECT_TRUE(Contents(dir_ / (std::string(c.file) + ".bak")) == c.bytes) << c.file;
   }
 }
 

@@ -96,8 +96,8 @@ TEST_F(PrintHistoryTest, UnreadableHistoryIsKeptAsBak) {
   EXPECT_TRUE(SavePrintHistory(history, dir_ / "okridatast.vkr").ok);
 }
 
-// A history's rows may take the memory a file of its size may (200 MB, or 16 times its
-// size): 10 MB of bare line ends, ten million rows of nothing, is put aside untouched, the
+// A history and its rows may take what a read from a file may (16 times its size, at least
+// 64 MB): 10 MB of bare line ends, ten million rows of nothing, is put aside untouched, the
 // load stopping where the rows reach that; short rows the grid holds cheaply all load.
 // Each load runs in a child under an address-space limit.
 TEST_F(PrintHistoryTest, RowsPastTheMemoryAFileOfItsSizeMayTakeAreNotLoaded) {

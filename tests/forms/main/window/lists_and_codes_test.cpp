@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "forms/main/main_data/list_files.h"
 #include "platform/forms/operator_input.h"
 #include "tests/forms/main/window/main_window_fixture.h"
 #include "tests/support/limited_child.h"
@@ -152,6 +153,35 @@ TEST_F(MainWindowTest, ASavedListThatIsNotARegularFileIsNeitherReadNorWritten) {
   }
   EXPECT_TRUE(fs::is_fifo(PathOf("fifo.VKR")));
   EXPECT_TRUE(fs::is_symlink(PathOf("zero.VKR")));
+}
+
+// Memory that runs out while a saved list is recalled (a list the recall takes, on a
+// machine with little memory left) refuses it with the recall's message for a file it
+// cannot load, the list as it was. In a child whose address space holds little more than
+// the file, which keeps what it was told in a file.
+TEST_F(MainWindowTest, MemoryThatRunsOutWhileASavedListIsRecalledLeavesTheListAsItWas) {
+  if (test_support::kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  grid::Grid saved(1, main_data::ShipmentRow::kColumns);
+  saved.SetRows(100'001);
+  for (int row = 1; row < saved.Rows(); ++row) {
+    saved.SetTextMatrix(row, 1, "sender" + std::to_string(row));
+    saved.SetTextMatrix(row, 21, "recipient" + std::to_string(row));
+  }
+  const std::string bytes = saved.SaveGridBytes();
+  Write("many.VKR", bytes);
+  const test_support::ChildEnd end = test_support::RunLimited(2048, 60, [&] {
+    OKURISagawa& main = Start();
+    const std::string before = main.VSFlexGrid1->SaveGridBytes();
+    desktop_.QueueAnswer(Answer::Yes);
+    desktop_.QueueFile(PathOf("many.VKR").string());
+    if (!test_support::LimitToHeldAnd((bytes.size() >> 20) + 4)) return false;
+    if (!forms::input::Click(*main.Command58)) return false;
+    Write("told.txt", Records("box").back());
+    return main.VSFlexGrid1->SaveGridBytes() == before;
+  });
+  ASSERT_TRUE(end.passed) << end.how;
+  EXPECT_EQ(Read("told.txt"), "none | ご案内 | 呼出できませんでした\r\r" + PathOf("many.VKR").string() +
+                                  " | ok | ok | ok | default");
 }
 
 TEST_F(MainWindowTest, CarrierCodePromptsAndTitles) {

@@ -21,6 +21,7 @@
 #include "platform/text/cp932.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/test_data_folder.h"
+#include "tests/support/transcript_boxes.h"
 #include "tools/tarvex-play/player.h"
 
 namespace tarvex::main_window::testing {
@@ -57,18 +58,7 @@ inline std::string SettingsBytes(const std::map<int, std::string>& records) {
   return bytes;
 }
 
-// The texts of the message boxes of a transcript, escaped as the transcript has them.
-inline std::vector<std::string> BoxTexts(const std::string& transcript) {
-  std::vector<std::string> texts;
-  std::istringstream lines(transcript);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("box\t", 0) != 0) continue;
-    std::size_t field = 0;
-    for (int n = 0; n < 3; ++n) field = line.find('\t', field) + 1;
-    texts.push_back(line.substr(field, line.find('\t', field) - field));
-  }
-  return texts;
-}
+using test_support::BoxTexts;
 
 // Runs the script `script` of `scriptFolder` through the player with the given edition and
 // folders, today being 2010年03月05日, as the program run by the player (started by

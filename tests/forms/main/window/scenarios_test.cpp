@@ -65,7 +65,7 @@ TEST_F(ScenarioTest, UnreadableListFileIsKeptAsBackup) {
   EXPECT_EQ(Read("TOOKRIDD.vkr"), nine);
 }
 
-TEST_F(ScenarioTest, AListThatIsNotCodePage932TextIsCopiedAsideWithoutOverwritingOlderCopies) {
+TEST_F(ScenarioTest, AListThatIsNotCodePage932TextIsMovedAsideWithoutReplacingEarlierOnes) {
   const std::string utf8 = "ヤマト運輸\t \r\n";
   Write("TOOKRIDD.vkr", utf8);
   Write("TOOKRIDD.vkr.bak", "first");
@@ -76,14 +76,14 @@ TEST_F(ScenarioTest, AListThatIsNotCodePage932TextIsCopiedAsideWithoutOverwritin
   EXPECT_EQ(Read("TOOKRIDD.vkr.bak.2"), utf8);
 }
 
-TEST_F(ScenarioTest, ListsAndHistoryThatAreNotCodePage932TextAreKeptAtEveryStart) {
+TEST_F(ScenarioTest, ListsAndHistoryThatAreNotCodePage932TextAreMovedAsideOnce) {
   for (const char* name : {"TOOKRIDD.vkr", "TOOKRIDD9.vkr", "okridatast.vkr"})
     fs::copy_file(kScenarios / "damaged" / name, PathOf(name), fs::copy_options::overwrite_existing);
   const play::Outcome outcome = Play("damaged_files.play");
   std::vector<std::string> told;
-  for (const char* copy : {".bak", ".bak.1", ".bak.2"}) {
-    for (const char* name : {"TOOKRIDD.vkr", "TOOKRIDD9.vkr", "okridatast.vkr"})
-      told.push_back(std::string(name) + " を読めませんでした。元のファイルを " + name + copy + " に残しました");
+  for (const char* name : {"TOOKRIDD.vkr", "TOOKRIDD9.vkr", "okridatast.vkr"}) {
+    told.push_back(std::string(name) + " を読めませんでした。元のファイルを " + name + ".bak に残しました");
+    EXPECT_FALSE(fs::exists(PathOf(name))) << name;
   }
   EXPECT_EQ(BoxTexts(outcome.transcript), told);
 }
@@ -92,7 +92,7 @@ TEST_F(ScenarioTest, ReadOnlyFilesAreReadAndTheirSavesRefused) {
   fs::copy_file(kScenarios / "expected" / "okri.vkr", PathOf("okri.vkr"));
   ASSERT_TRUE(designation::StoreDesignationDefaults(PathOf("takyukn.vkr"), {1, 0, 1, 0, 0, 2, 0}));
   {
-    auto printer = files::RecordFile::Open(PathOf("vkrkuromepr.vkr"), files::Text200Record::kLength);
+    auto printer = files::RecordFile::Open(PathOf("vkrkuromepr.vkr"), files::Text200Record::kLength, 1);
     ASSERT_TRUE(printer && files::Text200Record::Write(*printer, 1, "PDFファイル") && printer->Save());
   }
   for (const char* name : {"okriichi.vkr", "okri.vkr", "takyukn.vkr", "vkrkuromepr.vkr"})

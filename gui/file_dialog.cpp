@@ -3,8 +3,9 @@
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
 #include <QLocale>
-#include <QScreen>
 #include <algorithm>
+
+#include "gui/window_place.h"
 
 namespace tarvex::gui {
 
@@ -81,12 +82,7 @@ QPoint PlaceOverOwner(const QWidget& dialog, const QWidget& owner) {
   if (size == dialog.size()) size += window.size() - owner.size();
   QPoint corner(window.left() + std::max(0, (window.width() - size.width()) / 2),
                 window.top() + std::max(0, (window.height() - size.height()) / 2));
-  const QScreen* screen = owner.screen();
-  if (screen == nullptr) return corner;
-  const QRect area = screen->availableGeometry();
-  corner.setX(std::max(std::min(corner.x(), area.right() + 1 - size.width()), area.left()));
-  corner.setY(std::max(std::min(corner.y(), area.bottom() + 1 - size.height()), area.top()));
-  return corner;
+  return KeptOn(AvailableArea(owner.screen()), size, corner);
 }
 
 QStringList NameFilters(const std::string& filter) {

@@ -190,30 +190,27 @@ bool LinkMade(int fromFolder, const std::string& temporary, int toFolder, const 
          FileIdentity::Of(named).SameFile(FileIdentity::Of(linked));
 }
 
-// How a name taken without replacing went.
-enum class Naming { kNamed, kFailed, kNoLinks };
-
 // Gives `from` the name `to` while `to` is free, so that a file another process made there
 // meanwhile stays and the naming fails (EEXIST): by renameat2 in one step; where the file
-// system lacks that (EINVAL, ENOSYS), by a second link, `from` then removed. kNoLinks, with
-// errno, where the file system lacks links too (several FUSE mounts answer EPERM or
-// EOPNOTSUPP): `from` is left as it was.
-Naming NameKeeping(int fromFolder, const std::string& from, int toFolder, const std::string& to) {
+// system lacks that (EINVAL, ENOSYS), by a second link, `from` then removed. Whether it was
+// named (false: errno says why), or nothing, with errno, where the file system lacks links
+// too (several FUSE mounts answer EPERM or EOPNOTSUPP): `from` is then left as it was.
+std::optional<bool> NameKeeping(int fromFolder, const std::string& from, int toFolder, const std::string& to) {
   if (PassFaultPoint(FaultPoint::kNoReplaceRename) &&
       renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0)
-    return Naming::kNamed;
-  if (errno != EINVAL && errno != ENOSYS) return Naming::kFailed;
+    return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
   const bool linked = PassFaultPoint(FaultPoint::kLink) && linkat(fromFolder, from.c_str(), toFolder, to.c_str(), 0) == 0 &&
                       PassFaultPoint(FaultPoint::kLinkAnswer);
   if (!linked) {
-    if (errno != EEXIST) return Naming::kNoLinks;
+    if (errno != EEXIST) return std::nullopt;
     if (!LinkMade(fromFolder, from, toFolder, to)) {
       errno = EEXIST;
-      return Naming::kFailed;
+      return false;
     }
   }
   unlinkat(fromFolder, from.c_str(), 0);
-  return Naming::kNamed;
+  return true;
 }
 
 // Gives the finished temporary file its name. A file that must not replace another takes
@@ -223,14 +220,7 @@ Naming NameKeeping(int fromFolder, const std::string& from, int toFolder, const 
 bool PutInPlace(int folder, const std::string& temporary, const std::string& name, IfExists ifExists,
                 const Contents& contents) {
   if (ifExists == IfExists::kReplace) return renameat(folder, temporary.c_str(), folder, name.c_str()) == 0;
-  switch (NameKeeping(folder, temporary, folder, name)) {
-    case Naming::kNamed:
-      return true;
-    case Naming::kFailed:
-      return false;
-    case Naming::kNoLinks:
-      break;
-  }
+  if (const std::optional<bool> named = NameKeeping(folder, temporary, folder, name)) return *named;
   if (!WriteUnderName(folder, name, contents)) return false;
   unlinkat(folder, temporary.c_str(), 0);
   return true;
@@ -270,14 +260,7 @@ bool WriteFileAtomic(const fs::path& requested, std::string_view bytes, std::str
 }
 
 bool RenameKeeping(const fs::path& from, const fs::path& to) {
-  switch (NameKeeping(AT_FDCWD, from.string(), AT_FDCWD, to.string())) {
-    case Naming::kNamed:
-      return true;
-    case Naming::kFailed:
-      return false;
-    case Naming::kNoLinks:
-      break;
-  }
+  if (const std::optional<bool> named = NameKeeping(AT_FDCWD, from.string(), AT_FDCWD, to.string())) return *named;
   // A file system with neither way: a plain rename to a name seen free. Another program
   // taking that very name in between is the one case it could replace; a file left where
   // it was would be saved over at the next save.

@@ -42,7 +42,7 @@ void CheckRowFile(std::string_view bytes, int firstRow, int firstCol, int lastCo
 }
 
 // What a start makes of the bytes as a file in the data folder: a file that is not code
-// page 932 text is put aside, itself untouched and its copy equal to it byte for byte;
+// page 932 text is put aside, moved as it was byte for byte, so that no save lands on it;
 // a file that is read gives rows that, saved and read again, are the same rows, and a
 // file already in the writer's form is written back as it was.
 template <class Load, class Bytes>
@@ -81,7 +81,7 @@ void CheckRowFileOnDisk(std::string_view bytes, int firstRow, int lastCol, int r
   tarvex::grid::Grid first;
   const md::LoadResult loaded = load(first, path);
   if (loaded.status == md::LoadStatus::kKeptAsBackup) {
-    if (read(path) != bytes || read(loaded.backup) != bytes) std::abort();
+    if (fs::exists(path) || read(loaded.backup) != bytes) std::abort();
     return;
   }
   if (loaded.status != md::LoadStatus::kLoaded) std::abort();

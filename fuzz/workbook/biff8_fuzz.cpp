@@ -1,5 +1,6 @@
 // Reads arbitrary bytes as a Workbook stream and, where they are taken, fills every
-// sheet's text cells; the filled stream is never shorter and reads again.
+// sheet's text cells; the filled stream reads again, the strings read before still first
+// in its table, in their order (what the table held past its counted strings is left out).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,7 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t sheet = 0; sheet < book->sheets.size(); ++sheet) {
     biff8::SheetLabels(stream, *book, sheet);
     std::optional<std::string> filled = biff8::Fill(stream, *book, sheet, values);
-    if (filled && filled->size() < size) std::abort();
+    if (!filled) continue;
+    const std::optional<biff8::Book> again = biff8::Read(*filled);
+    if (!again || again->strings.size() < book->strings.size()) std::abort();
+    for (std::size_t i = 0; i < book->strings.size(); ++i) {
+      if (again->strings[i] != book->strings[i]) std::abort();
+    }
   }
   return 0;
 }

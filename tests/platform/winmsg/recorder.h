@@ -36,6 +36,9 @@ class WindowTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    // A test's handlers hold its locals by reference, which are gone by now; the windows'
+    // last messages go to the plain procedure.
+    handlers_.clear();
     for (Hwnd h : GetChildren(kNoWindow)) DestroyWindow(h);
     PumpMessages();
     for (const auto& name : classes_) UnregisterClass(name);

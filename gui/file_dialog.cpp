@@ -77,9 +77,7 @@ std::optional<std::string> RunFileDialog(QWidget* parent, const desktop::FileDia
 
 QPoint PlaceOverOwner(const QWidget& dialog, const QWidget& owner) {
   const QRect window = owner.frameGeometry();
-  // A dialog not yet on the screen has no frame yet: it will have its owner's.
-  QSize size = dialog.frameGeometry().size();
-  if (size == dialog.size()) size += window.size() - owner.size();
+  const QSize size = FrameSize(dialog, &owner);
   QPoint corner(window.left() + std::max(0, (window.width() - size.width()) / 2),
                 window.top() + std::max(0, (window.height() - size.height()) / 2));
   return KeptOn(AvailableArea(owner.screen()), size, corner);

@@ -30,6 +30,13 @@ QPoint KeptOn(const QRect& area, const QSize& size, QPoint corner) {
   return corner;
 }
 
+QSize FrameSize(const QWidget& window, const QWidget* owner) {
+  QSize size = window.frameGeometry().size();
+  // A window not yet shown has no frame yet: it will have its owner's.
+  if (owner != nullptr && size == window.size()) size += owner->frameGeometry().size() - owner->size();
+  return size;
+}
+
 QRect AvailableArea(const QScreen* screen) {
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
   return screen != nullptr ? screen->availableGeometry() : QRect();
@@ -37,9 +44,7 @@ QRect AvailableArea(const QScreen* screen) {
 
 QPoint OpeningPlace(const forms::Form& form, const QWidget& window, const QWidget* owner) {
   const QRect area = AvailableArea(owner != nullptr ? owner->screen() : window.screen());
-  // A window not yet shown has no frame yet: it will have its owner's.
-  QSize size = window.frameGeometry().size();
-  if (owner != nullptr && size == window.size()) size += owner->frameGeometry().size() - owner->size();
+  const QSize size = FrameSize(window, owner);
   QPoint corner;
   if (form.StartUp() == forms::StartUpPosition::Manual) {
     corner = {ToPixels(form.Left()), ToPixels(form.Top())};

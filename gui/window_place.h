@@ -25,6 +25,10 @@ QPoint OpeningPlace(const forms::Form& form, const QWidget& window, const QWidge
 // at the area's edge (a window larger than the screen goes to its top left corner).
 QPoint KeptOn(const QRect& area, const QSize& size, QPoint corner);
 
+// The size of a window's frame: the frame it has, or, not yet framed, its owner's frame
+// around it (no frame without an owner).
+QSize FrameSize(const QWidget& window, const QWidget* owner);
+
 // The available area of the screen a window is on, or of the primary screen.
 QRect AvailableArea(const QScreen* screen);
 

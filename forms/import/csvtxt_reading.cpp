@@ -9,7 +9,6 @@
 
 #include "forms/import/csvtxt.h"
 #include "platform/desktop/desktop.h"
-#include "platform/files/bounded_read.h"
 #include "platform/files/paths.h"
 #include "platform/files/regular_file.h"
 #include "platform/program/within_memory.h"

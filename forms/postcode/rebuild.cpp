@@ -8,7 +8,6 @@
 #include "forms/postcode/postcode_record.h"
 #include "forms/postcode/vkru.h"
 #include "platform/files/atomic_file.h"
-#include "platform/files/bounded_read.h"
 #include "platform/files/regular_file.h"
 #include "platform/text/cp932.h"
 #include "platform/text/text_value.h"

@@ -11,7 +11,6 @@
 #include "forms/postcode/postcode_record.h"
 #include "forms/postcode/vkru.h"
 #include "platform/desktop/desktop.h"
-#include "platform/files/bounded_read.h"
 #include "platform/files/keyed_pair_record.h"
 #include "platform/files/paths.h"
 #include "platform/files/record_file.h"

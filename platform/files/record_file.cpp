@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "platform/files/atomic_file.h"
-#include "platform/files/bounded_read.h"
 #include "platform/files/file_error.h"
 #include "platform/files/regular_file.h"
 

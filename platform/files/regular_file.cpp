@@ -50,13 +50,27 @@ Fd OpenRegularFile(const std::filesystem::path& path, int flags, std::string* er
   return file;
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error, std::size_t limit) {
+namespace {
+
+// Reads a file's first `limit` bytes, refusing it (EFBIG) when it holds more than `most`:
+// from the size the open file has, before a buffer is made, and from what is read when it
+// grew meanwhile (the read then stops one byte past `most`).
+std::optional<std::string> Read(const std::filesystem::path& path, std::string* error, std::size_t limit,
+                                std::size_t most) {
   struct stat status {};
   Fd file = OpenRegularFile(path, O_RDONLY, error, &status);
   if (!file) {
     ForgetLookups();  // whatever was found about the files is looked for again
     return std::nullopt;
   }
+  auto tooLarge = [&] {
+    SetError(error, path, EFBIG);
+    errno = EFBIG;
+    return std::nullopt;
+  };
+  const auto size = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
+  if (size > most) return tooLarge();
+  if (most != kWholeFile) limit = std::min(limit, most + 1);
   auto fail = [&](int savedErrno) {
     ForgetLookups();
     SetError(error, path, savedErrno);
@@ -68,7 +82,7 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path, std::stri
   // The size the file has now sizes the buffer, and a small read past it tells its
   // end: a file that grows meanwhile is read on up to the limit, one that shrinks ends
   // where its bytes end.
-  std::string bytes(std::min(limit, static_cast<std::size_t>(std::max<off_t>(status.st_size, 0))), '\0');
+  std::string bytes(std::min(limit, size), '\0');
   std::size_t filled = 0;
   while (filled < limit) {
     char probe[4096];
@@ -87,8 +101,20 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path, std::stri
     }
     filled += static_cast<std::size_t>(got);
   }
+  if (filled > most) return tooLarge();
   bytes.resize(filled);
   return bytes;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error, std::size_t limit) {
+  return Read(path, error, limit, kWholeFile);
+}
+
+std::optional<std::string> ReadFileWithin(const std::filesystem::path& path, std::size_t most,
+                                          std::string* error) {
+  return Read(path, error, kWholeFile, most);
 }
 
 }  // namespace tarvex::files

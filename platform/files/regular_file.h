@@ -58,4 +58,11 @@ inline constexpr std::size_t kWholeFile = static_cast<std::size_t>(-1);
 std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error = nullptr,
                                     std::size_t limit = kWholeFile);
 
+// Reads a whole file for a reader that can take at most `most` bytes of it: a larger
+// file is refused from its size alone, before a byte is read or a buffer made (EFBIG,
+// `error` saying "<path>: File too large"), and so is one that grows past `most` while
+// it is read, whose read stops there. Otherwise as ReadFile.
+std::optional<std::string> ReadFileWithin(const std::filesystem::path& path, std::size_t most,
+                                          std::string* error = nullptr);
+
 }  // namespace tarvex::files

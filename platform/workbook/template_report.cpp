@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "platform/files/atomic_file.h"
-#include "platform/files/bounded_read.h"
 #include "platform/files/regular_file.h"
 
 namespace tarvex::workbook {

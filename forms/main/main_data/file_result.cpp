@@ -3,7 +3,6 @@
 #include <system_error>
 
 #include "platform/files/aside.h"
-#include "platform/files/bounded_read.h"
 #include "platform/files/line_file.h"
 #include "platform/files/regular_file.h"
 #include "platform/program/within_memory.h"

@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "forms/main/main_data/print_history.h"
-#include "platform/files/bounded_read.h"
 #include "platform/files/file_error.h"
 #include "platform/files/line_file.h"
 #include "platform/files/paths.h"
+#include "platform/files/regular_file.h"
 #include "platform/text/cp932.h"
 #include "platform/text/text_value.h"
 #include "platform/text/trim.h"

@@ -13,7 +13,6 @@
 #include "forms/main/window/okuri_sagawa.h"
 #include "platform/desktop/desktop.h"
 #include "platform/files/atomic_file.h"
-#include "platform/files/bounded_read.h"
 #include "platform/files/line_file.h"
 #include "platform/files/paths.h"
 #include "platform/files/regular_file.h"

@@ -11,7 +11,6 @@
 #include "forms/services/row_limit.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/today.h"
-#include "platform/files/bounded_read.h"
 #include "platform/files/line_file.h"
 #include "platform/files/paths.h"
 #include "platform/files/regular_file.h"

@@ -23,7 +23,6 @@
 #include <type_traits>
 
 #include "platform/files/atomic_file.h"
-#include "platform/files/bounded_read.h"
 #include "platform/files/file_identity.h"
 #include "platform/files/regular_file.h"
 #include "platform/print/render/font_map.h"

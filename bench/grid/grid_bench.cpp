@@ -163,13 +163,14 @@ void BM_ShareTexts(benchmark::State& state) {
                         std::to_string(n % 40) + "階");
     }
   }
-  std::vector<tarvex::grid::CellText> cells;
+  std::vector<tarvex::grid::TextId> cells;
   cells.reserve(2 * texts.size());
   for (auto _ : state) {
     tarvex::grid::CellTexts table;
     for (const std::string& text : texts) cells.push_back(table.Share(text));
     for (const std::string& text : texts) cells.push_back(table.Share(text));
     benchmark::DoNotOptimize(table.Distinct());
+    for (const tarvex::grid::TextId id : cells) table.Release(id);
     cells.clear();
   }
   state.SetItemsProcessed(state.iterations() * 2 * static_cast<std::int64_t>(texts.size()));

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <random>
+#include <stdexcept>
 
 #include "platform/text/cp932.h"
 
@@ -81,85 +82,147 @@ constexpr std::size_t kFirstSlots = 16;
 
 }  // namespace
 
-const std::string& CellText::Text() const {
-  static const std::string kEmpty;
-  return entry_ == nullptr ? kEmpty : entry_->text;
+// A block of `units` units, in a place a freed large text left or a new one.
+std::uint32_t CellTexts::NewBlock(std::size_t units) {
+  std::uint32_t index;
+  if (!freeBlocks_.empty()) {
+    index = freeBlocks_.back();
+    freeBlocks_.pop_back();
+  } else {
+    if (blocks_.size() >= (std::size_t{1} << (32 - kPlaceBits)) - 1) throw std::length_error("cell texts");
+    index = static_cast<std::uint32_t>(blocks_.size());
+    blocks_.emplace_back();
+  }
+  blocks_[index].units = std::make_unique_for_overwrite<std::uint32_t[]>(units);
+  blocks_[index].size = units;
+  blockBytes_ += HeapBytes(units * sizeof(std::uint32_t));
+  return index;
 }
 
-std::size_t CellText::Cp932Length() const {
-  if (entry_ == nullptr) return 0;
-  if (entry_->cp932Length == kUnknownLength) entry_->cp932Length = static_cast<std::uint32_t>(text::Cp932Length(entry_->text));
-  return entry_->cp932Length;
+// A place of `units` units: a free one of that size, the rest of the last block, or a
+// new block; a large text's block is its own.
+TextId CellTexts::Place(std::size_t units) {
+  if (units > kMostSharedUnits) {
+    const std::uint32_t index = NewBlock(units);
+    return static_cast<TextId>((std::size_t{index} << kPlaceBits) + 1);
+  }
+  if (units < free_.size() && free_[units] != kNoText) {
+    const TextId id = free_[units];
+    free_[units] = HeadOf(id).cells;
+    return id;
+  }
+  if (used_ + units > kBlockUnits) {
+    // What is left of the last block becomes a free place of its size.
+    if (last_ != SIZE_MAX && kBlockUnits - used_ > 2) {
+      const TextId rest = static_cast<TextId>((last_ << kPlaceBits) + used_ + 1);
+      const std::size_t restUnits = kBlockUnits - used_;
+      if (free_.size() <= restUnits) free_.resize(restUnits + 1, kNoText);
+      HeadOf(rest) = {free_[restUnits], static_cast<std::uint32_t>((restUnits - 2) * 4)};
+      free_[restUnits] = rest;
+    }
+    last_ = NewBlock(kBlockUnits);
+    used_ = 0;
+  }
+  const TextId id = static_cast<TextId>((last_ << kPlaceBits) + used_ + 1);
+  used_ += units;
+  return id;
 }
 
-void CellText::Release() noexcept {
-  if (entry_ == nullptr) return;
-  if (--entry_->cells == 0) entry_->owner->Forget(*entry_);
-  entry_ = nullptr;
-}
-
-CellTexts::~CellTexts() {
-  for (const Entry* entry : slots_) delete entry;
-}
-
-std::size_t CellTexts::EntryBytes(const Entry& entry) {
-  // A text longer than the string keeps inside itself has bytes of its own.
-  const std::size_t own = entry.text.capacity() > std::string().capacity() ? HeapBytes(entry.text.capacity() + 1) : 0;
-  return HeapBytes(sizeof(Entry)) + own;
-}
-
-CellText CellTexts::Share(std::string_view text) {
-  if (text.empty()) return {};
+TextId CellTexts::Share(std::string_view text) {
+  if (text.empty()) return kNoText;
   const std::uint64_t hash = TextHash(text, seed_);
   if (!slots_.empty()) {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = Home(hash);; slot = (slot + 1) & mask) {
-      const Entry* entry = slots_[slot];
-      if (entry == nullptr) break;
-      if (entry->hash == hash && entry->text == text) return CellText(entry);
+      const TextId id = slots_[slot];
+      if (id == kNoText) break;
+      if (Text(id) == text) {
+        ++HeadOf(id).cells;
+        return id;
+      }
     }
   }
+  if (text.size() > UINT32_MAX) throw std::length_error("cell text");
   if ((count_ + 1) * 8 > slots_.size() * 5) Grow();
-  auto* entry = new Entry{std::string(text), this, hash, 0, CellText::kUnknownLength};
+  const std::size_t units = UnitsFor(text.size());
+  // The text may lie in a place about to be reused only once it is free, and a free
+  // place is never one a cell holds, so the copy reads what the caller gave.
+  const TextId id = Place(units);
+  Head& head = HeadOf(id);
+  head = {1, static_cast<std::uint32_t>(text.size())};
+  std::memcpy(&head + 1, text.data(), text.size());
   const std::size_t mask = slots_.size() - 1;
   std::size_t slot = Home(hash);
-  while (slots_[slot] != nullptr) slot = (slot + 1) & mask;
-  slots_[slot] = entry;
+  while (slots_[slot] != kNoText) slot = (slot + 1) & mask;
+  slots_[slot] = id;
   ++count_;
-  bytes_ += EntryBytes(*entry);
-  return CellText(entry);
+  return id;
+}
+
+void CellTexts::AddShare(TextId id) noexcept {
+  if (id != kNoText) ++HeadOf(id).cells;
+}
+
+void CellTexts::Release(TextId id) noexcept {
+  if (id == kNoText) return;
+  if (--HeadOf(id).cells == 0) Forget(id);
 }
 
 void CellTexts::Grow() {
-  std::vector<const Entry*> old(slots_.empty() ? kFirstSlots : slots_.size() * 2, nullptr);
+  std::vector<TextId> old(slots_.empty() ? kFirstSlots : slots_.size() * 2, kNoText);
   old.swap(slots_);
   shift_ = 64 - std::countr_zero(slots_.size());
   const std::size_t mask = slots_.size() - 1;
-  for (const Entry* entry : old) {
-    if (entry == nullptr) continue;
-    std::size_t slot = Home(entry->hash);
-    while (slots_[slot] != nullptr) slot = (slot + 1) & mask;
-    slots_[slot] = entry;
+  for (const TextId id : old) {
+    if (id == kNoText) continue;
+    std::size_t slot = HomeOf(id);
+    while (slots_[slot] != kNoText) slot = (slot + 1) & mask;
+    slots_[slot] = id;
   }
 }
 
-void CellTexts::Forget(const Entry& entry) noexcept {
+void CellTexts::Forget(TextId id) noexcept {
   const std::size_t mask = slots_.size() - 1;
-  std::size_t hole = Home(entry.hash);
-  while (slots_[hole] != &entry) hole = (hole + 1) & mask;
-  // Every entry after the hole, up to the next free slot, moves into it when its own
+  std::size_t hole = HomeOf(id);
+  while (slots_[hole] != id) hole = (hole + 1) & mask;
+  // Every text after the hole, up to the next free slot, moves into it when its own
   // home does not lie between the hole and where it stands.
-  for (std::size_t slot = (hole + 1) & mask; slots_[slot] != nullptr; slot = (slot + 1) & mask) {
-    const std::size_t home = Home(slots_[slot]->hash);
+  for (std::size_t slot = (hole + 1) & mask; slots_[slot] != kNoText; slot = (slot + 1) & mask) {
+    const std::size_t home = HomeOf(slots_[slot]);
     const bool homeAfterHole = ((slot - home) & mask) < ((slot - hole) & mask);
     if (homeAfterHole) continue;
     slots_[hole] = slots_[slot];
     hole = slot;
   }
-  slots_[hole] = nullptr;
-  --count_;
-  bytes_ -= EntryBytes(entry);
-  delete &entry;
+  slots_[hole] = kNoText;
+  if (--count_ == 0) {
+    Clear();
+    return;
+  }
+  Head& head = HeadOf(id);
+  const std::size_t units = UnitsFor(head.length);
+  if (units > kMostSharedUnits) {
+    const std::size_t index = (id - 1) >> kPlaceBits;
+    blockBytes_ -= HeapBytes(blocks_[index].size * sizeof(std::uint32_t));
+    blocks_[index] = Block{};
+    freeBlocks_.push_back(static_cast<std::uint32_t>(index));
+    return;
+  }
+  if (free_.size() <= units) free_.resize(units + 1, kNoText);
+  head.cells = free_[units];
+  free_[units] = id;
+}
+
+// The last text gone: every block is given back.
+void CellTexts::Clear() noexcept {
+  blocks_ = std::vector<Block>();
+  blockBytes_ = 0;
+  free_ = {};
+  freeBlocks_ = {};
+  slots_ = {};
+  shift_ = 64;
+  used_ = kBlockUnits;
+  last_ = SIZE_MAX;
 }
 
 }  // namespace tarvex::grid

@@ -2,20 +2,22 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <memory>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 // The texts of one grid's cells, each distinct text stored once however many cells
-// hold it. Lists repeat most of their texts row after row (the sender's block, the
-// date, the labels, "1" and "0"), and a cell is then one pointer instead of a string
+// hold it. Lists repeat many of their texts row after row (the sender's block, the
+// date, the labels, "1" and "0"), and a cell is then a 4-byte number instead of a string
 // of its own; an empty cell stores nothing. A text is freed with the last cell that
 // holds it.
 //
-// The table is an open-addressed hash table of the texts' entries, so that finding a
-// text costs one hash of its bytes and, nearly always, one look at one entry: a cell
-// write costs about what copying its text does.
+// The texts lie one after the other in large blocks, each after an 8-byte head (how many
+// cells hold it, its length), so that a text that no other cell holds, as most names,
+// addresses and telephones of a history are, costs its bytes and little more. A freed
+// text's place is taken again by the next text of its size. The table that finds a text
+// is open-addressed over the texts' numbers: a cell write costs one hash of its text
+// and, nearly always, one comparison with one text.
 namespace tarvex::grid {
 
 // What an allocation of `requested` bytes takes from the heap, its header and rounding
@@ -26,80 +28,85 @@ constexpr std::size_t HeapBytes(std::size_t requested) {
   return chunk < 32 ? 32 : chunk;
 }
 
-class CellTexts;
-
 // The table's hash of a text under a seed: each eight bytes of the text are multiplied by
 // the seed, so that which texts fall together changes with the seed.
 std::uint64_t TextHash(std::string_view text, std::uint64_t seed);
 
-// One cell's text: empty, or a share of a text of the grid's CellTexts, which must
-// outlive it.
-class CellText {
- public:
-  CellText() = default;
-  CellText(const CellText& other) noexcept : entry_(other.entry_) {
-    if (entry_ != nullptr) ++entry_->cells;
-  }
-  CellText(CellText&& other) noexcept : entry_(std::exchange(other.entry_, nullptr)) {}
-  CellText& operator=(CellText other) noexcept {
-    std::swap(entry_, other.entry_);
-    return *this;
-  }
-  ~CellText() { Release(); }
-
-  bool empty() const { return entry_ == nullptr; }
-  const std::string& Text() const;
-  // The text's length in code page 932 bytes (text::Cp932Length), worked out once for
-  // all the cells that hold it.
-  std::size_t Cp932Length() const;
-
- private:
-  friend class CellTexts;
-  struct Entry {
-    std::string text;
-    CellTexts* owner = nullptr;
-    std::uint64_t hash = 0;
-    mutable std::uint32_t cells = 0;  // the cells holding it
-    mutable std::uint32_t cp932Length = kUnknownLength;
-  };
-  static constexpr std::uint32_t kUnknownLength = UINT32_MAX;
-  explicit CellText(const Entry* entry) : entry_(entry) { ++entry_->cells; }
-  void Release() noexcept;
-
-  const Entry* entry_ = nullptr;
-};
+// A text of a CellTexts, by its number; kNoText is the empty text.
+using TextId = std::uint32_t;
+inline constexpr TextId kNoText = 0;
 
 class CellTexts {
  public:
   CellTexts() = default;
-  // The cells point at it.
+  // The cells hold its numbers.
   CellTexts(const CellTexts&) = delete;
   CellTexts& operator=(const CellTexts&) = delete;
-  ~CellTexts();
+  ~CellTexts() = default;
 
-  // A cell holding `text`; empty for "".
-  CellText Share(std::string_view text);
+  // A share of `text` for one more cell; kNoText for "". The text may be one of the
+  // table's own (it is found, not copied).
+  TextId Share(std::string_view text);
+  // One more cell holding a text already held.
+  void AddShare(TextId id) noexcept;
+  // A cell lets go of its text; the text goes with the last cell holding it.
+  void Release(TextId id) noexcept;
+  // The text; valid until the last cell holding it lets go of it.
+  std::string_view Text(TextId id) const {
+    if (id == kNoText) return {};
+    const Head& head = HeadOf(id);
+    return {reinterpret_cast<const char*>(&head + 1), head.length};
+  }
   // The distinct texts held now.
   std::size_t Distinct() const { return count_; }
-  // The memory the texts take: their entries, the bytes of the longer ones and the table.
-  std::size_t Bytes() const { return bytes_ + slots_.capacity() * sizeof(const Entry*); }
+  // The memory the texts take: their blocks, the free places' lists and the table.
+  std::size_t Bytes() const {
+    return blockBytes_ + HeapBytes(blocks_.capacity() * sizeof(Block)) + HeapBytes(free_.capacity() * sizeof(TextId)) +
+           HeapBytes(freeBlocks_.capacity() * sizeof(std::uint32_t)) + HeapBytes(slots_.capacity() * sizeof(TextId));
+  }
 
  private:
-  friend class CellText;
-  using Entry = CellText::Entry;
+  // Before each text's bytes, in 4-byte units of its block. A free place keeps its
+  // length, and in `cells` the next free place of its size.
+  struct Head {
+    std::uint32_t cells;
+    std::uint32_t length;
+  };
+  struct Block {
+    std::unique_ptr<std::uint32_t[]> units;
+    std::size_t size = 0;  // in units
+  };
+  // A text's number: its block and its place there, plus one so that 0 is none.
+  static constexpr int kPlaceBits = 18;
+  static constexpr std::size_t kBlockUnits = std::size_t{1} << kPlaceBits;  // 1 MiB
+  // A text larger than this takes a block of its own, freed with it.
+  static constexpr std::size_t kMostSharedUnits = kBlockUnits / 8;
 
   static std::uint64_t Seed();
-  void Forget(const Entry& entry) noexcept;
+  static std::size_t UnitsFor(std::size_t length) { return 2 + (length + 3) / 4; }
+  Head& HeadOf(TextId id) const {
+    const std::size_t n = id - 1;
+    return *reinterpret_cast<Head*>(&blocks_[n >> kPlaceBits].units[n & (kBlockUnits - 1)]);
+  }
+  TextId Place(std::size_t units);
+  std::uint32_t NewBlock(std::size_t units);
+  void Forget(TextId id) noexcept;
+  void Clear() noexcept;
   void Grow();
   std::size_t Home(std::uint64_t hash) const { return static_cast<std::size_t>(hash >> shift_); }
-  static std::size_t EntryBytes(const Entry& entry);
+  std::size_t HomeOf(TextId id) const { return Home(TextHash(Text(id), seed_)); }
 
+  std::vector<Block> blocks_;
+  std::size_t blockBytes_ = 0;  // what the blocks take from the heap
+  std::size_t used_ = kBlockUnits;  // units taken in the last shared block
+  std::size_t last_ = SIZE_MAX;     // the last shared block
+  std::vector<TextId> free_;        // by size in units: the first free place
+  std::vector<std::uint32_t> freeBlocks_;  // blocks of large texts given back
   // Linear probing from the slot the hash's top bits name, never more than 5/8 full;
-  // a removal shifts the entries behind it back, so no slot is ever marked removed.
-  std::vector<const Entry*> slots_;
+  // a removal shifts the texts behind it back, so no slot is ever marked removed.
+  std::vector<TextId> slots_;
   std::size_t count_ = 0;
   int shift_ = 64;
-  std::size_t bytes_ = 0;
   std::uint64_t seed_ = Seed();
 };
 

@@ -1,6 +1,7 @@
 #include "platform/grid/grid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numeric>
 
@@ -14,6 +15,11 @@ double AutoSizeTextWidth(std::string_view text, double points) {
 }
 
 Grid::Grid() : Grid(2, 2) {}
+
+Grid::~Grid() {
+  // The texts and looks go with the grid; only the rows' own storage is given back.
+  for (RowData& row : rows_) delete[] row.texts;
+}
 
 Grid::Grid(int rows, int cols, int fixedRows, int fixedCols) {
   SetCols(std::max(cols, 0));
@@ -29,6 +35,7 @@ Grid::Grid(int rows, int cols, int fixedRows, int fixedCols) {
 bool Grid::SetRows(int rows) {
   if (rows < 0) return false;
   if (rows == Rows()) return true;
+  FreeRows(static_cast<std::size_t>(rows), rows_.size());
   rows_.resize(static_cast<std::size_t>(rows));
   fixedRows_ = std::min(fixedRows_, rows);
   if (editing_ && editRow_ >= rows) StopEditing();
@@ -43,14 +50,20 @@ bool Grid::SetCols(int cols) {
   const std::size_t before = cols_.size();
   const std::size_t after = static_cast<std::size_t>(cols);
   cols_.resize(after);
+  lookChanges_.clear();
   for (RowData& row : rows_) {
     if (after < before) {
-      if (row.texts.size() > after) row.texts.resize(after);
+      for (std::size_t col = after; col < row.count; ++col) texts_.Release(row.texts[col]);
+      row.count = static_cast<std::uint32_t>(std::min<std::size_t>(row.count, after));
       DropTrailingTexts(row);
-      while (!row.looks.empty() && static_cast<std::size_t>(row.looks.back().col) >= after) row.looks.pop_back();
-    } else if (!row.looks.empty() && row.looks.back().look != CellLook{}) {
+      Runs runs = RunsOf(row);
+      while (!runs.empty() && static_cast<std::size_t>(runs.back().col) >= after) runs.pop_back();
+      if (runs.size() != RunsOf(row).size()) SetRuns(row, std::move(runs));
+    } else if (row.looks != 0 && RunsOf(row).back().look != CellLook{}) {
       // The new columns come plain: the row's last run ends at the old width.
-      row.looks.push_back({static_cast<int>(before), CellLook{}});
+      Runs runs = RunsOf(row);
+      runs.push_back({static_cast<int>(before), CellLook{}});
+      SetRuns(row, std::move(runs));
     }
   }
   fixedCols_ = std::min(fixedCols_, cols);
@@ -98,24 +111,98 @@ bool Grid::IsCell(int row, int col) const {
 }
 
 // A cell's text and look, stored or not.
-const std::string& Grid::TextAt(int row, int col) const {
-  static const std::string kEmpty;
+std::string_view Grid::TextAt(int row, int col) const {
   const RowData& data = rows_[static_cast<std::size_t>(row)];
   const std::size_t c = static_cast<std::size_t>(col);
-  return c < data.texts.size() ? data.texts[c].Text() : kEmpty;
+  return c < data.count ? texts_.Text(data.texts[c]) : std::string_view();
 }
 
 const Grid::CellLook Grid::kPlainLook{};
 
+const Grid::Runs& Grid::RunsOf(const RowData& row) const {
+  static const Runs kNoRuns;
+  return row.looks == 0 ? kNoRuns : lookSets_[row.looks - 1].runs;
+}
+
+namespace {
+
+// The runs' bytes, field by field (a look's padding holds no value), as the key of their set.
+template <class Runs>
+std::string RunsKey(const Runs& runs) {
+  std::string key;
+  key.reserve(runs.size() * 13);
+  for (const auto& run : runs) {
+    const float size = run.look.fontSize;
+    key.append(reinterpret_cast<const char*>(&run.col), sizeof run.col);
+    key.append(reinterpret_cast<const char*>(&run.look.backColor), sizeof run.look.backColor);
+    key.append(reinterpret_cast<const char*>(&size), sizeof size);
+    key += run.look.bold ? '\1' : '\0';
+  }
+  return key;
+}
+
+}  // namespace
+
+std::uint32_t Grid::ShareRuns(Runs runs) {
+  if (runs.empty()) return 0;
+  std::string key = RunsKey(runs);
+  if (auto found = lookSetIndex_.find(key); found != lookSetIndex_.end()) {
+    ++lookSets_[found->second - 1].rows;
+    return found->second;
+  }
+  std::uint32_t id;
+  if (!freeLookSets_.empty()) {
+    id = freeLookSets_.back();
+    freeLookSets_.pop_back();
+  } else {
+    lookSets_.emplace_back();
+    id = static_cast<std::uint32_t>(lookSets_.size());
+  }
+  runs.shrink_to_fit();
+  lookSets_[id - 1] = LookSet{std::move(runs), 1};
+  lookSetIndex_.emplace(std::move(key), id);
+  return id;
+}
+
+void Grid::ReleaseRuns(std::uint32_t looks) noexcept {
+  if (looks == 0) return;
+  LookSet& set = lookSets_[looks - 1];
+  if (--set.rows != 0) return;
+  lookSetIndex_.erase(RunsKey(set.runs));
+  set = LookSet{};
+  freeLookSets_.push_back(looks);
+  lookChanges_.clear();
+}
+
+void Grid::SetRuns(RowData& row, Runs runs) {
+  const std::uint32_t looks = ShareRuns(std::move(runs));
+  ReleaseRuns(row.looks);
+  row.looks = looks;
+}
+
+void Grid::FreeRow(RowData& row) noexcept {
+  for (std::size_t col = 0; col < row.count; ++col) texts_.Release(row.texts[col]);
+  delete[] row.texts;
+  row.texts = nullptr;
+  row.count = 0;
+  row.capacity = 0;
+  ReleaseRuns(row.looks);
+  row.looks = 0;
+}
+
+void Grid::FreeRows(std::size_t first, std::size_t end) noexcept {
+  for (std::size_t row = first; row < std::min(end, rows_.size()); ++row) FreeRow(rows_[row]);
+}
+
 const Grid::CellLook& Grid::LookAt(int row, int col) const {
-  const std::vector<LookRun>& runs = rows_[static_cast<std::size_t>(row)].looks;
+  const Runs& runs = RunsOf(rows_[static_cast<std::size_t>(row)]);
   // The last run that starts at or before the column.
   auto after = std::upper_bound(runs.begin(), runs.end(), col,
                                 [](int c, const LookRun& run) { return c < run.col; });
   return after == runs.begin() ? kPlainLook : std::prev(after)->look;
 }
 
-std::size_t Grid::SplitRun(std::vector<LookRun>& runs, int col) {
+std::size_t Grid::SplitRun(Runs& runs, int col) {
   auto after = std::upper_bound(runs.begin(), runs.end(), col,
                                 [](int c, const LookRun& run) { return c < run.col; });
   if (after != runs.begin() && std::prev(after)->col == col) return static_cast<std::size_t>(after - runs.begin()) - 1;
@@ -125,7 +212,7 @@ std::size_t Grid::SplitRun(std::vector<LookRun>& runs, int col) {
 }
 
 // Drops every run that looks as the cells before it.
-void Grid::JoinRuns(std::vector<LookRun>& runs) {
+void Grid::JoinRuns(Runs& runs) {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const CellLook& before = kept == 0 ? kPlainLook : runs[kept - 1].look;
@@ -140,17 +227,18 @@ std::vector<Grid::CellLook> Grid::LooksOf(const RowData& row, int first, int las
   looks.reserve(static_cast<std::size_t>(last - first + 1));
   std::size_t run = 0;
   const CellLook* look = &kPlainLook;
+  const Runs& runs = RunsOf(row);
   for (int col = first; col <= last; ++col) {
-    while (run < row.looks.size() && row.looks[run].col <= col) look = &row.looks[run++].look;
+    while (run < runs.size() && runs[run].col <= col) look = &runs[run++].look;
     looks.push_back(*look);
   }
   return looks;
 }
 
-void Grid::SetLooks(RowData& row, int first, const std::vector<CellLook>& looks) const {
+void Grid::SetLooks(RowData& row, int first, const std::vector<CellLook>& looks) {
   if (looks.empty()) return;
   const int end = first + static_cast<int>(looks.size());
-  std::vector<LookRun>& runs = row.looks;
+  Runs runs = RunsOf(row);
   // The runs of the span go; the run after it keeps its own start.
   if (static_cast<std::size_t>(end) < cols_.size()) SplitRun(runs, end);
   const std::size_t from = SplitRun(runs, first);
@@ -163,35 +251,50 @@ void Grid::SetLooks(RowData& row, int first, const std::vector<CellLook>& looks)
   runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(from), runs.begin() + static_cast<std::ptrdiff_t>(to));
   runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(from), span.begin(), span.end());
   JoinRuns(runs);
+  SetRuns(row, std::move(runs));
 }
 
-// Stores a row's texts up to `count`. The storage grows geometrically, never beyond the
-// grid's width.
-void Grid::Grow(std::vector<CellText>& cells, std::size_t count) const {
-  if (count <= cells.size()) return;
-  if (count > cells.capacity()) cells.reserve(std::min(std::max(count, 2 * cells.capacity()), cols_.size()));
-  cells.resize(count);
+// Stores a row's texts up to `count`, the new ones empty.
+void Grid::Grow(RowData& row, std::size_t count, bool exact) const {
+  if (count <= row.count) return;
+  if (count > row.capacity) {
+    const std::size_t capacity =
+        exact ? count : std::min(std::max<std::size_t>(count, 2 * std::size_t{row.capacity}), cols_.size());
+    auto* texts = new TextId[capacity];
+    std::copy(row.texts, row.texts + row.count, texts);
+    delete[] row.texts;
+    row.texts = texts;
+    row.capacity = static_cast<std::uint32_t>(capacity);
+  }
+  std::fill(row.texts + row.count, row.texts + count, kNoText);
+  row.count = static_cast<std::uint32_t>(count);
 }
 
 void Grid::DropTrailingTexts(RowData& row) {
-  while (!row.texts.empty() && row.texts.back().empty()) row.texts.pop_back();
+  while (row.count > 0 && row.texts[row.count - 1] == kNoText) --row.count;
+  if (row.count == 0 && row.texts != nullptr) {
+    delete[] row.texts;
+    row.texts = nullptr;
+    row.capacity = 0;
+  }
 }
 
 void Grid::StoreText(RowData& row, int col, std::string_view text) {
   const std::size_t c = static_cast<std::size_t>(col);
   if (text.empty()) {
-    if (c >= row.texts.size()) return;
-    row.texts[c] = CellText();
+    if (c >= row.count) return;
+    texts_.Release(std::exchange(row.texts[c], kNoText));
     DropTrailingTexts(row);
   } else {
-    Grow(row.texts, c + 1);
-    row.texts[c] = texts_.Share(text);
+    // Shared before the old text goes: the new one may be read from it.
+    const TextId id = texts_.Share(text);
+    Grow(row, c + 1);
+    texts_.Release(std::exchange(row.texts[c], id));
   }
 }
 
-const std::string& Grid::TextMatrix(int row, int col) const {
-  static const std::string kEmpty;
-  if (!IsCell(row, col)) return kEmpty;
+std::string_view Grid::TextMatrix(int row, int col) const {
+  if (!IsCell(row, col)) return {};
   return TextAt(row, col);
 }
 
@@ -212,12 +315,11 @@ bool Grid::SetRowTexts(int row, int firstCol, std::span<const std::string_view> 
   // Stored up to the last text that is not empty, the storage sized once.
   std::size_t end = first + texts.size();
   while (end > first && texts[end - first - 1].empty()) --end;
-  if (end > first && end > data.texts.size()) {
-    if (end > data.texts.capacity()) data.texts.reserve(end);
-    data.texts.resize(end);
+  if (end > first) Grow(data, end, true);
+  for (std::size_t col = first; col < std::min<std::size_t>(first + texts.size(), data.count); ++col) {
+    const TextId id = texts_.Share(texts[col - first]);
+    texts_.Release(std::exchange(data.texts[col], id));
   }
-  for (std::size_t col = first; col < std::min(first + texts.size(), data.texts.size()); ++col)
-    data.texts[col] = texts_.Share(texts[col - first]);
   DropTrailingTexts(data);
   NotifyCells({row, firstCol, row, firstCol + static_cast<int>(texts.size()) - 1});
   return true;
@@ -228,18 +330,41 @@ bool Grid::InRange(const CellRange& range) const {
   return IsCell(r.row1, r.col1) && IsCell(r.row2, r.col2);
 }
 
+std::size_t Grid::LookChangeHash::operator()(const LookChange& change) const noexcept {
+  std::size_t hash = change.looks;
+  for (const std::size_t part : {static_cast<std::size_t>(change.col1), static_cast<std::size_t>(change.col2),
+                                 static_cast<std::size_t>(change.what), static_cast<std::size_t>(change.value)})
+    hash = hash * 0x9E3779B97F4A7C15ull + part;
+  return hash ^ (hash >> 29);
+}
+
 template <class F>
-bool Grid::ForEachLook(const CellRange& range, F&& apply) {
+bool Grid::ForEachLook(const CellRange& range, int what, std::uint32_t value, F&& apply) {
   if (!InRange(range)) return false;
   const CellRange r = range.Normalized();
   const bool toRightEnd = static_cast<std::size_t>(r.col2) + 1 == cols_.size();
+  // Rows that looked alike look alike after the change: each set of looks is changed once.
   for (int row = r.row1; row <= r.row2; ++row) {
-    std::vector<LookRun>& runs = rows_[static_cast<std::size_t>(row)].looks;
+    RowData& data = rows_[static_cast<std::size_t>(row)];
+    const LookChange change{data.looks, r.col1, r.col2, what, value};
+    if (auto done = lookChanges_.find(change); done != lookChanges_.end()) {
+      const std::uint32_t after = done->second;
+      if (after == data.looks) continue;
+      if (after != 0) ++lookSets_[after - 1].rows;
+      ReleaseRuns(data.looks);
+      data.looks = after;
+      continue;
+    }
+    const std::uint32_t before = data.looks;
+    Runs runs = RunsOf(data);
     // The runs are cut where the range begins and ends, and the runs between take the change.
     if (!toRightEnd) SplitRun(runs, r.col2 + 1);
     const std::size_t from = SplitRun(runs, r.col1);
     for (std::size_t run = from; run < runs.size() && runs[run].col <= r.col2; ++run) apply(runs[run].look);
     JoinRuns(runs);
+    SetRuns(data, std::move(runs));
+    // Kept only while the set it was made of still stands (a freed set's number is taken again).
+    if (before == 0 || lookSets_[before - 1].rows > 0) lookChanges_.emplace(change, data.looks);
   }
   NotifyCells(r);
   return true;
@@ -322,7 +447,7 @@ const Grid::CellLook* Grid::TopLeft(const CellRange& range) const {
 }
 
 bool Grid::SetCellBackColor(const CellRange& range, Color color) {
-  return ForEachLook(range, [&](CellLook& look) { look.backColor = color; });
+  return ForEachLook(range, 0, color, [&](CellLook& look) { look.backColor = color; });
 }
 
 Color Grid::CellBackColor(const CellRange& range) const {
@@ -338,7 +463,7 @@ Color Grid::ShownBackColor(int row, int col) const {
 }
 
 bool Grid::SetCellFontBold(const CellRange& range, bool bold) {
-  return ForEachLook(range, [&](CellLook& look) { look.bold = bold; });
+  return ForEachLook(range, 1, bold ? 1 : 0, [&](CellLook& look) { look.bold = bold; });
 }
 
 bool Grid::CellFontBold(const CellRange& range) const {
@@ -348,7 +473,8 @@ bool Grid::CellFontBold(const CellRange& range) const {
 
 bool Grid::SetCellFontSize(const CellRange& range, double points) {
   if (!(points > 0)) return false;
-  return ForEachLook(range, [&](CellLook& look) { look.fontSize = static_cast<float>(points); });
+  const float size = static_cast<float>(points);
+  return ForEachLook(range, 2, std::bit_cast<std::uint32_t>(size), [&](CellLook& look) { look.fontSize = size; });
 }
 
 double Grid::CellPoints(const CellLook& look) const {
@@ -394,13 +520,13 @@ bool Grid::RowHidden(int row) const {
 
 bool Grid::SetRowHidden(int row, bool hidden) {
   if (row < 0 || row >= Rows()) return false;
-  rows_[static_cast<std::size_t>(row)].hidden = hidden;
+  rows_[static_cast<std::size_t>(row)].hidden = hidden ? 1 : 0;
   NotifyLayout();
   return true;
 }
 
 void Grid::SetRowHiddenAll(bool hidden) {
-  for (RowData& row : rows_) row.hidden = hidden;
+  for (RowData& row : rows_) row.hidden = hidden ? 1 : 0;
   NotifyLayout();
 }
 
@@ -440,16 +566,21 @@ bool Grid::AutoSize(int col1, int col2) {
   std::vector<double> widest(static_cast<std::size_t>(col2 - col1 + 1), kMinAutoWidth);
   std::size_t fewestStored = cols_.size();
   for (const RowData& row : rows_) {
-    fewestStored = std::min(fewestStored, row.texts.size());
-    const std::size_t end = std::min(row.texts.size(), static_cast<std::size_t>(col2) + 1);
+    fewestStored = std::min<std::size_t>(fewestStored, row.count);
+    const std::size_t end = std::min<std::size_t>(row.count, static_cast<std::size_t>(col2) + 1);
     std::size_t run = 0;
     const CellLook* look = &kPlainLook;
+    const Runs& runs = RunsOf(row);
     for (std::size_t col = static_cast<std::size_t>(col1); col < end; ++col) {
-      while (run < row.looks.size() && static_cast<std::size_t>(row.looks[run].col) <= col) look = &row.looks[run++].look;
-      const CellText& text = row.texts[col];
-      if (text.empty()) continue;
+      while (run < runs.size() && static_cast<std::size_t>(runs[run].col) <= col) look = &runs[run++].look;
+      if (row.texts[col] == kNoText) continue;
+      const std::string_view text = texts_.Text(row.texts[col]);
       double& width = widest[col - static_cast<std::size_t>(col1)];
-      width = std::max(width, AutoSizeWidth(text.Cp932Length(), CellPoints(*look)));
+      // A text is never longer in code page 932 than in UTF-8: one that could not be
+      // wider even so is not measured.
+      const double points = CellPoints(*look);
+      if (AutoSizeWidth(text.size(), points) <= width) continue;
+      width = std::max(width, AutoSizeWidth(text::Cp932Length(text), points));
     }
   }
   for (int col = col1; col <= col2; ++col) {
@@ -494,6 +625,7 @@ bool Grid::RemoveRow(int index) {
 bool Grid::RemoveRows(int index, int count) {
   if (index < 0 || count < 1 || count > Rows() - index) return false;
   StopEditing();
+  FreeRows(static_cast<std::size_t>(index), static_cast<std::size_t>(index + count));
   rows_.erase(rows_.begin() + index, rows_.begin() + index + count);
   fixedRows_ = std::min(fixedRows_, Rows());
   ClampCursor();
@@ -514,9 +646,10 @@ bool Grid::RemoveRows(std::span<const int> rows) {
   for (std::size_t row = kept; row < rows_.size(); ++row) {
     if (next != gone.end() && static_cast<std::size_t>(*next) == row) {
       ++next;
+      FreeRow(rows_[row]);
       continue;
     }
-    rows_[kept++] = std::move(rows_[row]);
+    rows_[kept++] = rows_[row];
   }
   rows_.resize(kept);
   fixedRows_ = std::min(fixedRows_, Rows());
@@ -540,8 +673,7 @@ std::size_t Grid::RowsBytes(int first, int end) const {
   std::size_t bytes = 0;
   for (int row = std::max(first, 0); row < std::min(end, Rows()); ++row) {
     const RowData& data = rows_[static_cast<std::size_t>(row)];
-    bytes += RowSlotBytes<RowData>() + HeapBytes(data.texts.capacity() * sizeof(CellText)) +
-             HeapBytes(data.looks.capacity() * sizeof(LookRun));
+    bytes += RowSlotBytes<RowData>() + HeapBytes(std::size_t{data.capacity} * sizeof(TextId));
   }
   return bytes;
 }
@@ -551,7 +683,16 @@ std::size_t Grid::EmptyRowBytes() {
 }
 
 std::size_t Grid::MemoryBytes() const {
-  return RowsBytes(0, Rows()) + TextsBytes() + HeapBytes(cols_.capacity() * sizeof(ColData));
+  // A set of looks: its runs, its key and its place in the index.
+  std::size_t looks = HeapBytes(lookSets_.capacity() * sizeof(LookSet)) +
+                      HeapBytes(freeLookSets_.capacity() * sizeof(std::uint32_t)) +
+                      HeapBytes(lookSetIndex_.bucket_count() * sizeof(void*));
+  for (const LookSet& set : lookSets_) {
+    if (set.runs.empty()) continue;
+    looks += HeapBytes(set.runs.capacity() * sizeof(LookRun)) + HeapBytes(set.runs.size() * 13 + 1) +
+             HeapBytes(sizeof(void*) + sizeof(std::string) + 2 * sizeof(std::uint32_t) + sizeof(std::size_t));
+  }
+  return RowsBytes(0, Rows()) + TextsBytes() + looks + HeapBytes(cols_.capacity() * sizeof(ColData));
 }
 
 std::size_t GrowthMeter::Bytes() {
@@ -574,7 +715,7 @@ std::size_t ReadBudget::ForRows(std::size_t fileBytes) const {
 
 std::size_t Grid::StoredCells() const {
   std::size_t cells = 0;
-  for (const RowData& row : rows_) cells += row.texts.size() + row.looks.size();
+  for (const RowData& row : rows_) cells += row.count + RunsOf(row).size();
   return cells;
 }
 
@@ -624,7 +765,7 @@ bool Grid::Sort(SortOrder order) {
   if (numeric || generic) {
     for (std::size_t i = 0; i < count; ++i) {
       for (std::size_t k = 0; k < keyCount; ++k) {
-        const std::string& text = TextAt(static_cast<int>(first + i), firstKey + static_cast<int>(k));
+        const std::string_view text = TextAt(static_cast<int>(first + i), firstKey + static_cast<int>(k));
         values[i * keyCount + k] = generic && !IsNumberText(text) ? std::nan("") : text::TextValue(text);
       }
     }
@@ -676,12 +817,17 @@ bool Grid::MoveCol(int from, int to) {
   const std::size_t first = static_cast<std::size_t>(std::min(from, to));
   const std::size_t last = static_cast<std::size_t>(std::max(from, to));
   for (RowData& row : rows_) {
-    if (row.texts.size() > first) {
-      Grow(row.texts, last + 1);
-      shift(row.texts);
+    if (row.count > first) {
+      Grow(row, last + 1);
+      auto begin = row.texts;
+      if (from < to) {
+        std::rotate(begin + from, begin + from + 1, begin + to + 1);
+      } else {
+        std::rotate(begin + to, begin + from, begin + from + 1);
+      }
       DropTrailingTexts(row);
     }
-    if (row.looks.empty()) continue;
+    if (row.looks == 0) continue;
     std::vector<CellLook> looks = LooksOf(row, static_cast<int>(first), static_cast<int>(last));
     if (std::adjacent_find(looks.begin(), looks.end(), std::not_equal_to<>()) != looks.end()) {
       if (from < to) {

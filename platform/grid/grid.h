@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/forms/event.h"
@@ -33,6 +34,7 @@ class Grid {
   Grid(int rows, int cols, int fixedRows = 1, int fixedCols = 1);
   Grid(const Grid&) = delete;
   Grid& operator=(const Grid&) = delete;
+  ~Grid();
 
   // --- Size -----------------------------------------------------------------
   int Rows() const { return static_cast<int>(rows_.size()); }
@@ -48,8 +50,9 @@ class Grid {
 
   // --- Cell text ------------------------------------------------------------
   bool IsCell(int row, int col) const;
-  // The stored text; empty for an empty cell and for a cell the grid lacks.
-  const std::string& TextMatrix(int row, int col) const;
+  // The stored text; empty for an empty cell and for a cell the grid lacks. The view
+  // holds until that cell is written or goes.
+  std::string_view TextMatrix(int row, int col) const;
   bool SetTextMatrix(int row, int col, std::string_view text);
   // Every cell of the range takes the text.
   bool SetCellText(const CellRange& range, std::string_view text);
@@ -140,14 +143,15 @@ class Grid {
   // The rows named, in any order and named more than once or not, with one layout
   // notice; false, with nothing removed, when one of them is not a row.
   bool RemoveRows(std::span<const int> rows);
-  // The cell texts and cell looks the grid keeps in memory: a row keeps its texts up to
-  // its last one that is not empty, and its looks as runs of equal looks (a band of
-  // one colour is one look, however many cells it covers).
+  // The cell texts and cell looks the grid keeps: a row keeps its texts up to its last
+  // one that is not empty, and its looks as runs of equal looks (a band of one colour is
+  // one look, however many cells it covers).
   std::size_t StoredCells() const;
   // The distinct texts kept: a text held by many cells is kept once.
   std::size_t DistinctTexts() const { return texts_.Distinct(); }
   // The memory the grid takes, counted as it allocates it: the rows (first to end - 1
-  // for RowsBytes) with their stored cells, and the texts they share (TextsBytes).
+  // for RowsBytes) with their stored cells, the texts they share (TextsBytes) and the
+  // runs of looks they share.
   std::size_t MemoryBytes() const;
   std::size_t RowsBytes(int first, int end) const;
   // What a row takes at least, without texts or looks.
@@ -268,16 +272,27 @@ class Grid {
     int col = 0;
     CellLook look;
   };
-  // A row stores its texts only up to its last text that is not empty, and its looks as
-  // runs of equal looks: the cells before the first run are plain, and each run differs
-  // from the one before it. Every cell after the stored texts reads as "". So memory
-  // follows the cells holding text, and a painted band costs one run per row, however
-  // wide it is. The texts are shares of `texts_`.
+  using Runs = std::vector<LookRun>;
+  // A row's runs of looks, kept once for all the rows that look alike (the bands of a
+  // list, the marked row of every history entry); `rows` counts the rows holding them.
+  struct LookSet {
+    Runs runs;
+    std::size_t rows = 0;
+  };
+  // A row stores its texts only up to its last text that is not empty, as the numbers of
+  // its shares of `texts_` (kNoText for an empty cell between), in one allocation of its
+  // own; and its looks as the number of a LookSet (0: all plain), whose runs start where
+  // the look changes: the cells before the first run are plain, and each run differs from
+  // the one before it. Every cell after the stored texts reads as "". So memory follows
+  // the cells holding text, and a painted band costs nothing per row. The rows are moved
+  // as they are; the grid gives back what a row holds (FreeRow) when it goes.
   struct RowData {
-    std::vector<CellText> texts;
-    std::vector<LookRun> looks;
+    TextId* texts = nullptr;
+    std::uint32_t count = 0;  // texts stored
+    std::uint32_t capacity : 31 = 0;
+    std::uint32_t hidden : 1 = 0;
+    std::uint32_t looks = 0;
     int height = kDefaultRowHeight;
-    bool hidden = false;
   };
   struct ColData {
     int width = kDefaultColWidth;
@@ -285,20 +300,43 @@ class Grid {
   };
   enum class DragMode { None, Cells, Rows, Cols, Caption };
 
-  const std::string& TextAt(int row, int col) const;
+  std::string_view TextAt(int row, int col) const;
   const CellLook& LookAt(int row, int col) const;
+  const Runs& RunsOf(const RowData& row) const;
+  // The row takes the runs, kept once with every other row's alike.
+  void SetRuns(RowData& row, Runs runs);
+  std::uint32_t ShareRuns(Runs runs);
+  void ReleaseRuns(std::uint32_t looks) noexcept;
   // The looks of columns first to last of a row, and their replacement by `looks`.
   std::vector<CellLook> LooksOf(const RowData& row, int first, int last) const;
-  void SetLooks(RowData& row, int first, const std::vector<CellLook>& looks) const;
+  void SetLooks(RowData& row, int first, const std::vector<CellLook>& looks);
   // The index of the run that starts at `col`, made by splitting the run there.
-  static std::size_t SplitRun(std::vector<LookRun>& runs, int col);
-  static void JoinRuns(std::vector<LookRun>& runs);
-  void Grow(std::vector<CellText>& cells, std::size_t count) const;
+  static std::size_t SplitRun(Runs& runs, int col);
+  static void JoinRuns(Runs& runs);
+  // Room for `count` texts: grown geometrically, never beyond the grid's width, or
+  // exactly to `count`.
+  void Grow(RowData& row, std::size_t count, bool exact = false) const;
   static void DropTrailingTexts(RowData& row);
   void StoreText(RowData& row, int col, std::string_view text);
+  // Gives back the row's texts, looks and storage; the row is then empty.
+  void FreeRow(RowData& row) noexcept;
+  void FreeRows(std::size_t first, std::size_t end) noexcept;
   bool InRange(const CellRange& range) const;
+  // A change of looks over a row's columns col1 to col2, made to the set of looks
+  // `looks`: what it changes (colour, bold, size) and to what.
+  struct LookChange {
+    std::uint32_t looks = 0;
+    int col1 = 0;
+    int col2 = 0;
+    int what = 0;
+    std::uint32_t value = 0;
+    bool operator==(const LookChange&) const = default;
+  };
+  struct LookChangeHash {
+    std::size_t operator()(const LookChange& change) const noexcept;
+  };
   template <class F>
-  bool ForEachLook(const CellRange& range, F&& apply);
+  bool ForEachLook(const CellRange& range, int what, std::uint32_t value, F&& apply);
   const CellLook* TopLeft(const CellRange& range) const;
   double CellPoints(const CellLook& look) const;
   void ClampCursor();
@@ -311,8 +349,15 @@ class Grid {
   void NotifyEditing() const;
   void NotifyShowCell(int row, int col) const;
 
-  // Before the rows, which hold shares of it.
+  // Before the rows, which hold shares of them.
   CellTexts texts_;
+  std::vector<LookSet> lookSets_;  // LookSet n at n - 1
+  std::vector<std::uint32_t> freeLookSets_;
+  std::unordered_map<std::string, std::uint32_t> lookSetIndex_;  // by the runs' bytes
+  // The set each change made of a set, so that a change repeated row after row (the
+  // marking of every history entry) is worked out once; forgotten whenever a set is
+  // freed or the width changes.
+  std::unordered_map<LookChange, std::uint32_t, LookChangeHash> lookChanges_;
   // A deque, so that rows inserted or removed near the top move only the rows above them.
   std::deque<RowData> rows_;
   std::vector<ColData> cols_;
@@ -350,9 +395,9 @@ class Grid {
 template <class Visit>
 void Grid::ForEachText(int row, Visit&& visit) const {
   if (row < 0 || row >= Rows()) return;
-  const std::vector<CellText>& texts = rows_[static_cast<std::size_t>(row)].texts;
-  for (std::size_t col = 0; col < texts.size(); ++col) {
-    if (!texts[col].empty()) visit(static_cast<int>(col), texts[col].Text());
+  const RowData& data = rows_[static_cast<std::size_t>(row)];
+  for (std::size_t col = 0; col < data.count; ++col) {
+    if (data.texts[col] != kNoText) visit(static_cast<int>(col), texts_.Text(data.texts[col]));
   }
 }
 

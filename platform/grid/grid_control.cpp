@@ -144,7 +144,7 @@ std::optional<std::string> GridControl::Property(std::string_view name) const {
   if (name == "ColSel") return std::to_string(ColSel());
   if (name == "MouseRow") return std::to_string(MouseRow());
   if (name == "MouseCol") return std::to_string(MouseCol());
-  if (name == "Text") return TextMatrix(Row(), Col());
+  if (name == "Text") return std::string(TextMatrix(Row(), Col()));
   if (name == "Clip") return Clip();
   if (name == "Redraw") return forms::BoolText(Redraw());
   if (name == "Editable") return forms::BoolText(Editable());
@@ -158,7 +158,7 @@ std::optional<std::string> GridControl::Property(std::string_view name) const {
     if (at.size() == 2) {
       if (!IsCell(at[0], at[1])) return std::nullopt;
       const CellRange cell{at[0], at[1], at[0], at[1]};
-      if (indexed->name == "TextMatrix") return TextMatrix(at[0], at[1]);
+      if (indexed->name == "TextMatrix") return std::string(TextMatrix(at[0], at[1]));
       if (indexed->name == "CellBackColor") return std::to_string(CellBackColor(cell));
       if (indexed->name == "CellFontBold") return forms::BoolText(CellFontBold(cell));
     } else if (at.size() == 1) {

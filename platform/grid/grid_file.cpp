@@ -21,8 +21,8 @@ std::string Grid::SaveGridBytes(bool* lossless) const {
   std::string field;
   for (const RowData& row : rows_) {
     line.clear();
-    for (const CellText& cell : row.texts) {
-      const std::string& text = cell.Text();
+    for (std::size_t col = 0; col < row.count; ++col) {
+      const std::string_view text = texts_.Text(row.texts[col]);
       // A TAB, CR or LF inside a cell would split the line, and the file would no
       // longer load; it is kept as a blank.
       field.assign(text);
@@ -33,7 +33,7 @@ std::string Grid::SaveGridBytes(bool* lossless) const {
       line += '\t';
     }
     // The cells not stored hold no text.
-    for (std::size_t col = row.texts.size(); col < cols_.size(); ++col) line += " \t";
+    for (std::size_t col = row.count; col < cols_.size(); ++col) line += " \t";
     line += ' ';
     bytes += text::EncodeCp932(line, &lineHeld);
     bytes += "\r\n";
@@ -61,20 +61,26 @@ bool Grid::LoadGridBytes(std::string_view bytes) {
   }
 
   std::deque<RowData> rows(lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    RowData& row = rows[i];
-    const std::string decoded = text::DecodeCp932(lines[i]);
-    std::size_t pos = 0;
-    for (std::size_t col = 0; col < cols; ++col) {
-      const std::size_t tab = decoded.find('\t', pos);
-      std::string field = decoded.substr(pos, tab - pos);
-      std::string trimmed = text::NullTrim(field);
-      StoreText(row, static_cast<int>(col), trimmed);
-      pos = tab + 1;
+  try {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      RowData& row = rows[i];
+      const std::string decoded = text::DecodeCp932(lines[i]);
+      std::size_t pos = 0;
+      for (std::size_t col = 0; col < cols; ++col) {
+        const std::size_t tab = decoded.find('\t', pos);
+        std::string field = decoded.substr(pos, tab - pos);
+        std::string trimmed = text::NullTrim(field);
+        StoreText(row, static_cast<int>(col), trimmed);
+        pos = tab + 1;
+      }
     }
+  } catch (...) {
+    for (RowData& row : rows) FreeRow(row);
+    throw;
   }
 
   StopEditing();
+  FreeRows(0, rows_.size());
   rows_ = std::move(rows);
   fixedRows_ = std::min(fixedRows_, Rows());
   ClampCursor();

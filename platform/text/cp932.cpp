@@ -253,15 +253,48 @@ void AppendDecodedCp932(std::string_view bytes, std::string_view bad, std::strin
 
 std::string EncodeCp932(std::string_view utf8, bool* lossless) {
   std::string out;
-  out.reserve(utf8.size());
-  bool held = true;
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    const std::uint16_t bytes = BytesOf(NextChar(utf8, pos));
-    held = held && bytes != kNoBytes;
-    AppendBytes(out, bytes);
-  }
+  const bool held = AppendEncodedCp932(utf8, out);
   if (lossless != nullptr) *lossless = held;
   return out;
+}
+
+// No character takes more bytes in code page 932 than in UTF-8, so the text's own size
+// is room enough; ASCII and the three-byte characters (kana, kanji) are taken at once.
+bool AppendEncodedCp932(std::string_view utf8, std::string& out) {
+  const std::vector<std::uint16_t>& table = Encoding().bytes;
+  const std::size_t start = out.size();
+  out.resize(start + utf8.size());
+  char* to = out.data() + start;
+  const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+  const std::size_t size = utf8.size();
+  bool held = true;
+  for (std::size_t pos = 0; pos < size;) {
+    const unsigned char lead = in[pos];
+    std::uint16_t bytes;
+    if (lead < 0x80) {
+      *to++ = static_cast<char>(lead);
+      ++pos;
+      continue;
+    }
+    if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && pos + 2 < size && (in[pos + 1] & 0xC0) == 0x80 &&
+        (in[pos + 2] & 0xC0) == 0x80) {
+      bytes = table[(lead & 0x0Fu) << 12 | (in[pos + 1] & 0x3Fu) << 6 | (in[pos + 2] & 0x3Fu)];
+      pos += 3;
+    } else {
+      bytes = BytesOf(NextChar(utf8, pos));
+    }
+    if (bytes == kNoBytes) {
+      held = false;
+      *to++ = '?';
+    } else if (bytes < 0x100) {
+      *to++ = static_cast<char>(bytes);
+    } else {
+      *to++ = static_cast<char>(bytes >> 8);
+      *to++ = static_cast<char>(bytes & 0xFF);
+    }
+  }
+  out.resize(static_cast<std::size_t>(to - out.data()));
+  return held;
 }
 
 std::optional<std::string> EncodeCp932Exact(std::string_view utf8) {

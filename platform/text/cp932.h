@@ -25,6 +25,9 @@ void AppendDecodedCp932(std::string_view bytes, std::string_view bad, std::strin
 // `lossless` is given it tells whether every character was held.
 std::string EncodeCp932(std::string_view utf8, bool* lossless = nullptr);
 
+// The same appended to `out`; false when a character could not be held.
+bool AppendEncodedCp932(std::string_view utf8, std::string& out);
+
 // UTF-8 to bytes for a file: nullopt when a character cannot be held, so that a
 // writer fails instead of storing a "?".
 std::optional<std::string> EncodeCp932Exact(std::string_view utf8);

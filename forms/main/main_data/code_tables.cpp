@@ -82,7 +82,7 @@ std::string Lookup(const std::u32string& s, std::u32string_view token, std::size
   if (p == std::u32string::npos) return {};
   std::string code = text::ToUtf8(std::u32string_view(s).substr(p + token.size(), digits));
   int row = FindCodeRow(table, text::TextValue(code));
-  return row < 0 ? std::string() : table.TextMatrix(row, 1);
+  return row < 0 ? std::string() : std::string(table.TextMatrix(row, 1));
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ int FindCodeRow(const grid::Grid& table, double code) {
 
 std::string CodeText(const grid::Grid& table, std::string_view code) {
   int row = FindCodeRow(table, text::TextValue(code));
-  return row < 0 ? std::string() : table.TextMatrix(row, 1);
+  return row < 0 ? std::string() : std::string(table.TextMatrix(row, 1));
 }
 
 DecodedDesignation DecodeDesignation(std::string_view text, const grid::Grid& timeSlots,

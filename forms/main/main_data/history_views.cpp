@@ -84,7 +84,7 @@ void BuildFlatHistoryTable(const grid::Grid& history, grid::Grid& table) {
     table.SetTextMatrix(r, 0, std::to_string(r));
     for (const FlatCell& cell : kFlatCells)
       table.SetTextMatrix(r, cell.tableCol, history.TextMatrix(rowA + cell.entryRow, cell.historyCol));
-    table.SetTextMatrix(r, kDesignationCol, "　" + history.TextMatrix(rowA + 2, 8));
+    table.SetTextMatrix(r, kDesignationCol, "　" + std::string(history.TextMatrix(rowA + 2, 8)));
   }
 }
 

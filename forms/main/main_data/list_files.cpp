@@ -73,7 +73,7 @@ void SetUpList(grid::Grid& grid, int rows, int currentRow, const std::function<s
   for (int col = 0; col <= kLastColumn; ++col) grid.SetTextMatrix(0, col, header(col));
   grid.AutoSize(0, kLastColumn);
   for (int col = 1; col <= kLastColumn; ++col) {
-    std::string text = grid.TextMatrix(0, col);
+    std::string text(grid.TextMatrix(0, col));
     if (text::NullTrim(text).empty()) grid.SetColWidth(col, kHiddenWidth);
   }
 }

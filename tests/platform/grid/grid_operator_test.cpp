@@ -139,7 +139,7 @@ class CaptionGestureTest : public GridEventsTest {
   }
   std::vector<std::string> Column(int col) const {
     std::vector<std::string> texts;
-    for (int row = 1; row < grid_->Rows(); ++row) texts.push_back(grid_->TextMatrix(row, col));
+    for (int row = 1; row < grid_->Rows(); ++row) texts.emplace_back(grid_->TextMatrix(row, col));
     return texts;
   }
 };

@@ -20,7 +20,7 @@ namespace {
 // Column `col` of rows `first` to the last, top to bottom.
 std::vector<std::string> Column(const Grid& grid, int col, int first = 0) {
   std::vector<std::string> texts;
-  for (int row = first; row < grid.Rows(); ++row) texts.push_back(grid.TextMatrix(row, col));
+  for (int row = first; row < grid.Rows(); ++row) texts.emplace_back(grid.TextMatrix(row, col));
   return texts;
 }
 
@@ -448,7 +448,7 @@ TEST(GridStorage, RepeatedTextsAreKeptOnce) {
   // A cell written from another cell's text keeps it after the other changes.
   history.SetTextMatrix(6, 3, history.TextMatrix(4, 2));
   history.SetTextMatrix(4, 2, "");
-  history.SetTextMatrix(5, 9, history.TextMatrix(5, 9) + "/2");
+  history.SetTextMatrix(5, 9, std::string(history.TextMatrix(5, 9)) + "/2");
   EXPECT_EQ(history.TextMatrix(6, 3), "佐藤花子999");
   EXPECT_EQ(history.TextMatrix(5, 9), "1/2");
   EXPECT_EQ(history.TextMatrix(8, 9), "1");
@@ -493,7 +493,7 @@ TEST(GridStorage, ManyDistinctTextsComeAndGo) {
   ASSERT_TRUE(grid.SetRowTexts(7, 0, row));
   EXPECT_FALSE(grid.SetRowTexts(7, 1, row));  // past the last column: nothing written
   std::vector<std::pair<int, std::string>> visited;
-  grid.ForEachText(7, [&](int col, const std::string& text) { visited.emplace_back(col, text); });
+  grid.ForEachText(7, [&](int col, std::string_view text) { visited.emplace_back(col, text); });
   EXPECT_EQ(visited, (std::vector<std::pair<int, std::string>>{{1, "住所1"}}));
   grid.SetRows(0);
   EXPECT_EQ(grid.DistinctTexts(), 0u);
@@ -620,7 +620,7 @@ TEST(GridClip, SetClipSplitsLinesAndFieldsOverTheSelection) {
     grid.SetClip(c.text);
     std::vector<std::string> cells;
     for (int row = 1; row <= 3; ++row) {
-      for (int col = 1; col <= 2; ++col) cells.push_back(grid.TextMatrix(row, col));
+      for (int col = 1; col <= 2; ++col) cells.emplace_back(grid.TextMatrix(row, col));
     }
     EXPECT_EQ(cells, c.cells) << c.text;
     EXPECT_EQ(grid.TextMatrix(4, 1), "old");

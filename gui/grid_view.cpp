@@ -147,7 +147,8 @@ QVariant GridTableModel::data(const QModelIndex& index, int role) const {
                         col <= selection.col2 && !(row == grid_.Row() && col == grid_.Col());
   switch (role) {
     case Qt::DisplayRole:
-      return QString::fromStdString(grid_.TextMatrix(row, col));
+      const std::string_view text = grid_.TextMatrix(row, col);
+      return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     case Qt::BackgroundRole:
       return ToQColor(selected ? kSelectionBack : grid_.ShownBackColor(row, col));
     case Qt::ForegroundRole:
@@ -237,7 +238,8 @@ void GridView::EditingChanged() {
     editor_->end(false);
   } else {
     const QSignalBlocker quiet(editor_.data());
-    editor_->setText(QString::fromStdString(grid.TextMatrix(grid.EditRow(), grid.EditCol())));
+    const std::string_view text = grid.TextMatrix(grid.EditRow(), grid.EditCol());
+    editor_->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     editor_->selectAll();
   }
   typed_.reset();

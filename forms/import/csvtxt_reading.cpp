@@ -140,7 +140,7 @@ void csvtxt::MarkSuspectRows() {
   for (int row = 1; row < grid.Rows(); ++row) {
     bool rowMarked = false;
     // Only the columns the file filled hold text.
-    grid.ForEachText(row, [&](int col, const std::string& cell) {
+    grid.ForEachText(row, [&](int col, std::string_view cell) {
       if (col == 0 || cell.find('?') == std::string::npos) return;
       if (!rowMarked) grid.SetCellBackColor({row, 0, row, grid.Cols() - 1}, kSuspectRow);
       rowMarked = true;

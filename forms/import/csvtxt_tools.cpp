@@ -101,7 +101,7 @@ void csvtxt::CleanSelection(Clean&& clean) {
   const grid::CellRange range = grid.NormalizedSelection();
   for (int row = range.row1; row <= range.row2; ++row) {
     for (int col = range.col1; col <= range.col2; ++col) {
-      const std::string& cell = grid.TextMatrix(row, col);
+      const std::string cell(grid.TextMatrix(row, col));
       if (cell.empty()) continue;
       grid.SetTextMatrix(row, col, clean(cell));
     }

@@ -40,7 +40,7 @@ grid::GridControl* BatchList() {
 
 bool RowHasHeaderWord(const grid::Grid& grid, int row) {
   bool found = false;
-  grid.ForEachText(row, [&found](int col, const std::string& cell) { found = found || (col >= 1 && IsHeaderWord(cell)); });
+  grid.ForEachText(row, [&found](int col, std::string_view cell) { found = found || (col >= 1 && IsHeaderWord(cell)); });
   return found;
 }
 

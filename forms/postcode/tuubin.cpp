@@ -134,7 +134,8 @@ void TUUbin::SaveFileList() {
   bool saved = file != nullptr;
   const grid::GridControl& list = *VSFlexGrid2;
   for (int row = 1; saved && row <= kFileListRecords && row < list.Rows(); ++row) {
-    files::KeyedPairRecord record{list.TextMatrix(row, 0), list.TextMatrix(row, 1), list.TextMatrix(row, 2)};
+    files::KeyedPairRecord record{std::string(list.TextMatrix(row, 0)), std::string(list.TextMatrix(row, 1)),
+                                  std::string(list.TextMatrix(row, 2))};
     saved = record.Write(*file, static_cast<std::uint64_t>(row), &error);
   }
   if (saved) saved = file->Save(&error);
@@ -272,7 +273,7 @@ void TUUbin::Command1_Click() {
     const std::string prefecture = text::TrimBlanks(line1);
     for (int row = 1; row < list.Rows(); ++row) {
       if (!Contains(list.TextMatrix(row, 2), prefecture)) continue;
-      const std::string name = text::TrimBlanks(text::NullTrimmed(list.TextMatrix(row, 1)));
+      const std::string name = text::TrimBlanks(text::NullTrimmed(std::string(list.TextMatrix(row, 1))));
       if (PostalFileExists(name)) {
         fileName = name;
         MarkFileRow(row);
@@ -346,8 +347,9 @@ void TUUbin::VSFlexGrid1_DblClick() {
   grid::GridControl& results = *VSFlexGrid1;
   const int row = results.Row();
   if (results.Rows() <= 1 || row < 1) return;
-  TakeResult(results.TextMatrix(row, 0),
-             results.TextMatrix(row, 1) + results.TextMatrix(row, 2) + results.TextMatrix(row, 3));
+  TakeResult(std::string(results.TextMatrix(row, 0)), std::string(results.TextMatrix(row, 1)) +
+                                                         std::string(results.TextMatrix(row, 2)) +
+                                                         std::string(results.TextMatrix(row, 3)));
   if (text::NullTrimmed(Joined(kept_)).empty()) return;
   const std::string ask = kept_.line1 + "\r" + kept_.line2 + "\r" + kept_.line3 + "\rに住所を戻しますか";
   if (MsgBox(ask, Buttons::YesNo) == Answer::Yes) SetLines(kept_);
@@ -356,7 +358,7 @@ void TUUbin::VSFlexGrid1_DblClick() {
 void TUUbin::VSFlexGrid2_Click() {
   const grid::GridControl& list = *VSFlexGrid2;
   if (!text::NullTrimmed(kzText1->Text()).empty() || list.Row() < 2) return;
-  const std::string description = text::NullTrimmed(list.TextMatrix(list.Row(), 2));
+  const std::string description = text::NullTrimmed(std::string(list.TextMatrix(list.Row(), 2)));
   const std::size_t at = description.find("版");
   if (at == std::string::npos || at == 0) return;
   kzText1->SetText(description.substr(0, at));

@@ -25,7 +25,7 @@ void CheckRowFile(std::string_view bytes, int firstRow, int firstCol, int lastCo
     append(grid, from);
     for (int row = firstRow; row < grid.Rows(); ++row) {
       for (int col = firstCol; col <= lastCol; ++col) {
-        const std::string& cell = grid.TextMatrix(row, col);
+        const std::string_view cell = grid.TextMatrix(row, col);
         if (cell.find_first_of("\t\r\n") != std::string::npos) std::abort();
         if (!cell.empty() && (cell.front() == ' ' || cell.back() == ' ')) std::abort();
       }

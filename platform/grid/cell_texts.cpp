@@ -217,9 +217,9 @@ void CellTexts::Forget(TextId id) noexcept {
 void CellTexts::Clear() noexcept {
   blocks_ = std::vector<Block>();
   blockBytes_ = 0;
-  free_ = {};
-  freeBlocks_ = {};
-  slots_ = {};
+  free_ = std::vector<TextId>();
+  freeBlocks_ = std::vector<std::uint32_t>();
+  slots_ = std::vector<TextId>();
   shift_ = 64;
   used_ = kBlockUnits;
   last_ = SIZE_MAX;

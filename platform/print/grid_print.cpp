@@ -52,7 +52,7 @@ class GridReport {
   struct Text {
     double x, y, size, width;
     bool bold;
-    const std::string* text;
+    std::string_view text;
   };
 
   double Height(int row) const { return grid_.RowHeight(row) * layout_.scale; }
@@ -77,13 +77,13 @@ class GridReport {
       std::optional<std::uint32_t> fill;
       if (colour != grid::kWindowWhite) fill = colour;
       control_.DrawBox(x, top, x + width, top + height, fill, true);
-      const std::string& text = grid_.TextMatrix(row, col);
+      const std::string_view text = grid_.TextMatrix(row, col);
       if (!text.empty()) {
         grid::CellRange cell{row, col, row, col};
         double size = grid_.CellFontSize(cell) * layout_.scale;
         double y = top + std::max(0.0, (height - size * kTwipsPerPoint) / 2);
         double padding = kCellPadding * layout_.scale;
-        texts_.push_back({x + padding, y, size, width - 2 * padding, grid_.CellFontBold(cell), &text});
+        texts_.push_back({x + padding, y, size, width - 2 * padding, grid_.CellFontBold(cell), text});
       }
       x += width;
     }
@@ -98,7 +98,7 @@ class GridReport {
       control_.SetCurrentY(text.y);
       // The grid sizes its columns by a rule, not by the printer's font: a text it made too
       // narrow a room for is narrowed to its cell rather than run into the next one.
-      control_.SetText(*text.text, std::max(text.width, 1.0));
+      control_.SetText(std::string(text.text), std::max(text.width, 1.0));
     }
     texts_.clear();
   }

@@ -228,6 +228,14 @@ std::string DecodeCp932(std::string_view bytes) {
   return Decode(bytes, false);
 }
 
+char* DecodeCp932To(std::string_view bytes, char* to) {
+  Walk(bytes, false, [&to](const Utf8Unit& unit) {
+    std::memcpy(to, &unit, sizeof unit);
+    to += unit.length;
+  });
+  return to;
+}
+
 std::string DecodeField(std::string_view bytes) {
   return Decode(bytes, true);
 }
@@ -261,13 +269,18 @@ std::string EncodeCp932(std::string_view utf8, bool* lossless) {
 // No character takes more bytes in code page 932 than in UTF-8, so the text's own size
 // is room enough; ASCII and the three-byte characters (kana, kanji) are taken at once.
 bool AppendEncodedCp932(std::string_view utf8, std::string& out) {
-  const std::vector<std::uint16_t>& table = Encoding().bytes;
   const std::size_t start = out.size();
   out.resize(start + utf8.size());
-  char* to = out.data() + start;
+  bool held = true;
+  char* end = EncodeCp932To(utf8, out.data() + start, held);
+  out.resize(static_cast<std::size_t>(end - out.data()));
+  return held;
+}
+
+char* EncodeCp932To(std::string_view utf8, char* to, bool& held) {
+  const std::vector<std::uint16_t>& table = Encoding().bytes;
   const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
   const std::size_t size = utf8.size();
-  bool held = true;
   for (std::size_t pos = 0; pos < size;) {
     const unsigned char lead = in[pos];
     std::uint16_t bytes;
@@ -293,8 +306,7 @@ bool AppendEncodedCp932(std::string_view utf8, std::string& out) {
       *to++ = static_cast<char>(bytes & 0xFF);
     }
   }
-  out.resize(static_cast<std::size_t>(to - out.data()));
-  return held;
+  return to;
 }
 
 std::optional<std::string> EncodeCp932Exact(std::string_view utf8) {

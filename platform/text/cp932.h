@@ -21,12 +21,19 @@ std::string DecodeCp932(std::string_view bytes);
 // The same appended to `out`, a byte or pair that does not decode written as `bad`.
 void AppendDecodedCp932(std::string_view bytes, std::string_view bad, std::string& out);
 
+// DecodeCp932 written at `to`, which has room for 3 × bytes.size() + 4 bytes; the end of
+// the text written. For a reader decoding many fields into one buffer.
+char* DecodeCp932To(std::string_view bytes, char* to);
+
 // UTF-8 to bytes. A character that code page 932 cannot hold becomes "?"; when
 // `lossless` is given it tells whether every character was held.
 std::string EncodeCp932(std::string_view utf8, bool* lossless = nullptr);
 
 // The same appended to `out`; false when a character could not be held.
 bool AppendEncodedCp932(std::string_view utf8, std::string& out);
+// The same written at `to`, which has room for utf8.size() bytes (no character takes
+// more); the end of what was written. `held` turns false when a character was not held.
+char* EncodeCp932To(std::string_view utf8, char* to, bool& held);
 
 // UTF-8 to bytes for a file: nullopt when a character cannot be held, so that a
 // writer fails instead of storing a "?".

@@ -64,7 +64,7 @@ class HistoryNumberingHold {
 bool CarrierForm::LoadBatchRow(int row) {
   grid::GridControl* list = mainwindow::BatchList();
   if (list == nullptr || row < 1 || row >= list->Rows()) return false;
-  auto cell = [&](int col) { return list->TextMatrix(row, col); };
+  auto cell = [&](int col) { return std::string(list->TextMatrix(row, col)); };
 
   // An amount the amount box cannot hold refuses the whole row before anything is written.
   const std::optional<double> amount = text::AmountCell(cell(kAmountColumn));
@@ -164,7 +164,7 @@ void CarrierForm::Command1_Click() {
       }
       PassMode = 2;
       BuildPage();
-      const std::string name = text::TrimBlanks(list->TextMatrix(r, kRecipientName1Column) +
+      const std::string name = text::TrimBlanks(std::string(list->TextMatrix(r, kRecipientName1Column)) +
                                                 list->TextMatrix(r, kRecipientName2Column));
       const Answer print = desktop::MsgBox(name + "　様を 印字しますか", Buttons::YesNoCancel,
                                            "ご案内  " + std::to_string(r) + "行目", 1);

@@ -145,7 +145,7 @@ void YuPackForm::OptionClick(int number) {
 void YuPackForm::AfterLoadBatchRow(int row) {
   grid::GridControl* list = mainwindow::BatchList();
   if (list == nullptr) return;
-  const int number = NoticeOption(list->TextMatrix(row, kNoticeColumn));
+  const int number = NoticeOption(std::string(list->TextMatrix(row, kNoticeColumn)));
   if (auto* main = mainwindow::Control<forms::OptionButton>("Option" + std::to_string(number))) main->SetValue(true);
   // A batch run leaves the form's own options as they are; a step brings them in line.
   if (RowStepping()) {

@@ -10,8 +10,6 @@ namespace tarvex::main_data {
 
 namespace {
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD, what a byte that does not decode reads as
-
 // The field of one cell: TAB, CR and LF made blanks, then NullTrim; "" when it holds
 // nothing. `cleaned` holds it when it had to be changed.
 std::string_view Field(std::string_view cell, std::string& cleaned) {
@@ -26,28 +24,32 @@ std::string_view Field(std::string_view cell, std::string& cleaned) {
   return cleaned;
 }
 
-// The line of `row`, appended in code page 932; false when a character could not be held.
-bool AppendRowLine(std::string& out, const grid::Grid& grid, int row, int firstCol, int lastCol,
-                   std::string& cleaned) {
-  bool held = true;
+// The line of `row` written in code page 932 at `to`, which has room for the line in
+// UTF-8 (no character takes more in code page 932); the end of the line.
+char* WriteRowLine(char* to, const grid::Grid& grid, int row, int firstCol, int lastCol, std::string& cleaned,
+                   bool& held) {
   for (int col = firstCol; col <= lastCol; ++col) {
     const std::string_view field = Field(grid.TextMatrix(row, col), cleaned);
     if (field.empty()) {
-      out += ' ';
+      *to++ = ' ';
     } else {
-      held = text::AppendEncodedCp932(field, out) && held;
+      to = text::EncodeCp932To(field, to, held);
     }
-    out += '\t';
+    *to++ = '\t';
   }
-  out += " \r\n";
-  return held;
+  for (const char c : {' ', '\r', '\n'}) *to++ = c;
+  return to;
 }
 
-// Fills the row from the line's fields, decoded into `decoded`, the row in one write.
+// Fills the row from the line's fields, decoded one after another into `decoded` (which
+// only grows, so that a file's lines are decoded without clearing the room first), the
+// row in one write.
 void ParseInto(std::string_view line, grid::Grid& grid, int row, int firstCol, int lastCol, std::string& decoded,
                std::vector<std::size_t>& ends, std::vector<std::string_view>& fields) {
   if (line.find('\t') == std::string_view::npos) return;
-  decoded.clear();
+  if (decoded.size() < 3 * line.size() + 4) decoded.resize(3 * line.size() + 4);
+  char* const start = decoded.data();
+  char* to = start;
   ends.clear();
   for (int col = firstCol; col <= lastCol; ++col) {
     const std::size_t tab = line.find('\t');
@@ -56,14 +58,14 @@ void ParseInto(std::string_view line, grid::Grid& grid, int row, int firstCol, i
     line.remove_prefix(tab + 1);
     const std::size_t first = field.find_first_not_of(' ');
     if (first != std::string_view::npos)
-      text::AppendDecodedCp932(field.substr(first, field.find_last_not_of(' ') - first + 1), kReplacement, decoded);
-    ends.push_back(decoded.size());
+      to = text::DecodeCp932To(field.substr(first, field.find_last_not_of(' ') - first + 1), to);
+    ends.push_back(static_cast<std::size_t>(to - start));
   }
   fields.clear();
-  std::size_t start = 0;
+  std::size_t from = 0;
   for (const std::size_t end : ends) {
-    fields.emplace_back(decoded.data() + start, end - start);
-    start = end;
+    fields.emplace_back(start + from, end - from);
+    from = end;
   }
   grid.SetRowTexts(row, firstCol, fields);
 }
@@ -79,12 +81,12 @@ std::string RowLinesBytes(const grid::Grid& grid, int firstRow, int firstCol, in
       if (col >= firstCol && col <= lastCol) size += text.size();
     });
   }
-  std::string lines;
-  lines.reserve(size);
+  std::string lines(size, '\0');
   std::string cleaned;
   bool held = true;
-  for (int row = firstRow; row < grid.Rows(); ++row)
-    held = AppendRowLine(lines, grid, row, firstCol, lastCol, cleaned) && held;
+  char* to = lines.data();
+  for (int row = firstRow; row < grid.Rows(); ++row) to = WriteRowLine(to, grid, row, firstCol, lastCol, cleaned, held);
+  lines.resize(static_cast<std::size_t>(to - lines.data()));
   if (lossless != nullptr) *lossless = held;
   return lines;
 }

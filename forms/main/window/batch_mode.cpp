@@ -57,7 +57,7 @@ void OKURISagawa::Command53_Click() {
   if (list.Rows() > 1 && list.Row() == 0) list.SetRow(1);
   RenumberLists();
   for (int row = 1; row <= lastRow; ++row) {
-    list.ForEachText(row, [&](int col, const std::string& text) {
+    list.ForEachText(row, [&](int col, std::string_view text) {
       if (col >= 1 && col <= lastCol && text.find('?') != std::string::npos)
         list.SetCellBackColor({row, col, row, col}, kUnreadCell);
     });

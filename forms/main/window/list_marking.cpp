@@ -151,8 +151,8 @@ void OKURISagawa::Command7_Click() {
     answer = desktop::MsgBox(kBlankOneCell, Buttons::YesNoCancel, kBlankOneCellTitle, 3);
   } else {
     const std::string question = std::to_string(range.row1) + " 行から " + std::to_string(range.row2) +
-                                 "　行まで\r\r(" + list.TextMatrix(0, range.col1) + ")  " +
-                                 std::to_string(range.col1) + " 列から (" + list.TextMatrix(0, range.col2) +
+                                 "　行まで\r\r(" + std::string(list.TextMatrix(0, range.col1)) + ")  " +
+                                 std::to_string(range.col1) + " 列から (" + std::string(list.TextMatrix(0, range.col2)) +
                                  ")  " + std::to_string(range.col2) + "　列まで\r\r" + kBlankRange;
     answer = desktop::MsgBox(question, Buttons::YesNoCancel, kConfirmTitle, 3);
   }

@@ -90,8 +90,8 @@ void OKURISagawa::Command44_Click() {
     answer = desktop::MsgBox(kPickUp + typed + "\r\r" + kWholeHistory, Buttons::YesNoCancel, "確認");
     range = {0, 1, lastRow, kLastColumn};
   } else {
-    answer = desktop::MsgBox(kPickUp + typed + "\r\r" + history.TextMatrix(0, range.col1) + "～" +
-                                 history.TextMatrix(0, range.col2) + kColumnsQuestion,
+    answer = desktop::MsgBox(kPickUp + typed + "\r\r" + std::string(history.TextMatrix(0, range.col1)) + "～" +
+                                 std::string(history.TextMatrix(0, range.col2)) + kColumnsQuestion,
                              Buttons::YesNoCancel, "列範囲の確認");
     if (answer == Answer::No) range = {0, range.col1, lastRow, range.col2};
   }
@@ -153,7 +153,7 @@ void OKURISagawa::Command45_Click() {
   const std::vector<int> cols = main_data::FillHistoryCopy(history, range, buffer);
   int firstRow = 1;
   const Answer answer = desktop::MsgBox(
-      "項目(" + history.TextMatrix(0, history.Col()) + "等/タイトル)付きにしますか\r\r通常は「いいえ」",
+      "項目(" + std::string(history.TextMatrix(0, history.Col())) + "等/タイトル)付きにしますか\r\r通常は「いいえ」",
       Buttons::YesNo, "確認", 2);
   if (answer == Answer::Yes) {
     for (std::size_t k = 0; k < cols.size(); ++k)
@@ -232,7 +232,7 @@ void OKURISagawa::VSFlexGrid7_DblClick() {
   if (a < main_data::kHistoryHeaderRows || text::Mid(history.TextMatrix(a, 1), 4, 1) != "年") return;
   const int b = a + 1;
   const int c = a + 2;
-  const auto cell = [&history](int row, int col) { return history.TextMatrix(row, col); };
+  const auto cell = [&history](int row, int col) { return std::string(history.TextMatrix(row, col)); };
   const std::string question = cell(a, 2) + cell(a, 3) + "\r\r→  " + cell(b, 2) + cell(b, 3) + "\r\r" +
                                cell(a, 0) + " 行目を呼出しますか";
   if (desktop::MsgBox(question, Buttons::YesNoCancel, kRecallTitle) != Answer::Yes) return;

@@ -68,7 +68,7 @@ void OKURISagawa::Command43_Click() {
 
   if (range.row1 == range.row2 && range.col1 == range.col2) {
     // The date position: every entry printed on the date of the current row.
-    const std::string date = history.TextMatrix(startRow, 1);
+    const std::string date(history.TextMatrix(startRow, 1));
     history.SetRowHiddenAll(true);
     for (int rowA = main_data::kHistoryHeaderRows; rowA < history.Rows(); rowA += 3) {
       if (history.TextMatrix(rowA, 1) != date) continue;
@@ -130,7 +130,7 @@ void OKURISagawa::Command43_Click() {
   bool printed = false;
   if (chosen) {
     print::GridPrintOptions options;
-    options.docName = "送り状印字　出力日=" + history.TextMatrix(history.Row(), 1);
+    options.docName = "送り状印字　出力日=" + std::string(history.TextMatrix(history.Row(), 1));
     options.showDialog = false;
     options.orientation = orientation == Answer::Yes ? print::kLandscape : print::kPortrait;
     options.marginX = text::TextValue(margins.leftRight) * twipsPerUnit;

@@ -62,7 +62,7 @@ bool Carried(const OKURISagawa& main, const Field& field) {
 template <std::size_t N>
 void Recall(OKURISagawa& main, const Field (&fields)[N], const grid::Grid& list, int row) {
   for (const Field& field : fields) {
-    if (Carried(main, field)) (main.*field.box)->SetText(list.TextMatrix(row, field.column));
+    if (Carried(main, field)) (main.*field.box)->SetText(std::string(list.TextMatrix(row, field.column)));
   }
 }
 
@@ -83,7 +83,7 @@ forms::KzText& ItemBox(OKURISagawa& main, int n) {
 }
 
 void RecallItemLines(OKURISagawa& main, const grid::Grid& list, int row) {
-  for (int n = 0; n < kItems; ++n) ItemBox(main, n).SetText(list.TextMatrix(row, Row::Item1 + n));
+  for (int n = 0; n < kItems; ++n) ItemBox(main, n).SetText(std::string(list.TextMatrix(row, Row::Item1 + n)));
 }
 
 double AmountOf(OKURISagawa& main) {
@@ -112,7 +112,7 @@ std::optional<double> RowAmount(const grid::Grid& list, int row) {
 // only, whatever the amount's change did to it.
 void RecallAmountAndDesignation(OKURISagawa& main, double amount, const grid::Grid& list, int row) {
   main.kzTovel1->SetValue(amount);
-  std::string designation = list.TextMatrix(row, Row::Designation);
+  std::string designation(list.TextMatrix(row, Row::Designation));
   const std::string_view token = kCashOnDelivery;
   for (std::size_t at = designation.find(token); at != std::string::npos; at = designation.find(token, at)) {
     designation.erase(at, token.size());
@@ -228,7 +228,7 @@ void OKURISagawa::Command14_Click() {
   Recall(*this, kSenderFields, list, row);
   Recall(*this, kRecipientFields, list, row);
   if (target->batch) {
-    const std::string& notice = list.TextMatrix(row, Row::DeliveryNotice);
+    const std::string notice(list.TextMatrix(row, Row::DeliveryNotice));
     if (notice.find(kNoticeNeeded) != std::string::npos) {
       Option1->SetValue(true);
     } else if (notice.find(kNoticeNotNeeded) != std::string::npos) {

@@ -92,7 +92,7 @@ class ImportWindowTest : public ::testing::Test {
     std::vector<std::vector<std::string>> rows;
     for (int row = 1; row < grid.Rows(); ++row) {
       std::vector<std::string> cells;
-      for (int col = 1; col < grid.Cols(); ++col) cells.push_back(grid.TextMatrix(row, col));
+      for (int col = 1; col < grid.Cols(); ++col) cells.emplace_back(grid.TextMatrix(row, col));
       while (!cells.empty() && cells.back().empty()) cells.pop_back();
       rows.push_back(cells);
     }

@@ -57,5 +57,63 @@ TEST(CellTextsTest, TextsThatCollidedForEverySeedHashApart) {
   }
 }
 
+// Texts shared, shared again and let go of at random, of every length from one byte to
+// past a block's size (a text of its own block): each number reads its own text while a
+// cell holds it, a text is kept once however many cells hold it, and the last one gone
+// gives back every block.
+TEST(CellTextsTest, EveryTextReadsBackWhileHeldAndAllIsGivenBackAtTheEnd) {
+  CellTexts table;
+  std::mt19937 random(60);
+  std::vector<std::string> pool;
+  for (std::size_t length : {1u, 3u, 4u, 5u, 8u, 12u, 13u, 40u, 255u, 4096u, 150'000u, 300'000u}) {
+    for (int n = 0; n < 8; ++n) {
+      std::string text(length, static_cast<char>('a' + n));
+      text.front() = static_cast<char>('0' + n);
+      pool.push_back(std::move(text));
+    }
+  }
+  std::vector<std::pair<TextId, std::size_t>> held;  // a cell's number and what it holds
+  for (int step = 0; step < 20'000; ++step) {
+    if (held.empty() || random() % 3 != 0) {
+      const std::size_t pick = random() % pool.size();
+      held.emplace_back(table.Share(pool[pick]), pick);
+    } else {
+      const std::size_t at = random() % held.size();
+      table.Release(held[at].first);
+      held[at] = held.back();
+      held.pop_back();
+    }
+    if (step % 1000 != 0) continue;
+    std::set<std::size_t> distinct;
+    for (const auto& [id, pick] : held) {
+      ASSERT_EQ(table.Text(id), pool[pick]) << "step " << step;
+      distinct.insert(pick);
+    }
+    ASSERT_EQ(table.Distinct(), distinct.size()) << "step " << step;
+  }
+  for (const auto& [id, pick] : held) table.Release(id);
+  EXPECT_EQ(table.Distinct(), 0u);
+  EXPECT_EQ(table.Bytes(), 0u);
+}
+
+// A text let go of leaves its place to the next text of its size, which takes it; a
+// text of another size does not; a text written from one held keeps its own copy.
+TEST(CellTextsTest, AFreedPlaceIsTakenByTheNextTextOfItsSize) {
+  CellTexts table;
+  const TextId kept = table.Share("kept");
+  const TextId gone = table.Share("ten bytes!");
+  table.Release(gone);
+  const TextId larger = table.Share("a text of thirty-two bytes......");
+  EXPECT_NE(larger, gone);
+  const TextId sameSize = table.Share("eleven byte");  // rounded to the same 4-byte units
+  EXPECT_EQ(sameSize, gone);
+  EXPECT_EQ(table.Text(sameSize), "eleven byte");
+  EXPECT_EQ(table.Text(kept), "kept");
+  EXPECT_EQ(table.Text(larger), "a text of thirty-two bytes......");
+  // A share of a text read from the table is the same text.
+  EXPECT_EQ(table.Share(table.Text(kept)), kept);
+  EXPECT_EQ(table.Distinct(), 3u);
+}
+
 }  // namespace
 }  // namespace tarvex::grid

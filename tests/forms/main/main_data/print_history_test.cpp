@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/text/cp932.h"
 #include "tests/forms/main/main_data/main_data_fixture.h"
 #include "tests/support/limited_child.h"
 
@@ -128,6 +129,37 @@ TEST_F(PrintHistoryTest, RowsPastTheMemoryAFileOfItsSizeMayTakeAreNotLoaded) {
     });
     EXPECT_TRUE(end.passed) << c.what << ": " << end.how;
   }
+}
+
+// A history whose names, addresses and telephones differ entry after entry, in kanji,
+// kana, half-width kana and the NEC and IBM characters, comes back byte for byte; so do
+// the same rows loaded again after half of them went, the texts taking the places the
+// removed ones left.
+TEST_F(PrintHistoryTest, AHistoryOfTextsThatDoNotRepeatComesBackByteForByte) {
+  const std::string names[] = {"髙橋", "ﾀｶﾊｼ ｼｮｳﾃﾝ", "①ビル　３階", "衣類～雑貨", "山田", "Smith & Co."};
+  std::string older;
+  std::string newer;
+  for (int entry = 0; entry < 3000; ++entry) {
+    const std::string n = std::to_string(entry * 7919 % 100'000);
+    const std::string name = text::EncodeCp932(names[entry % 6] + n);
+    const std::string address = text::EncodeCp932("東京都千代田区丸の内" + n + "－" + std::to_string(entry % 17));
+    const std::string phone = "03-" + n + "-" + std::to_string(1000 + entry % 9000);
+    const std::string lines = Line({{1, "2010/03/05"}, {2, name}, {4, "100-" + n}, {5, address}, {8, phone}}, 14) +
+                              Line({{2, name + "b"}, {3, text::EncodeCp932("様")}, {6, address + "2"}}, 14) +
+                              Line({{1, "1/1"}, {2, text::EncodeCp932("衣類")}, {9, "0"}, {13, n}}, 14);
+    (entry < 1500 ? newer : older) += lines;
+  }
+  const std::filesystem::path path = dir_ / "okridatast.vkr";
+  MakeFile(path, newer + older);
+  grid::Grid history;
+  ASSERT_EQ(LoadPrintHistory(history, path).status, LoadStatus::kLoaded);
+  ASSERT_EQ(history.Rows(), 3 + 3 * 3000);
+  ASSERT_TRUE(SavePrintHistory(history, path).ok);
+  EXPECT_EQ(Contents(path), newer + older);
+
+  ASSERT_TRUE(history.RemoveRows(3, 3 * 1500));
+  AppendHistoryRows(history, newer);
+  EXPECT_EQ(PrintHistoryBytes(history), older + newer);
 }
 
 TEST_F(PrintHistoryTest, LoadReplacesWhatTheGridHeld) {

@@ -142,7 +142,7 @@ TEST_F(QuilmarEntryTest, OnlineCsvShowsTheFileBeforeItsQuestion) {
   watching.onBox = [&main, &seen] {
     const grid::GridControl& view = *main.VSFlexGrid11;
     seen.push_back(std::string(view.Visible() ? "shown " : "hidden ") + std::to_string(view.Rows()) + " " +
-                   view.TextMatrix(0, 0) + " " + view.TextMatrix(0, 23));
+                   std::string(view.TextMatrix(0, 0)) + " " + std::string(view.TextMatrix(0, 23)));
   };
   watching.QueueAnswer(desktop::Answer::No);
   main.WriteOnlineCsv(true);

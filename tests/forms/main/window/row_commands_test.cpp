@@ -185,7 +185,7 @@ TEST_F(RowCommandsTest, InsertOnABatchListWithoutCurrentRowAppendsAnUnnumberedRo
 TEST_F(RowCommandsTest, ASelectionReachingTheHeaderNeverTouchesIt) {
   OKURISagawa& main = Start();
   grid::GridControl& list = *main.VSFlexGrid1;
-  const std::string header = list.TextMatrix(0, 1);
+  const std::string header(list.TextMatrix(0, 1));
   list.Select(1, 1, 0, 1);
   main.Command16_Click();
   EXPECT_EQ(list.TextMatrix(0, 1), header);
@@ -393,7 +393,7 @@ TEST_F(RowCommandsTest, APasteLengtheningTheListNeverSaysSoBeforeTheLimitRefuses
     EXPECT_EQ(desktop_.UnusedAnswers(), 0u);
     EXPECT_TRUE(desktop_.Problems().empty());
     std::vector<std::string> fromPasteRow;
-    for (int row = c.rowsBefore; row < list.Rows(); ++row) fromPasteRow.push_back(list.TextMatrix(row, 1));
+    for (int row = c.rowsBefore; row < list.Rows(); ++row) fromPasteRow.emplace_back(list.TextMatrix(row, 1));
     EXPECT_EQ(fromPasteRow, c.fromPasteRow);
   }
 }

@@ -146,9 +146,10 @@ QVariant GridTableModel::data(const QModelIndex& index, int role) const {
   const bool selected = !fixed && row >= selection.row1 && row <= selection.row2 && col >= selection.col1 &&
                         col <= selection.col2 && !(row == grid_.Row() && col == grid_.Col());
   switch (role) {
-    case Qt::DisplayRole:
+    case Qt::DisplayRole: {
       const std::string_view text = grid_.TextMatrix(row, col);
       return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
     case Qt::BackgroundRole:
       return ToQColor(selected ? kSelectionBack : grid_.ShownBackColor(row, col));
     case Qt::ForegroundRole:

@@ -7,7 +7,8 @@
 // memory of the whole start and close, the file's bytes included. Counters: load_s and
 // save_s (the close's rewrite), peak_MB and x_file (peak_MB over the files' size),
 // iconv_s (`iconv -f CP932 -t UTF-8` over the same files) and x_iconv (load and save over
-// iconv_s), identical (1 when the close wrote the files back byte for byte).
+// iconv_s), identical (1 when the close wrote the files back byte for byte), rows_MB and
+// texts_MB (what the grids count of their rows and texts after the load).
 //
 // TARVEX_HISTORY_ENTRIES and TARVEX_LIST_ROWS make the files smaller for a quick run.
 #include <benchmark/benchmark.h>
@@ -194,20 +195,27 @@ struct Run {
   double loadSeconds = 0;
   double saveSeconds = 0;
   double peakMiB = 0;
+  double rowsMiB = 0;   // the grids' own count of their rows
+  double textsMiB = 0;  // and of their texts
   bool ok = false;
 };
 
-// Runs `load` then `save` in a child process of its own; its peak resident memory.
-Run InChild(const std::function<bool()>& load, const std::function<bool()>& save) {
+// Runs `load` then `save` in a child process of its own; its peak resident memory, and
+// what the grids in `grids` count of their memory after the load.
+Run InChild(const std::function<bool()>& load, const std::function<bool()>& save, std::vector<const Grid*> grids) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return {};
   const pid_t child = fork();
   if (child == 0) {
     close(pipeEnds[0]);
-    double times[2] = {-1, -1};
+    double times[4] = {-1, -1, 0, 0};
     const Clock::time_point start = Clock::now();
     const bool loaded = load();
     const Clock::time_point middle = Clock::now();
+    for (const Grid* grid : grids) {
+      times[2] += static_cast<double>(grid->RowsBytes(0, grid->Rows())) / (1024.0 * 1024.0);
+      times[3] += static_cast<double>(grid->TextsBytes()) / (1024.0 * 1024.0);
+    }
     const bool saved = loaded && save();
     const Clock::time_point end = Clock::now();
     if (saved) {
@@ -218,7 +226,7 @@ Run InChild(const std::function<bool()>& load, const std::function<bool()>& save
     _exit(0);
   }
   close(pipeEnds[1]);
-  double times[2] = {-1, -1};
+  double times[4] = {-1, -1, 0, 0};
   const bool read = ::read(pipeEnds[0], times, sizeof times) == sizeof times;
   close(pipeEnds[0]);
   int status = 0;
@@ -228,6 +236,8 @@ Run InChild(const std::function<bool()>& load, const std::function<bool()>& save
   run.ok = read && WIFEXITED(status) && WEXITSTATUS(status) == 0 && times[0] >= 0;
   run.loadSeconds = times[0];
   run.saveSeconds = times[1];
+  run.rowsMiB = times[2];
+  run.textsMiB = times[3];
   run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
   return run;
 }
@@ -240,6 +250,8 @@ void Report(benchmark::State& state, const Run& run, const std::vector<fs::path>
   state.counters["save_s"] = run.saveSeconds;
   state.counters["peak_MB"] = run.peakMiB;
   state.counters["file_MB"] = fileMiB;
+  state.counters["rows_MB"] = run.rowsMiB;
+  state.counters["texts_MB"] = run.textsMiB;
   state.counters["x_file"] = run.peakMiB / fileMiB;
   state.counters["iconv_s"] = iconv;
   state.counters["x_iconv"] = iconv > 0 ? (run.loadSeconds + run.saveSeconds) / iconv : 0;
@@ -262,7 +274,7 @@ void BM_HistoryStartAndClose(benchmark::State& state) {
           return result.status == md::LoadStatus::kLoaded &&
                  history.Rows() == md::kHistoryHeaderRows + 3 * entries;
         },
-        [&] { return md::SavePrintHistory(history, path).ok; });
+        [&] { return md::SavePrintHistory(history, path).ok; }, {&history});
     if (!run.ok) state.SkipWithError("the history did not load or save whole");
     state.SetIterationTime(run.loadSeconds + run.saveSeconds);
     identical = SameBytes(written, path);
@@ -296,7 +308,8 @@ void BM_TwoListsStartAndClose(benchmark::State& state) {
                  md::LoadBatchList(batchList, batch).status == md::LoadStatus::kLoaded &&
                  shipmentList.Rows() == rows + 1 && batchList.Rows() == rows + 1;
         },
-        [&] { return md::SaveShipmentList(shipmentList, shipments).ok && md::SaveBatchList(batchList, batch).ok; });
+        [&] { return md::SaveShipmentList(shipmentList, shipments).ok && md::SaveBatchList(batchList, batch).ok; },
+        {&shipmentList, &batchList});
     if (!run.ok) state.SkipWithError("the lists did not load or save whole");
     state.SetIterationTime(run.loadSeconds + run.saveSeconds);
     identical = SameBytes(written, shipments) && SameBytes(writtenBatch, batch);

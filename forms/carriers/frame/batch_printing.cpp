@@ -165,7 +165,7 @@ void CarrierForm::Command1_Click() {
       PassMode = 2;
       BuildPage();
       const std::string name = text::TrimBlanks(std::string(list->TextMatrix(r, kRecipientName1Column)) +
-                                                list->TextMatrix(r, kRecipientName2Column));
+                                                std::string(list->TextMatrix(r, kRecipientName2Column)));
       const Answer print = desktop::MsgBox(name + "　様を 印字しますか", Buttons::YesNoCancel,
                                            "ご案内  " + std::to_string(r) + "行目", 1);
       if (print == Answer::Yes) {

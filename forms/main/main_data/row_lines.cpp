@@ -73,20 +73,28 @@ void ParseInto(std::string_view line, grid::Grid& grid, int row, int firstCol, i
 }  // namespace
 
 std::string RowLinesBytes(const grid::Grid& grid, int firstRow, int firstCol, int lastCol, bool* lossless) {
-  // No character takes more bytes in code page 932 than in UTF-8.
-  std::size_t size = 0;
-  for (int row = firstRow; row < grid.Rows(); ++row) {
-    size += static_cast<std::size_t>(lastCol - firstCol + 1) * 2 + 3;
+  // Each line is written into room for it in UTF-8 (no character takes more in code page
+  // 932), made at the end of the bytes and cut to what it took, so that no more of the
+  // bytes is ever touched than the file will hold.
+  const auto room = [&](int row) {
+    std::size_t size = static_cast<std::size_t>(lastCol - firstCol + 1) * 2 + 3;
     grid.ForEachText(row, [&](int col, std::string_view text) {
       if (col >= firstCol && col <= lastCol) size += text.size();
     });
-  }
-  std::string lines(size, '\0');
+    return size;
+  };
+  std::size_t size = 0;
+  for (int row = firstRow; row < grid.Rows(); ++row) size += room(row);
+  std::string lines;
+  lines.reserve(size);
   std::string cleaned;
   bool held = true;
-  char* to = lines.data();
-  for (int row = firstRow; row < grid.Rows(); ++row) to = WriteRowLine(to, grid, row, firstCol, lastCol, cleaned, held);
-  lines.resize(static_cast<std::size_t>(to - lines.data()));
+  for (int row = firstRow; row < grid.Rows(); ++row) {
+    const std::size_t start = lines.size();
+    lines.resize(start + room(row));
+    char* end = WriteRowLine(lines.data() + start, grid, row, firstCol, lastCol, cleaned, held);
+    lines.resize(static_cast<std::size_t>(end - lines.data()));
+  }
   if (lossless != nullptr) *lossless = held;
   return lines;
 }

@@ -33,7 +33,7 @@ class TransferTest : public ImportWindowTest {
   }
   std::vector<std::string> Recipients() {
     std::vector<std::string> names;
-    for (int row = 1; row < batch().Rows(); ++row) names.push_back(batch().TextMatrix(row, 21));
+    for (int row = 1; row < batch().Rows(); ++row) names.emplace_back(batch().TextMatrix(row, 21));
     return names;
   }
   void Set() { ASSERT_TRUE(forms::input::Click(*Window().Command2)); }

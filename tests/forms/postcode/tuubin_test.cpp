@@ -75,7 +75,7 @@ class TUUbinTest : public PostcodeTest {
 
   std::vector<std::string> ResultRow(int row) const {
     std::vector<std::string> cells;
-    for (int col = 0; col < 4; ++col) cells.push_back(form_->VSFlexGrid1->TextMatrix(row, col));
+    for (int col = 0; col < 4; ++col) cells.emplace_back(form_->VSFlexGrid1->TextMatrix(row, col));
     return cells;
   }
 

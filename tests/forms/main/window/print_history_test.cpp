@@ -149,7 +149,7 @@ TEST_F(PrintHistoryEntryTest, HeldNumberingNumbersEveryEntryWhenLetGo) {
   auto numbers = [&] {
     std::vector<std::string> column;
     for (int row = 3; row < w.VSFlexGrid7->Rows(); row += 3)
-      column.push_back(w.VSFlexGrid7->TextMatrix(row, 0));
+      column.emplace_back(w.VSFlexGrid7->TextMatrix(row, 0));
     return column;
   };
   w.InsertPrintHistoryEntry("佐川", 1, "1", false);

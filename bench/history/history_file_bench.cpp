@@ -5,7 +5,8 @@
 //
 // Each load and save runs in a process of its own, so that peak_MB is the resident
 // memory of the whole start and close, the file's bytes included. Counters: load_s and
-// save_s (the close's rewrite), peak_MB and x_file (peak_MB over the files' size),
+// save_s (the close's rewrite), cpu_s (the processor time of both, which other work on
+// the machine changes less than the wall time), peak_MB and x_file (peak_MB over the files' size),
 // iconv_s (`iconv -f CP932 -t UTF-8` over the same files) and x_iconv (load and save over
 // iconv_s), identical (1 when the close wrote the files back byte for byte), rows_MB and
 // texts_MB (what the grids count of their rows and texts after the load).
@@ -195,6 +196,7 @@ struct Run {
   double loadSeconds = 0;
   double saveSeconds = 0;
   double peakMiB = 0;
+  double cpuSeconds = 0;  // the child's processor time, its own and the system's for it
   double rowsMiB = 0;   // the grids' own count of their rows
   double textsMiB = 0;  // and of their texts
   bool ok = false;
@@ -239,6 +241,8 @@ Run InChild(const std::function<bool()>& load, const std::function<bool()>& save
   run.rowsMiB = times[2];
   run.textsMiB = times[3];
   run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   return run;
 }
 
@@ -248,6 +252,7 @@ void Report(benchmark::State& state, const Run& run, const std::vector<fs::path>
   const double iconv = IconvSeconds(files);
   state.counters["load_s"] = run.loadSeconds;
   state.counters["save_s"] = run.saveSeconds;
+  state.counters["cpu_s"] = run.cpuSeconds;
   state.counters["peak_MB"] = run.peakMiB;
   state.counters["file_MB"] = fileMiB;
   state.counters["rows_MB"] = run.rowsMiB;

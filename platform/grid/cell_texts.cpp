@@ -79,6 +79,10 @@ std::uint64_t TextHash(std::string_view text, std::uint64_t seed) {
 namespace {
 
 constexpr std::size_t kFirstSlots = 16;
+// The first block of texts: 1 KiB.
+constexpr std::size_t kFirstBlockUnits = 256;
+// In a free place's length: no text lies there.
+constexpr std::uint32_t kFreePlace = std::uint32_t{1} << 31;
 
 }  // namespace
 
@@ -111,16 +115,19 @@ TextId CellTexts::Place(std::size_t units) {
     free_[units] = HeadOf(id).cells;
     return id;
   }
-  if (used_ + units > kBlockUnits) {
+  const std::size_t lastSize = last_ == SIZE_MAX ? 0 : blocks_[last_].size;
+  if (used_ + units > lastSize) {
     // What is left of the last block becomes a free place of its size.
-    if (last_ != SIZE_MAX && kBlockUnits - used_ > 2) {
+    if (last_ != SIZE_MAX && lastSize - used_ >= 2) {
       const TextId rest = static_cast<TextId>((last_ << kPlaceBits) + used_ + 1);
-      const std::size_t restUnits = kBlockUnits - used_;
+      const std::size_t restUnits = lastSize - used_;
       if (free_.size() <= restUnits) free_.resize(restUnits + 1, kNoText);
-      HeadOf(rest) = {free_[restUnits], static_cast<std::uint32_t>((restUnits - 2) * 4)};
+      HeadOf(rest) = {free_[restUnits], static_cast<std::uint32_t>((restUnits - 2) * 4) | kFreePlace};
       free_[restUnits] = rest;
     }
-    last_ = NewBlock(kBlockUnits);
+    // The blocks grow from 1 KiB to their most, so that a grid of a few texts (a
+    // dialog's list, a code table) takes little.
+    last_ = NewBlock(std::max(units, lastSize == 0 ? kFirstBlockUnits : std::min(2 * lastSize, kBlockUnits)));
     used_ = 0;
   }
   const TextId id = static_cast<TextId>((last_ << kPlaceBits) + used_ + 1);
@@ -150,7 +157,7 @@ TextId CellTexts::Share(std::string_view text) {
   const TextId id = Place(units);
   Head& head = HeadOf(id);
   head = {1, static_cast<std::uint32_t>(text.size())};
-  std::memcpy(&head + 1, text.data(), text.size());
+  std::memmove(&head + 1, text.data(), text.size());
   const std::size_t mask = slots_.size() - 1;
   std::size_t slot = Home(hash);
   while (slots_[slot] != kNoText) slot = (slot + 1) & mask;
@@ -173,11 +180,20 @@ void CellTexts::Grow() {
   old.swap(slots_);
   shift_ = 64 - std::countr_zero(slots_.size());
   const std::size_t mask = slots_.size() - 1;
-  for (const TextId id : old) {
-    if (id == kNoText) continue;
-    std::size_t slot = HomeOf(id);
-    while (slots_[slot] != kNoText) slot = (slot + 1) & mask;
-    slots_[slot] = id;
+  // The texts are found by walking the blocks, which reads them in the order they lie in
+  // memory, rather than from the old slots in the order of their hashes.
+  for (std::size_t block = 0; block < blocks_.size(); ++block) {
+    if (!blocks_[block].units) continue;
+    const std::size_t end = block == last_ ? used_ : blocks_[block].size;
+    for (std::size_t at = 0; at + 2 <= end;) {
+      const Head& head = *reinterpret_cast<const Head*>(&blocks_[block].units[at]);
+      const TextId id = static_cast<TextId>((block << kPlaceBits) + at + 1);
+      at += UnitsFor(head.length & ~kFreePlace);
+      if ((head.length & kFreePlace) != 0) continue;
+      std::size_t slot = HomeOf(id);
+      while (slots_[slot] != kNoText) slot = (slot + 1) & mask;
+      slots_[slot] = id;
+    }
   }
 }
 
@@ -210,6 +226,7 @@ void CellTexts::Forget(TextId id) noexcept {
   }
   if (free_.size() <= units) free_.resize(units + 1, kNoText);
   head.cells = free_[units];
+  head.length |= kFreePlace;
   free_[units] = id;
 }
 
@@ -221,7 +238,7 @@ void CellTexts::Clear() noexcept {
   freeBlocks_ = std::vector<std::uint32_t>();
   slots_ = std::vector<TextId>();
   shift_ = 64;
-  used_ = kBlockUnits;
+  used_ = 0;
   last_ = SIZE_MAX;
 }
 

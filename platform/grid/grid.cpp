@@ -150,6 +150,20 @@ std::uint32_t Grid::ShareRuns(Runs runs) {
     ++lookSets_[found->second - 1].rows;
     return found->second;
   }
+  // Sets no row holds any more are kept, so that a change made row after row through a
+  // set that each row holds only for a moment (the marking of a history entry: its
+  // colour, then its bold) finds its sets and the changes made of them again; they are
+  // given back when the sets would otherwise grow.
+  if (freeLookSets_.empty() && lookSets_.size() >= 16 && lookSets_.size() == lookSets_.capacity()) {
+    for (std::size_t n = 0; n < lookSets_.size(); ++n) {
+      LookSet& set = lookSets_[n];
+      if (set.rows != 0 || set.runs.empty()) continue;
+      lookSetIndex_.erase(RunsKey(set.runs));
+      set = LookSet{};
+      freeLookSets_.push_back(static_cast<std::uint32_t>(n + 1));
+    }
+    if (!freeLookSets_.empty()) lookChanges_.clear();
+  }
   std::uint32_t id;
   if (!freeLookSets_.empty()) {
     id = freeLookSets_.back();
@@ -165,13 +179,7 @@ std::uint32_t Grid::ShareRuns(Runs runs) {
 }
 
 void Grid::ReleaseRuns(std::uint32_t looks) noexcept {
-  if (looks == 0) return;
-  LookSet& set = lookSets_[looks - 1];
-  if (--set.rows != 0) return;
-  lookSetIndex_.erase(RunsKey(set.runs));
-  set = LookSet{};
-  freeLookSets_.push_back(looks);
-  lookChanges_.clear();
+  if (looks != 0) --lookSets_[looks - 1].rows;
 }
 
 void Grid::SetRuns(RowData& row, Runs runs) {
@@ -363,8 +371,8 @@ bool Grid::ForEachLook(const CellRange& range, int what, std::uint32_t value, F&
     for (std::size_t run = from; run < runs.size() && runs[run].col <= r.col2; ++run) apply(runs[run].look);
     JoinRuns(runs);
     SetRuns(data, std::move(runs));
-    // Kept only while the set it was made of still stands (a freed set's number is taken again).
-    if (before == 0 || lookSets_[before - 1].rows > 0) lookChanges_.emplace(change, data.looks);
+    // Kept only while the set it was made of stands (a given back set's number is taken again).
+    if (before == 0 || !lookSets_[before - 1].runs.empty()) lookChanges_.emplace(change, data.looks);
   }
   NotifyCells(r);
   return true;

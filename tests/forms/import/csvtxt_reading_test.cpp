@@ -186,7 +186,7 @@ TEST_F(ImportWindowTest, AFileTooLargeToReadIsRefusedAndTheGridStays) {
   };
   const Case cases[] = {
       {"lineends.csv", grid::ReadBudget::kMost, false},
-      {"rows.csv", rowsFile * 3, false},
+      {"rows.csv", rowsFile * 3 / 2, false},  // the rows may take half the file: less than a row each
       {"rows.csv", rowsFile - 1, false},
       {"rows.csv", rowsFile * 16, true},
   };

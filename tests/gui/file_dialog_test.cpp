@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSettings>
 #include <QTest>
 #include <QTreeView>
 #include <filesystem>
@@ -110,6 +111,9 @@ TEST(QtFileDialog, DetailsAreInJapaneseAndWhole) {
   std::filesystem::create_directories(folder / "保存");
   std::ofstream(folder / "一覧.csv") << std::string(281, 'x');
   std::ofstream(folder / "二〇二六年十二月分の出荷.csv") << std::string(5500, 'x');
+  // Qt's dialog keeps its columns' widths in the user's settings from one dialog to the next:
+  // none kept, so that the widths seen are the dialog's own.
+  QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog/treeViewHeader"));
   std::map<QString, QStringList> rows;
   struct Width {
     int section, contents, header;

@@ -5,19 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/write_modes.h"
+
 namespace tarvex::files {
-
-// How far a rewrite makes sure of its bytes.
-enum class Durability {
-  kRecord,  // flushed to disk with fsync, and the folder too: the program's records
-  kOutput,  // written and closed only: output that can be made again (printed documents)
-};
-
-// What a write does where its name is already taken.
-enum class IfExists {
-  kReplace,  // the new file takes the old one's place
-  kKeep,     // the old one stays and the write fails (EEXIST): a new file never takes another's name
-};
 
 // Replaces a file so that a crash or a full disk never leaves it half written:
 // the bytes go to a temporary file in the same folder, which is flushed with

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <system_error>
 
 #include "forms/postcode/national_file.h"
@@ -45,7 +46,7 @@ std::string RowAddress(const NationalRow& row) {
 
 RebuildResult RebuildDictionary(const std::filesystem::path& national,
                                 const std::filesystem::path& dictionary, Edition edition,
-                                const std::function<void(int)>& progress) {
+                                const std::function<void(int)>& progress, const NationalBound& bound) {
   RebuildResult result;
   std::error_code ec;
   if (!std::filesystem::exists(national, ec)) {
@@ -58,17 +59,35 @@ RebuildResult RebuildDictionary(const std::filesystem::path& national,
     return result;
   }
 
-  // The work table, one row per line, each line decoded once and dropped.
+  // The file's lines are counted before a row is made: a file of more lines than the
+  // table takes is refused as one that cannot be read, whatever its lines hold.
+  if (PlaceLines(*bytes, bound.rows) > bound.rows) {
+    result.status = RebuildStatus::Unreadable;
+    result.error = "more than " + std::to_string(bound.rows) + " lines";
+    return result;
+  }
+
+  // The work table, one row per line, each line decoded once and dropped. Lines that
+  // repeat the long fields of a line before them could make it many times the file's
+  // size: it keeps within the bound's memory.
   NationalTable& rows = result.rows;
   NationalFields fields;
   int lineCount = 0;
-  ForEachDecodedLine(*bytes, [&](std::string_view line) {
-    if (ShorterThan(line, 3)) return;
+  const bool held = ForEachLine(*bytes, [&](std::string_view cp932) {
+    const std::string line = text::DecodeCp932(cp932);
+    if (ShorterThan(line, 3)) return true;
     fields.Split(line);
     rows.Add(fields);
     if (progress) progress(++lineCount);
+    return bound.HoldsBytes(rows, bytes->size());
   });
   bytes.reset();
+  if (!held) {
+    result = {};
+    result.status = RebuildStatus::Unreadable;
+    result.error = "its lines take more memory than a read may";
+    return result;
+  }
   while (!rows.empty() && rows.back().code.empty()) rows.pop_back();
   rows.SortByCodeValue();
 

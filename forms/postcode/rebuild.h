@@ -38,10 +38,14 @@ std::string RowAddress(const NationalRow& row);
 // first row whose code has the value 0. Lines shorter than three characters carry no place
 // and are passed over. The new dictionary goes to a temporary file that replaces the old
 // one only when it holds at least one record and was written whole; on every failure the
-// old dictionary stays as it was. `progress` hears the number of each line read.
+// old dictionary stays as it was. `progress` hears the number of each line read. A file of
+// more lines that carry a place than `bound` takes is refused (Unreadable) from their count,
+// before the table is made, and so is one whose table would take more memory than `bound`
+// gives it.
 RebuildResult RebuildDictionary(const std::filesystem::path& national,
                                 const std::filesystem::path& dictionary, Edition edition,
-                                const std::function<void(int)>& progress = {});
+                                const std::function<void(int)>& progress = {},
+                                const NationalBound& bound = {});
 
 // The closing message of a rebuild that was written.
 std::string RebuildReport(const RebuildResult& result, Edition edition);

@@ -588,6 +588,19 @@ TEST_F(SearchTest, AFileOfMillionsOfHitsIsRefusedWithinAnAddressSpaceLimit) {
             "確認 123000件未満対応 | 〒辞書を作成しますか(vkrubin.dic) | yes-no-cancel | yes | yes\n"
             "確認 123000件未満対応 | Ken_all.csv を読めません | ok | ok | ok\n");
   EXPECT_EQ(Dictionary(), old);
+
+  // With less memory left than the file's own bytes, the search is refused as one of a file
+  // that cannot be read, and the program goes on.
+  const test_support::ChildEnd low = test_support::RunLimited(test_support::AddressSpaceMiB(8192), 60, [&] {
+    if (!test_support::LimitToHeldAnd(8)) return false;
+    desktop_.GetTranscript() = {};
+    Search({"", "", "0"});
+    Write(folder_ / "told.txt", Boxes().empty() ? "" : Boxes().back());
+    return form.VSFlexGrid1->Rows() == 1 && form.Command1->Caption() == "検索";
+  });
+  EXPECT_TRUE(low.passed) << low.how;
+  EXPECT_THAT(Read(folder_ / "told.txt"), ::testing::StartsWith("「c:\\dvwinv5\\ubin」をexe起動フォルダにコピーが必要です | "
+                                                                "郵政省の新郵便番号をセットして下さい"));
 }
 
 // --- The tools and the file list -------------------------------------------------------------------

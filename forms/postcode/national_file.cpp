@@ -101,12 +101,33 @@ std::size_t NationalBound::RowsBytes(const NationalTable& table) {
   return 2 * table.Bytes() + table.size() * grid::Grid::EmptyRowBytes();
 }
 
+std::size_t NationalBound::RowsBytes(std::size_t textBytes, std::size_t rows) {
+  return 2 * (textBytes + rows * NationalTable::kRowBytes) + rows * grid::Grid::EmptyRowBytes();
+}
+
+namespace {
+
+// The fields a table keeps, in the order of its columns.
+constexpr int kKept[] = {NationalFields::kCode, NationalFields::kPrefecture, NationalFields::kCity,
+                         NationalFields::kTown};
+
+}  // namespace
+
+void NationalTable::Reserve(std::size_t textBytes, std::size_t rows) {
+  text_.reserve(textBytes);
+  rows_.reserve(rows);
+}
+
+std::size_t NationalTable::TextBytes(const NationalFields& fields) {
+  std::size_t bytes = 0;
+  for (const int n : kKept) bytes += fields.Field(n).size();
+  return bytes;
+}
+
 void NationalTable::Add(const NationalFields& fields) {
   Row row{text_.size(), {}};
-  const int kept[] = {NationalFields::kCode, NationalFields::kPrefecture, NationalFields::kCity,
-                      NationalFields::kTown};
   for (std::size_t i = 0; i < row.lengths.size(); ++i) {
-    const std::string& field = fields.Field(kept[i]);
+    const std::string& field = fields.Field(kKept[i]);
     text_ += field;
     row.lengths[i] = static_cast<std::uint32_t>(field.size());
   }

@@ -75,13 +75,23 @@ class NationalTable {
   // Orders the rows stably by the numeric value of their codes (text::TextValue).
   void SortByCodeValue();
   // The memory the table takes: its block of text and its rows, as allocated.
-  std::size_t Bytes() const { return text_.capacity() + rows_.capacity() * sizeof(Row); }
+  std::size_t Bytes() const { return text_.capacity() + rows_.capacity() * kRowBytes; }
+  // Room for `rows` rows of `textBytes` bytes of text in all, made at once.
+  void Reserve(std::size_t textBytes, std::size_t rows);
+  // The bytes of text a row of the fields' current slots adds.
+  static std::size_t TextBytes(const NationalFields& fields);
 
  private:
   struct Row {
     std::size_t start;
     std::array<std::uint32_t, 4> lengths;
   };
+
+ public:
+  // What a row takes beside its text.
+  static constexpr std::size_t kRowBytes = sizeof(Row);
+
+ private:
   std::string text_;
   std::vector<Row> rows_;
 };
@@ -96,8 +106,10 @@ struct NationalBound {
   std::size_t rows = kMostNationalRows;
   grid::ReadBudget budget;
 
-  // What the table's rows take with the grid's.
+  // What the table's rows take with the grid's, as allocated.
   static std::size_t RowsBytes(const NationalTable& table);
+  // What `rows` rows of `textBytes` bytes of text in all take with the grid's.
+  static std::size_t RowsBytes(std::size_t textBytes, std::size_t rows);
   // Whether `table`, read from a file of `fileBytes` bytes, keeps within the memory.
   bool HoldsBytes(const NationalTable& table, std::size_t fileBytes) const {
     return RowsBytes(table) <= budget.ForRows(fileBytes);

@@ -59,35 +59,49 @@ RebuildResult RebuildDictionary(const std::filesystem::path& national,
     return result;
   }
 
-  // The file's lines are counted before a row is made: a file of more lines than the
-  // table takes is refused as one that cannot be read, whatever its lines hold.
-  if (PlaceLines(*bytes, bound.rows) > bound.rows) {
+  // The file's lines are judged before a row is made: how many carry a place, and what the
+  // table of them and the longest line take (a line is decoded, and its fields kept in the
+  // slots, beside the table). Lines that repeat the long fields of a line before them make
+  // a table many times the file's size. A file of more lines than the table takes, or one
+  // whose table would take more memory than a read of it may, is refused as one that
+  // cannot be read.
+  const std::size_t room = bound.budget.ForRows(bytes->size());
+  std::size_t textBytes = 0;
+  std::size_t placeLines = 0;
+  const bool judged = PlaceLines(*bytes, bound.rows) <= bound.rows && [&] {
+    NationalFields fields;
+    std::size_t longest = 0;
+    return ForEachLine(*bytes, [&](std::string_view cp932) {
+      // Decoded, a byte takes three bytes at the most; its fields as many again.
+      longest = std::max(longest, 6 * cp932.size());
+      if (longest > room) return false;
+      const std::string line = text::DecodeCp932(cp932);
+      if (ShorterThan(line, 3)) return true;
+      fields.Split(line);
+      textBytes += NationalTable::TextBytes(fields);
+      ++placeLines;
+      return NationalBound::RowsBytes(textBytes, placeLines) + longest <= room;
+    });
+  }();
+  if (!judged) {
     result.status = RebuildStatus::Unreadable;
-    result.error = "more than " + std::to_string(bound.rows) + " lines";
+    result.error = "its lines take more rows or memory than a read of it may";
     return result;
   }
 
-  // The work table, one row per line, each line decoded once and dropped. Lines that
-  // repeat the long fields of a line before them could make it many times the file's
-  // size: it keeps within the bound's memory.
+  // The work table, one row per line, made at its size at once; each line decoded once
+  // more and dropped.
   NationalTable& rows = result.rows;
+  rows.Reserve(textBytes, placeLines);
   NationalFields fields;
   int lineCount = 0;
-  const bool held = ForEachLine(*bytes, [&](std::string_view cp932) {
-    const std::string line = text::DecodeCp932(cp932);
-    if (ShorterThan(line, 3)) return true;
+  ForEachDecodedLine(*bytes, [&](std::string_view line) {
+    if (ShorterThan(line, 3)) return;
     fields.Split(line);
     rows.Add(fields);
     if (progress) progress(++lineCount);
-    return bound.HoldsBytes(rows, bytes->size());
   });
   bytes.reset();
-  if (!held) {
-    result = {};
-    result.status = RebuildStatus::Unreadable;
-    result.error = "its lines take more memory than a read may";
-    return result;
-  }
   while (!rows.empty() && rows.back().code.empty()) rows.pop_back();
   rows.SortByCodeValue();
 

@@ -87,24 +87,36 @@ TEST_F(RebuildTest, FailuresLeaveTheOldDictionary) {
   EXPECT_EQ(Dictionary(), kOld);
 }
 
-// The rows a file may make: as many lines as the bound takes are built, one more is refused
-// from their count, before a row is made.
-TEST_F(RebuildTest, ALineMoreThanTheBoundTakesIsRefusedFromTheCount) {
-  WriteDictionary(kOld);
-  Write(Ubin("KEN_ALL.CSV"), FixtureNationalFile() + "\r\nab\r\n");  // 7 lines with a place
+// The lines judged before a row is made: as many lines as the bound takes are built, one
+// more is refused from their count; a line whose decoding, fields and row would pass the
+// memory the bound gives is refused before it is decoded.
+TEST_F(RebuildTest, LinesPastTheBoundAreRefusedBeforeTheTableIsMade) {
+  const std::string fixture = FixtureNationalFile() + "\r\nab\r\n";  // 7 lines with a place
+  const std::string longTown = NationalLine("1000001", "東京都", "千代田区", std::string(100'000, 'A'));
+  const grid::ReadBudget oneMegabyte{std::size_t{1} << 20};
   struct Case {
-    std::size_t rows;
-    RebuildStatus status;
-  };
-  for (const Case c : {Case{6, RebuildStatus::Unreadable}, Case{7, RebuildStatus::Done}}) {
-    SCOPED_TRACE(c.rows);
+    const char* name;
+    std::string file;
     NationalBound bound;
-    bound.rows = c.rows;
+    std::size_t records;  // 0: refused
+  };
+  const Case cases[] = {
+      {"one line more than the bound", fixture, {6, {}}, 0},
+      {"as many lines as the bound", fixture, {7, {}}, 7},
+      {"a line of 100 KB in 1 MB", longTown, {7, oneMegabyte}, 1},
+      {"a line of 200 KB in 1 MB", NationalLine("1000001", "東京都", "千代田区", std::string(200'000, 'A')),
+       {7, oneMegabyte}, 0},
+      {"a line of 100 KB repeated in 1 MB", longTown + BareLines(1), {7, oneMegabyte}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteDictionary(kOld);
+    Write(Ubin("KEN_ALL.CSV"), c.file);
     const RebuildResult result =
-        RebuildDictionary(Ubin("KEN_ALL.CSV"), Ubin("vkrubin.dic"), Edition::Tarvex, {}, bound);
-    EXPECT_EQ(result.status, c.status);
-    EXPECT_EQ(result.rows.size(), c.status == RebuildStatus::Done ? 7u : 0u);
-    EXPECT_EQ(Dictionary().size(), c.status == RebuildStatus::Done ? 7u : 1u);
+        RebuildDictionary(Ubin("KEN_ALL.CSV"), Ubin("vkrubin.dic"), Edition::Tarvex, {}, c.bound);
+    EXPECT_EQ(result.status, c.records > 0 ? RebuildStatus::Done : RebuildStatus::Unreadable);
+    EXPECT_EQ(result.rows.size(), c.records);
+    EXPECT_EQ(Dictionary().size(), c.records > 0 ? c.records : 1u);
   }
 }
 

@@ -88,5 +88,33 @@ TEST(OversizeFiles, EachReaderRefusesAFileLargerThanItTakesFromItsSizeAndTheProg
   }
 }
 
+// A national postcode file within its size, 16 MB of bare lines ("0,0,0"), every one of its
+// 2.4 million lines a hit for "0": the address search says it finds too many and lists
+// nothing, the rebuild refuses the file from its count of lines, the dictionary stays, and
+// the program goes on to the Close button, small: listed whole, the hits took some 300 MB
+// (a file of 128 MB of them, all of the 2 GB).
+TEST(OversizeFiles, APostcodeFileOfMillionsOfBareLinesIsRefusedByTheSearchAndTheRebuild) {
+  if (test_support::kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  const fs::path data = test_support::FreshTestDataFolder("oversize_");
+  const fs::path out = test_support::FreshFolderBeside(data, "_out");
+  MakeDataFolder(data);
+  fs::create_directories(data / "ubin");
+  std::string bare;
+  for (std::size_t line = 0; line < (std::size_t{16} << 20) / 7; ++line) bare += "0,0,0\r\n";
+  WriteFile(data / "ubin" / "Ken_all.csv", bare);
+  const std::string dictionary = "9999999" + std::string(72, ' ');
+  WriteFile(data / "ubin" / "vkrubin.dic", dictionary);
+
+  const test_support::ChildEnd end = test_support::RunProgramLimited(
+      {TARVEX_PLAY_PROGRAM, "--data", data.string(), "--out", out.string(), "--today", "2010-03-05",
+       (fs::path(TARVEX_OVERSIZE_SCRIPTS) / "postcode_bare_lines.play").string()},
+      kAddressSpaceMiB, 120);
+  EXPECT_TRUE(end.passed) << end.how << "\n" << test_support::ReadBytes(out / "transcript.txt");
+  EXPECT_LT(end.peakKiB, kMostPeakKiB + (16 << 10));  // the file's bytes beside the program
+  EXPECT_EQ(test_support::ReadBytes(data / "ubin" / "vkrubin.dic"), dictionary);
+  fs::remove_all(out);
+  fs::remove_all(data);
+}
+
 }  // namespace
 }  // namespace tarvex

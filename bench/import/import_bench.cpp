@@ -24,8 +24,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/startup.h"
@@ -230,6 +232,27 @@ BENCHMARK(BM_ReadAndTransferAgainstPythonCsv)
     ->UseManualTime()
     ->Iterations(5);
 
+// Forks a child whose address space is limited, so that a run taking all memory fails
+// instead of swapping; as fork, the child getting 0.
+pid_t ForkLimited() {
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlim_t limit = rlim_t{8} << 30;
+    const rlimit asLimit{limit, limit};
+    setrlimit(RLIMIT_AS, &asLimit);
+  }
+  return child;
+}
+
+// Waits for the child: its exit code and its peak resident memory in MB; nothing when it
+// did not exit.
+std::optional<std::pair<int, double>> WaitForChild(pid_t child) {
+  int status = 0;
+  rusage usage{};
+  if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)) return std::nullopt;
+  return std::pair{WEXITSTATUS(status), static_cast<double>(usage.ru_maxrss) / 1024.0};
+}
+
 // Reads the file the folder holds in a child process under an address-space limit, so
 // that a read taking all memory fails instead of swapping; gives the child's peak.
 void PeakOfRead(benchmark::State& state, const std::string& bytes) {
@@ -238,11 +261,8 @@ void PeakOfRead(benchmark::State& state, const std::string& bytes) {
   double peak = 0;
   bool read = false;
   for (auto _ : state) {
-    const pid_t child = fork();
+    const pid_t child = ForkLimited();
     if (child == 0) {
-      const rlim_t limit = rlim_t{8} << 30;
-      const rlimit asLimit{limit, limit};
-      setrlimit(RLIMIT_AS, &asLimit);
       desktop::ScriptedDesktop desktop;
       desktop::ScopedDesktop installed(desktop);
       StartMain();
@@ -251,14 +271,13 @@ void PeakOfRead(benchmark::State& state, const std::string& bytes) {
       Read(desktop, folder, window);
       _exit(window.VSFlexGrid1->Rows() > 2 ? 0 : 1);
     }
-    int status = 0;
-    rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)) {
+    const auto end = WaitForChild(child);
+    if (!end) {
       state.SkipWithError("the child did not end (out of memory?)");
       break;
     }
-    peak = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    read = WEXITSTATUS(status) == 0;
+    peak = end->second;
+    read = end->first == 0;
   }
   state.counters["peak_MB"] = peak;
   state.counters["read"] = read ? 1 : 0;
@@ -312,11 +331,8 @@ void BM_PeakOfReplacingImport(benchmark::State& state) {
   for (auto _ : state) {
     int results[2];
     if (pipe(results) != 0) std::abort();
-    const pid_t child = fork();
+    const pid_t child = ForkLimited();
     if (child == 0) {
-      const rlim_t limit = rlim_t{8} << 30;
-      const rlimit asLimit{limit, limit};
-      setrlimit(RLIMIT_AS, &asLimit);
       desktop::ScriptedDesktop desktop;
       desktop::ScopedDesktop installed(desktop);
       Figures measured;
@@ -346,13 +362,12 @@ void BM_PeakOfReplacingImport(benchmark::State& state) {
     close(results[1]);
     if (read(results[0], &figures, sizeof figures) != sizeof figures) figures = {};
     close(results[0]);
-    int status = 0;
-    rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)) {
+    const auto end = WaitForChild(child);
+    if (!end) {
       state.SkipWithError("the child did not end (out of memory?)");
       break;
     }
-    peak = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    peak = end->second;
   }
   state.counters["peak_MB"] = peak;
   state.counters["held_MB"] = figures.held;

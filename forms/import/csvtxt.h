@@ -102,8 +102,9 @@ class csvtxt : public forms::Form {
   // Puts the rows read from the file's bytes in place of the grid's rows, asks about its
   // blank rows, marks the rows holding "?" and writes the captions; false, with the grid
   // as it was, when the rows would take more than `budget` bytes. An exception on the way
-  // (memory that ran out) leaves the grid as it was too.
-  bool FillWorkGrid(std::string_view bytes, Separation separation, std::size_t budget);
+  // (memory that ran out) leaves the grid as it was too. The bytes are let go of once
+  // the rows are in.
+  bool FillWorkGrid(std::string bytes, Separation separation, std::size_t budget);
   void MarkSuspectRows();
   // Tells the operator `what`, then two line ends and the path when there is one (ご案内,
   // OK).

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/import/csvtxt.h"
@@ -62,19 +63,19 @@ void csvtxt::Command1_Click() {
   // is put back as it was as the exception passes), refuses the file as one too large.
   const Read read =
       Program::WithinMemory([&] {
-        const std::optional<std::string> bytes = files::ReadFileWithin(path, readBudget_.most);
+        std::optional<std::string> bytes = files::ReadFileWithin(path, readBudget_.most);
         if (!bytes) return errno == EFBIG ? Read::kBeyondBudget : Read::kUnreadable;
         if (bytes->empty()) return Read::kEmpty;
         const Separation separation = Option1->Value() ? Separation::Comma : Separation::Automatic;
-        return FillWorkGrid(*bytes, separation, readBudget_.ForRows(bytes->size())) ? Read::kRead
-                                                                                    : Read::kBeyondBudget;
+        const std::size_t budget = readBudget_.ForRows(bytes->size());
+        return FillWorkGrid(std::move(*bytes), separation, budget) ? Read::kRead : Read::kBeyondBudget;
       }).value_or(Read::kBeyondBudget);
   if (read == Read::kUnreadable) Tell(kNotRead, path);
   if (read == Read::kBeyondBudget) Tell(kTooLarge, path);
   if (read == Read::kRead) readPath_ = path;
 }
 
-bool csvtxt::FillWorkGrid(std::string_view bytes, Separation separation, std::size_t budget) {
+bool csvtxt::FillWorkGrid(std::string bytes, Separation separation, std::size_t budget) {
   grid::GridControl& grid = *VSFlexGrid1;
   // Until the read is done the grid's rows wait aside (moved, not copied) and come back,
   // with the widths the sizing changes, when it is not: rows that would take more than
@@ -114,6 +115,8 @@ bool csvtxt::FillWorkGrid(std::string_view bytes, Separation separation, std::si
     return meter.Bytes() <= budget;
   });
   if (!fits) return false;
+  // The file's bytes go before the rows are sized and marked.
+  std::string().swap(bytes);
   grid.Select(0, grid.Col(), 0, grid.ColSel());
   grid.AutoSize(0, kFieldColumns);
   grid.SetRedraw(true);

@@ -108,16 +108,22 @@ TEST_F(TransferTest, TheConfirmationShowsOnlyTheMappedColumnsAndCancelChangesNot
 TEST_F(TransferTest, ReplaceAndAppend) {
   OpenWithTenRows();
   BatchRows(10);
+  batch().Select(7, 3, 9, 5);
   work().Select(3, 1, 5, 1);
   Set();
   EXPECT_EQ(Recipients(), (std::vector<std::string>{"r3", "r4", "r5"}));
   // Every row gets one copy at least.
   EXPECT_EQ(batch().TextMatrix(2, 48), "1");
+  // Replaced, the list starts at its first row: the current row and the selection on the
+  // caption row, as an emptied list has them; the columns stay.
+  EXPECT_EQ(batch().Selection(), (grid::CellRange{0, 3, 0, 5}));
 
   BatchRows(10);
+  batch().Select(7, 3, 9, 5);
   ASSERT_TRUE(forms::input::Tick(*Window().Check1));
   work().Select(3, 1, 5, 1);
   Set();
+  EXPECT_EQ(batch().Selection(), (grid::CellRange{7, 3, 9, 5}));
   ASSERT_EQ(batch().Rows(), 15);
   EXPECT_EQ(batch().TextMatrix(10, 21), "old10");
   EXPECT_EQ(batch().TextMatrix(11, 21), "");

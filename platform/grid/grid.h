@@ -140,6 +140,16 @@ class Grid {
   // The rows named, in any order and named more than once or not, with one layout
   // notice; false, with nothing removed, when one of them is not a row.
   bool RemoveRows(std::span<const int> rows);
+  // Rows moved out of the grid, below.
+  class RowsAside;
+  // Moves the rows from `index` on out of the grid, which keeps the rows above it; the
+  // current cell and the selection are kept inside what is left. A grid of `index` rows
+  // or fewer gives nothing to put back. Only the rows above `index` are allocated anew.
+  RowsAside TakeRowsFrom(int index);
+  // Puts the rows taken back in place of the rows from their index on, which go, and
+  // the current cell and the selection where they were when the rows were taken.
+  // Allocates nothing of its own, so it can undo a step that ran out of memory.
+  void PutBackRows(RowsAside&& aside);
   // The cell texts and cell looks the grid keeps in memory: a row keeps its texts up to
   // its last one that is not empty, and its looks as runs of equal looks (a band of
   // one colour is one look, however many cells it covers).
@@ -345,6 +355,27 @@ class Grid {
   bool afterDoubleClick_ = false;
   // Expires with the grid, so that a gesture stops when a handler destroyed it.
   std::shared_ptr<char> alive_ = std::make_shared<char>();
+};
+
+// Rows moved out of a grid with their cells and looks (their memory changes hands:
+// nothing is copied), to be put back as they were (Grid::PutBackRows) or let go of with
+// this. They hold shares of the grid's texts, so they go before the grid does.
+class Grid::RowsAside {
+ public:
+  RowsAside() = default;
+  RowsAside(RowsAside&&) noexcept = default;
+  RowsAside& operator=(RowsAside&&) noexcept = default;
+  // How many rows were taken.
+  int Count() const { return static_cast<int>(rows_.size()) - index_; }
+
+ private:
+  friend class Grid;
+  // The grid's rows as they were: those above `index_` are left there empty, their
+  // contents kept by the grid, so that putting them back allocates nothing.
+  std::deque<RowData> rows_;
+  int index_ = 0;
+  int fixedRows_ = 0;
+  CellRange selection_{};
 };
 
 template <class Visit>

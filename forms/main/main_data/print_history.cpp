@@ -59,13 +59,19 @@ void SetUpPrintHistory(grid::Grid& grid, Edition edition) {
   }
 }
 
-LoadResult LoadPrintHistory(grid::Grid& grid, const std::filesystem::path& path, Edition edition) {
+std::size_t MostHistoryBytes(std::size_t room) {
+  return room / (1 + kHistoryRowsPerFileByte);
+}
+
+LoadResult LoadPrintHistory(grid::Grid& grid, const std::filesystem::path& path, Edition edition,
+                            std::size_t room) {
   SetUpPrintHistory(grid, edition);
   const LoadResult result = LoadOrPutAside(path, grid, kHistoryHeaderRows, [&] {
-    // The file and its rows, numbered and marked, may take what a read from a file may.
-    const grid::ReadBudget budget;
+    // The file and its rows, numbered and marked, may take the memory there is, and the
+    // rows no more than a read from a file may per byte of it.
+    const grid::ReadBudget budget{room};
     std::string bytes;
-    LoadResult read = ReadForLoad(path, bytes, kLastColumn, SIZE_MAX, budget.most);
+    LoadResult read = ReadForLoad(path, bytes, kLastColumn, SIZE_MAX, MostHistoryBytes(room));
     const auto finish = [](grid::Grid& history, int row) {
       if (!IsEntryRow(row)) return;
       NumberEntry(history, row);

@@ -35,10 +35,10 @@ struct Reader {
 
 // The settings file's 204 records of 20 bytes and what a record file keeps beyond them.
 inline constexpr std::uintmax_t kMostSettingsBytes = 204 * 20 + files::RecordFile::kBeyondRecords;
-// The history loads as far as the memory holds: under the limit, never a file whose rows,
-// counted as the load counts them, would not fit beside it in the whole address space.
+// The history loads as far as the memory holds: under the limit, never a file that with its
+// rows, counted as the load counts them, would not fit in the whole address space.
 inline constexpr std::uintmax_t kMostHistoryBytes =
-    (std::uintmax_t{kAddressSpaceMiB} << 20) / (1 + main_data::kHistoryRowsPerFileByte);
+    (std::uintmax_t{kAddressSpaceMiB} << 20) / main_data::kHistoryBytesPerFileByte;
 // Qt's image reader makes no picture of more than 256 MB.
 inline constexpr std::uintmax_t kMostPictureBytes = std::uintmax_t{256} << 20;
 

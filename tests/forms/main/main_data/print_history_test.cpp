@@ -170,14 +170,15 @@ std::string ProgramEntries(int first, int end) {
   return bytes;
 }
 
-// A history is judged by the memory there is: one whose file and rows, counted as four
-// times the file, do not fit is put aside from its size, unread; one that fits loads, and
-// rows that take more than the memory leaves beside the file are put aside as they come.
+// A history is judged by the memory there is: one whose rows and file, counted as six
+// times the file (four for the rows, two for the file's copies at the close), do not fit
+// is put aside from its size, unread; one that fits loads, and rows that take more than
+// the memory leaves beside the file's copies are put aside as they come.
 TEST_F(PrintHistoryTest, AHistoryLoadsWhereItAndItsRowsFitTheMemoryThereIs) {
   const std::string entries = ProgramEntries(0, 100);
   std::string shortRows;
   for (int i = 0; i < 999; ++i) shortRows += "a\t\r\n";
-  const std::size_t fits = entries.size() * (1 + kHistoryRowsPerFileByte);
+  const std::size_t fits = entries.size() * kHistoryBytesPerFileByte;
   ASSERT_EQ(MostHistoryBytes(fits), entries.size());
   ASSERT_EQ(MostHistoryBytes(fits - 1), entries.size() - 1);
   struct Case {
@@ -191,7 +192,7 @@ TEST_F(PrintHistoryTest, AHistoryLoadsWhereItAndItsRowsFitTheMemoryThereIs) {
   const Case cases[] = {
       {"ample memory", entries, 2 * fits, true, ""},
       {"a byte less memory than the file and its rows", entries, fits - 1, false, tooLarge.c_str()},
-      {"rows past the memory left beside the file", shortRows, shortRows.size() * (1 + kHistoryRowsPerFileByte),
+      {"rows past the memory left beside the file", shortRows, shortRows.size() * kHistoryBytesPerFileByte,
        false, ": too many rows for its size"},
       {"the same rows where the memory holds them", shortRows, std::size_t{64} << 20, true, ""},
   };
@@ -274,6 +275,25 @@ TEST_F(PrintHistoryTest, AHistoryPastWhatAReadOfOneGigabyteHoldsLoadsUnderAnAddr
     EXPECT_TRUE(end.passed) << what << ": " << end.how;
     std::filesystem::remove(path);
   }
+}
+
+// A close whose rewrite finds no memory for the file's bytes (a history that took most of
+// it) fails with ENOMEM and leaves the file as it was, instead of ending the program.
+TEST_F(PrintHistoryTest, ARewriteWithoutMemoryForTheFilesBytesFailsAndKeepsTheFile) {
+  if (test_support::kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  const std::string bytes = ProgramEntries(0, 20'000);
+  const std::filesystem::path path = dir_ / "okridatast.vkr";
+  MakeFile(path, bytes);
+  const test_support::ChildEnd end = test_support::RunLimited(1024, 60, [&] {
+    grid::Grid history;
+    if (LoadPrintHistory(history, path).status != LoadStatus::kLoaded) return false;
+    history.SetTextMatrix(4, 2, "changed");
+    if (!test_support::LimitToHeldAnd(1)) return false;
+    const SaveResult result = SavePrintHistory(history, path);
+    return !result.ok && !result.written && result.error == path.string() + ": " + std::strerror(ENOMEM);
+  });
+  EXPECT_TRUE(end.passed) << end.how;
+  EXPECT_TRUE(Contents(path) == bytes);
 }
 
 TEST_F(PrintHistoryTest, LoadReplacesWhatTheGridHeld) {

@@ -31,6 +31,19 @@ namespace tarvex::files {
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr,
                      Durability durability = Durability::kRecord, IfExists ifExists = IfExists::kReplace);
 
+// Adds bytes at the end of a file, making it when missing, without reading or rewriting
+// what it holds: a file of any size takes them, and its bytes before them are never
+// written. The bytes go in by one append (O_APPEND) and are flushed with fsync (a new
+// file's folder too). A write or flush that fails cuts the file back to its size before
+// (a file the append made is removed), so that it holds its old bytes and nothing more.
+// A kill midway leaves the old bytes and the new ones whole or not at all, as one write
+// of a few hundred bytes reaches a file; a power failure before the flush may leave part
+// of them, or zero bytes, at the end, never a change before it. The file is found as
+// WriteFileAtomic finds it: a link is followed, never out of the data folder (EACCES), a
+// folder (EISDIR), a FIFO, a device or a socket (EINVAL) and a read-only file (EACCES)
+// are refused. False, with `error` set and errno saying why.
+bool AppendToFile(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
+
 // Gives a file a new name without ever replacing another file, as a write with
 // IfExists::kKeep takes its name: a name that is taken, also by a file made meanwhile,
 // fails (EEXIST) and stays as it was. Nothing is read or copied, so a file of any size, a

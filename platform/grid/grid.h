@@ -407,8 +407,9 @@ class GrowthMeter {
 // What a read from a file may take in memory, the file's bytes and the rows they make in
 // a grid together (the rows as a GrowthMeter counts them): 16 times the file's size,
 // never less than 64 MB, so that a small file is never too large, and never more than
-// `most` (1 GB unless the reader holds itself to less), so that no file takes more. A
-// file larger than `most` is refused from its size, before it is read.
+// `most`, so that no file takes more: 1 GB for a file an operator or another program
+// brings, the memory the process may take for the history, which the program writes and
+// grows itself. A file larger than `most` is refused from its size, before it is read.
 struct ReadBudget {
   static constexpr std::size_t kPerFileByte = 16;
   static constexpr std::size_t kLeast = std::size_t{64} << 20;

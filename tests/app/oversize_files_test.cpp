@@ -35,7 +35,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace test_support::oversize;
 
-constexpr std::size_t kAddressSpaceMiB = 2048;
 constexpr std::size_t kMostPeakKiB = 100 << 10;
 
 // The questions the scripts answer; no refusal.

@@ -1,8 +1,10 @@
 #include "gui/file_dialog.h"
 
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QTreeView>
 #include <algorithm>
 
 #include "gui/window_place.h"
@@ -20,8 +22,8 @@ constexpr int kSizeColumn = 1;
 constexpr int kTypeColumn = 2;
 constexpr int kDateColumn = 3;
 
-// The details view's size, type and date as the default locale (Japanese) writes them,
-// read from the file model under the dialog.
+// The details view's size as Windows' Explorer writes it, its type and date as the default
+// locale (Japanese) writes them, read from the file model under the dialog.
 class LocaleColumns : public QIdentityProxyModel {
  public:
   using QIdentityProxyModel::QIdentityProxyModel;
@@ -33,7 +35,7 @@ class LocaleColumns : public QIdentityProxyModel {
     switch (index.column()) {
       case kSizeColumn:
         if (files->isDir(source)) break;
-        return QLocale().formattedDataSize(files->size(source));
+        return SizeInKilobytes(files->size(source));
       case kTypeColumn:
         if (files->isDir(source)) return QStringLiteral("フォルダ");
         break;  // the file's kind, from the MIME database in the default locale's language
@@ -49,12 +51,30 @@ class LocaleColumns : public QIdentityProxyModel {
   }
 };
 
+// The details view's columns as wide as what they show, header included, so that no size,
+// type or date is cut; the name takes the rest of the width. Set once the view has its
+// model (a new model starts the header's sections anew).
+void FitColumns(QTreeView& view) {
+  QHeaderView& header = *view.header();
+  header.setStretchLastSection(false);
+  header.setSectionResizeMode(QHeaderView::ResizeToContents);
+  header.setSectionResizeMode(0, QHeaderView::Stretch);
+}
+
 }  // namespace
+
+QString SizeInKilobytes(qint64 bytes) {
+  const qint64 kilobytes = bytes / 1024 + (bytes % 1024 != 0 ? 1 : 0);
+  QString digits = QString::number(kilobytes);
+  for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, QChar(','));
+  return digits + QStringLiteral(" KB");
+}
 
 FileDialog::FileDialog(QWidget* parent, const desktop::FileDialogRequest& request, AcceptMode mode)
     : QFileDialog(parent, ToQ(request.title), ToQ(request.initialFolder)) {
   setOption(QFileDialog::DontUseNativeDialog, true);
   setProxyModel(new LocaleColumns(this));
+  if (auto* details = findChild<QTreeView*>(QStringLiteral("treeView"))) FitColumns(*details);
   setAcceptMode(mode);
   setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   const QStringList filters = NameFilters(request.filter);

@@ -16,6 +16,9 @@ FormView::FormView(forms::Form& form, QtDesktop& desktop) : QWidget(nullptr), fo
   setAttribute(Qt::WA_DeleteOnClose, false);
   setFocusPolicy(Qt::NoFocus);
   setAutoFillBackground(true);
+  frameLook_.setSingleShot(true);
+  frameLook_.setInterval(kFrameLookMs);
+  connect(&frameLook_, &QTimer::timeout, this, [this] { KeepFrameOnScreen(); });
   form_.AddObserver(*this);
   SyncForm();
   if (form_.IsLoaded()) Build();
@@ -128,6 +131,7 @@ void FormView::PlaceForShowing(QWidget* owner) {
   if (!placed_) {
     move(OpeningPlace(form_, *this, owner));
     frameToCheck_ = true;
+    frameWait_.invalidate();
   }
   placed_ = true;
   create();
@@ -151,9 +155,19 @@ void FormView::KeepFrameOnScreen() {
   if (!frameToCheck_ || window == nullptr || !window->isExposed()) return;
   const QRect frame = window->frameGeometry();
   // Until the window system has told its frame, the frame reads as the client area or as
-  // the half-built frame of the moment.
-  if (!frame.contains(window->geometry())) return;
+  // the half-built frame of the moment; it is looked at again until it holds the client
+  // area with a border round it. A window the window system frames not at all (no window
+  // manager) is taken as it is once kFrameWaitMs have passed since it was first exposed.
+  const bool framed = frame.contains(window->geometry()) && frame != window->geometry();
+  if (!framed) {
+    if (!frameWait_.isValid()) frameWait_.start();
+    if (frameWait_.elapsed() < kFrameWaitMs) {
+      frameLook_.start();
+      return;
+    }
+  }
   frameToCheck_ = false;
+  frameWait_.invalidate();
   const QPoint corner = KeptOn(AvailableArea(window->screen()), frame.size(), frame.topLeft());
   if (corner != frame.topLeft()) window->setFramePosition(corner);
 }

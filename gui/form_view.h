@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 #include <map>
 #include <string_view>
@@ -56,6 +58,10 @@ class FormView : public QWidget, public forms::FormObserver {
   bool moving_ = false;
   bool placed_ = false;        // since the load
   bool frameToCheck_ = false;  // placed, and not yet seen in the frame the window system gave it
+  QElapsedTimer frameWait_;    // since the window was first seen unframed
+  QTimer frameLook_;           // the next look at the frame while it is awaited
+  static constexpr qint64 kFrameWaitMs = 1000;  // the longest wait for the window system's frame
+  static constexpr int kFrameLookMs = 20;       // between two looks at it
 };
 
 }  // namespace tarvex::gui

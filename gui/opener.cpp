@@ -1,15 +1,12 @@
 #include "gui/opener.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <QDateTime>
 #include <QProcess>
 #include <QTimer>
 
-#include "platform/files/paths.h"
-#include "platform/files/regular_file.h"
-#include "platform/program/program.h"
+#include "platform/files/program_log.h"
 
 namespace tarvex::gui {
 
@@ -17,11 +14,14 @@ namespace {
 
 constexpr char kOpener[] = "xdg-open";
 
-// The log, opened to add to it; an empty Fd when it cannot be (a FIFO or a folder in its
-// place is refused without waiting on it).
-files::Fd OpenLog() {
-  return files::OpenRegularFile(ProgramLog(), O_WRONLY | O_APPEND | O_CREAT);
-}
+// The opener's exit statuses (xdg-utils): 0 opened; 1 wrong arguments; 2 no such file;
+// 3 no program found for the file or address ("no method available for opening"); 4 the
+// program it started, or the desktop's own opener, ended in failure; 5 and 6 no permission.
+// Only 3 says that nothing could be started for it. Without a desktop environment the
+// opener runs the program it found in the foreground and ends with 4 when that program
+// ends with an error, however long after it opened the file; under a desktop environment
+// 4 is the desktop's opener failing, for whatever reason its words in the log give.
+constexpr int kNoProgramFound = 3;
 
 // One line of the program's own, with the time.
 void WriteLine(const files::Fd& log, const std::string& text) {
@@ -34,12 +34,8 @@ void WriteLine(const files::Fd& log, const std::string& text) {
 
 }  // namespace
 
-std::filesystem::path ProgramLog() {
-  return files::DataFolder() / (std::string(Program::Name()) + ".log");
-}
-
-Opener::Opener(std::function<void(const std::string&)> failed)
-    : failed_(std::move(failed)), running_(std::make_unique<QObject>()) {}
+Opener::Opener(std::function<void(const std::string&)> nothingOpens)
+    : nothingOpens_(std::move(nothingOpens)), running_(std::make_unique<QObject>()) {}
 
 Opener::~Opener() {
   // A QProcess that goes kills its process: one still running is let go of instead.
@@ -64,7 +60,7 @@ void Opener::Open(std::string_view url) {
   process->setProgram(QString::fromLatin1(kOpener));
   process->setArguments({QString::fromStdString(address)});
   process->setStandardInputFile(QProcess::nullDevice());
-  const files::Fd log = OpenLog();
+  const files::Fd log = files::OpenProgramLog();
   WriteLine(log, address);
   if (log) {
     // The opener writes straight into the log, not through this program, so that what
@@ -82,9 +78,9 @@ void Opener::Open(std::string_view url) {
   QObject::connect(process, &QProcess::finished, running_.get(),
                    [this, process, address](int code, QProcess::ExitStatus status) {
                      if (status == QProcess::CrashExit) {
-                       Ended(process, address, "killed", true);
+                       Ended(process, address, "killed", false);
                      } else {
-                       Ended(process, address, "ended with " + std::to_string(code), code != 0);
+                       Ended(process, address, "ended with " + std::to_string(code), code == kNoProgramFound);
                      }
                    });
   QObject::connect(process, &QProcess::errorOccurred, running_.get(),
@@ -97,12 +93,13 @@ void Opener::Open(std::string_view url) {
   process->start();
 }
 
-void Opener::Ended(QProcess* process, const std::string& url, const std::string& how, bool failed) {
-  WriteLine(OpenLog(), how);
+void Opener::Ended(QProcess* process, const std::string& url, const std::string& how, bool nothingOpens) {
+  WriteLine(files::OpenProgramLog(), how);
   process->deleteLater();
   // Told from the event loop once the process's own signal has returned: the message box
   // runs a loop of its own.
-  if (failed && failed_) QTimer::singleShot(0, running_.get(), [this, url] { failed_(url); });
+  if (nothingOpens && nothingOpens_)
+    QTimer::singleShot(0, running_.get(), [this, url] { nothingOpens_(url); });
 }
 
 }  // namespace tarvex::gui

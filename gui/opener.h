@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,13 +13,15 @@ namespace tarvex::gui {
 // The desktop's opener, `xdg-open`, which starts the program that shows a file or a web
 // address. The opener runs beside the program: its end is waited for from the event
 // loop (QProcess::finished), so the windows stay live meanwhile. What it writes goes to
-// the program's log (ProgramLog()), never to the terminal, with a line of the program's
-// own before it starts and after it has ended.
+// the program's log (files::OpenProgramLog()), never to the terminal, with a line of the
+// program's own before it starts and after it has ended.
 class Opener {
  public:
-  // `failed` is called from the event loop, with the file or address, for an opener that
-  // could not be started or ended in failure (an exit status other than 0, or killed).
-  explicit Opener(std::function<void(const std::string&)> failed);
+  // `nothingOpens` is called from the event loop, with the file or address, when no
+  // program could be started for it: the opener itself could not be started, or it ended
+  // saying it found no program (status 3). Any other end (a program that opened the file
+  // and later ended with an error, a file gone meanwhile, a killed opener) is only logged.
+  explicit Opener(std::function<void(const std::string&)> nothingOpens);
   // Openers still running are left to run: the program the operator opened stays open
   // when this program ends.
   ~Opener();
@@ -33,15 +34,12 @@ class Opener {
   int Running() const;
 
  private:
-  void Ended(QProcess* process, const std::string& url, const std::string& how, bool failed);
+  void Ended(QProcess* process, const std::string& url, const std::string& how, bool nothingOpens);
 
-  std::function<void(const std::string&)> failed_;
+  std::function<void(const std::string&)> nothingOpens_;
   // The parent of the running openers, and the context of the failure reports, which
   // therefore never run once the opener has gone.
   std::unique_ptr<QObject> running_;
 };
-
-// The program's log: "<program name>.log" in the data folder (tarvex.log, quilmar.log).
-std::filesystem::path ProgramLog();
 
 }  // namespace tarvex::gui

@@ -42,7 +42,8 @@ class QtDesktop : public desktop::Desktop {
   bool ClipboardHasText() override;
   void SetClipboardText(std::string_view text) override;
   void ClearClipboard() override;
-  // The desktop's opener (Opener); a failure is told when the opener has ended.
+  // The desktop's opener (Opener); a file or address no program could be started for is
+  // told when the opener has ended.
   void OpenUrl(std::string_view url) override;
   void Repaint() override;
   void Note(std::string_view text) override;

@@ -8,7 +8,10 @@
 // Python from the open to the last row), round after round; times_python is the median
 // of the rounds' ratios. BM_PeakOfRead reads one file in a child process of its own and
 // gives that child's peak resident memory; read is 1 when the rows reached the grid, 0
-// when the read was refused.
+// when the read was refused. BM_PeakOfReplacingImport imports a file into the batch list
+// and then another of as many other rows in place of them, in a child process of its own:
+// peak_MB is the child's peak, held_MB what it held at the second セット and transfer_MB
+// what that transfer took beyond it (its peak less held_MB).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -18,9 +21,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/startup.h"
@@ -72,12 +79,17 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// A shipments file of lines `first` to `last`.
+void WriteShipments(const fs::path& path, int first, int last) {
+  std::string text;
+  for (int line = first; line <= last; ++line) text += ShipmentLine(line);
+  WriteFile(path, text::EncodeCp932(text));
+}
+
 // A data folder of its own holding the shipments file of `lines` lines.
 fs::path DataFolderWithFile(int lines) {
   const fs::path folder = NewDataFolder();
-  std::string text;
-  for (int line = 1; line <= lines; ++line) text += ShipmentLine(line);
-  WriteFile(folder / kFileName, text::EncodeCp932(text));
+  WriteShipments(folder / kFileName, 1, lines);
   return folder;
 }
 
@@ -90,8 +102,9 @@ main_window::OKURISagawa& StartMain() {
   return dynamic_cast<main_window::OKURISagawa&>(registry.Main());
 }
 
-void Read(desktop::ScriptedDesktop& desktop, const fs::path& folder, import::csvtxt& window) {
-  desktop.QueueFile((folder / kFileName).string());
+void Read(desktop::ScriptedDesktop& desktop, const fs::path& folder, import::csvtxt& window,
+          const char* name = kFileName) {
+  desktop.QueueFile((folder / name).string());
   if (!forms::input::Click(*window.Command1)) std::abort();
 }
 
@@ -219,6 +232,27 @@ BENCHMARK(BM_ReadAndTransferAgainstPythonCsv)
     ->UseManualTime()
     ->Iterations(5);
 
+// Forks a child whose address space is limited, so that a run taking all memory fails
+// instead of swapping; as fork, the child getting 0.
+pid_t ForkLimited() {
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlim_t limit = rlim_t{8} << 30;
+    const rlimit asLimit{limit, limit};
+    setrlimit(RLIMIT_AS, &asLimit);
+  }
+  return child;
+}
+
+// Waits for the child: its exit code and its peak resident memory in MB; nothing when it
+// did not exit.
+std::optional<std::pair<int, double>> WaitForChild(pid_t child) {
+  int status = 0;
+  rusage usage{};
+  if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)) return std::nullopt;
+  return std::pair{WEXITSTATUS(status), static_cast<double>(usage.ru_maxrss) / 1024.0};
+}
+
 // Reads the file the folder holds in a child process under an address-space limit, so
 // that a read taking all memory fails instead of swapping; gives the child's peak.
 void PeakOfRead(benchmark::State& state, const std::string& bytes) {
@@ -227,11 +261,8 @@ void PeakOfRead(benchmark::State& state, const std::string& bytes) {
   double peak = 0;
   bool read = false;
   for (auto _ : state) {
-    const pid_t child = fork();
+    const pid_t child = ForkLimited();
     if (child == 0) {
-      const rlim_t limit = rlim_t{8} << 30;
-      const rlimit asLimit{limit, limit};
-      setrlimit(RLIMIT_AS, &asLimit);
       desktop::ScriptedDesktop desktop;
       desktop::ScopedDesktop installed(desktop);
       StartMain();
@@ -240,14 +271,13 @@ void PeakOfRead(benchmark::State& state, const std::string& bytes) {
       Read(desktop, folder, window);
       _exit(window.VSFlexGrid1->Rows() > 2 ? 0 : 1);
     }
-    int status = 0;
-    rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)) {
+    const auto end = WaitForChild(child);
+    if (!end) {
       state.SkipWithError("the child did not end (out of memory?)");
       break;
     }
-    peak = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    read = WEXITSTATUS(status) == 0;
+    peak = end->second;
+    read = end->first == 0;
   }
   state.counters["peak_MB"] = peak;
   state.counters["read"] = read ? 1 : 0;
@@ -265,6 +295,87 @@ void BM_PeakOfRead_Csv100MB(benchmark::State& state) {
   PeakOfRead(state, bytes);
 }
 BENCHMARK(BM_PeakOfRead_Csv100MB)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The process's resident memory now and its peak, in MB (/proc/self/status).
+double StatusMegabytes(const char* field) {
+  std::FILE* status = std::fopen("/proc/self/status", "re");
+  if (status == nullptr) return 0;
+  char line[256];
+  double kib = 0;
+  const std::string prefix = std::string(field) + ":";
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::string_view(line).starts_with(prefix)) kib = std::strtod(line + prefix.size(), nullptr);
+  }
+  std::fclose(status);
+  return kib / 1024.0;
+}
+
+// Starts the peak resident memory again from what the process holds now.
+void ResetPeak() {
+  if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "we")) {
+    std::fputs("5", refs);
+    std::fclose(refs);
+  }
+}
+
+void BM_PeakOfReplacingImport(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  const fs::path folder = NewDataFolder();
+  WriteShipments(folder / "first.csv", 1, lines);
+  WriteShipments(folder / "second.csv", lines + 1, 2 * lines);
+  struct Figures {
+    double held = 0, transferPeak = 0;
+    bool replaced = false;
+  } figures;
+  double peak = 0;
+  for (auto _ : state) {
+    int results[2];
+    if (pipe(results) != 0) std::abort();
+    const pid_t child = ForkLimited();
+    if (child == 0) {
+      desktop::ScriptedDesktop desktop;
+      desktop::ScopedDesktop installed(desktop);
+      Figures measured;
+      int imports = 0;
+      desktop.SetModalLoop([&](forms::Form& form) {
+        auto* window = dynamic_cast<import::csvtxt*>(&form);
+        if (window == nullptr) return;
+        const bool second = imports++ == 1;
+        Read(desktop, folder, *window, second ? "second.csv" : "first.csv");
+        Map(*window);
+        window->Check1->SetValue(0);  // in place of the batch list's rows
+        if (second) {
+          measured.held = StatusMegabytes("VmRSS");
+          ResetPeak();
+        }
+        if (!forms::input::Click(*window->Command2)) std::abort();
+        if (second) measured.transferPeak = StatusMegabytes("VmHWM");
+      });
+      main_window::OKURISagawa& main = StartMain();
+      main.Check5->SetValue(1);  // answers the import question with its default, Yes
+      if (!forms::input::Click(*main.Command53)) std::abort();
+      measured.replaced = main.VSFlexGrid9->Rows() == lines + 1 &&
+                          main.VSFlexGrid9->TextMatrix(1, 21) == "山田太郎" + std::to_string(lines + 1);
+      if (write(results[1], &measured, sizeof measured) != sizeof measured) _exit(2);
+      _exit(0);
+    }
+    close(results[1]);
+    if (read(results[0], &figures, sizeof figures) != sizeof figures) figures = {};
+    close(results[0]);
+    const auto end = WaitForChild(child);
+    if (!end) {
+      state.SkipWithError("the child did not end (out of memory?)");
+      break;
+    }
+    peak = end->second;
+  }
+  state.counters["peak_MB"] = peak;
+  state.counters["held_MB"] = figures.held;
+  state.counters["transfer_MB"] = figures.transferPeak - figures.held;
+  state.counters["replaced"] = figures.replaced ? 1 : 0;
+  fs::remove_all(folder);
+}
+BENCHMARK(BM_PeakOfReplacingImport)->Arg(200'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -23,7 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace tarvex::test_support;
 
-constexpr std::size_t kAddressSpaceMiB = 2048;
 
 void BM_OversizeFile(benchmark::State& state, const oversize::Reader& reader) {
   const char* other = std::getenv("TARVEX_PLAY");
@@ -43,7 +42,7 @@ void BM_OversizeFile(benchmark::State& state, const oversize::Reader& reader) {
     }
     end = RunProgramLimited({program, "--data", data.string(), "--out", out.string(), "--today", "2010-03-05",
                              (fs::path(TARVEX_OVERSIZE_SCRIPTS) / reader.script).string()},
-                            kAddressSpaceMiB, 600);
+                            oversize::kAddressSpaceMiB, 600);
     state.SetIterationTime(end.seconds);
   }
   state.counters["peak_MB"] = static_cast<double>(end.peakKiB) / 1024.0;

@@ -255,6 +255,52 @@ void BM_AddressSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_AddressSearch)->Unit(benchmark::kMillisecond);
 
+// A national file of the most bytes a postcode file may have, made of the shortest lines a
+// search for "0" finds ("0,0,0", 38 million of them, each repeating the fields of the line
+// before it): the search stops at its 200,000th hit and says so, the rebuild counts the
+// lines and refuses the file before it makes a row. Run last: the peak is the process's.
+struct BareLinesFile {
+  fs::path folder;
+  BareLinesFile() {
+    folder = fs::temp_directory_path() / "postcode_bench_bare";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "ubin");
+    std::ofstream out(folder / "ubin" / "KEN_ALL.CSV", std::ios::binary);
+    const std::string chunk = [] {
+      std::string lines;
+      for (int i = 0; i < 4096; ++i) lines += "0,0,0\r\n";
+      return lines;
+    }();
+    for (std::size_t written = 0; written + chunk.size() <= postcode::kMostPostcodeFileBytes;
+         written += chunk.size()) {
+      out << chunk;
+    }
+  }
+  ~BareLinesFile() { fs::remove_all(folder); }
+};
+
+void BM_BareLinesThroughDialog(benchmark::State& state) {
+  static BareLinesFile file;
+  files::SetDataFolder(file.folder);
+  desktop::ScriptedDesktop desktop;
+  desktop::ScopedDesktop installed(desktop);
+  postcode::TUUbin& form = OpenDialog();
+  for (auto _ : state) {
+    if (state.range(0) == 0) {
+      form.kzText3->SetText("0");
+      forms::input::Click(*form.Command1);
+    } else {
+      desktop.QueueInput("473016");
+      desktop.QueueAnswer(desktop::Answer::Yes);
+      forms::input::Click(*form.Label7);
+    }
+  }
+  if (form.VSFlexGrid1->Rows() != 1) state.SkipWithError("the file was not refused");
+  state.counters["peak_MB"] = PeakMegabytes();
+  Program::Forms().Reset();
+}
+BENCHMARK(BM_BareLinesThroughDialog)->ArgName("rebuild")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 BENCHMARK_MAIN();

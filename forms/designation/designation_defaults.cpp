@@ -63,8 +63,9 @@ std::optional<DesignationDefaults> RecallDesignationDefaults(const std::filesyst
 }
 
 std::string DefaultsPrefixFrom(const std::filesystem::path& index) {
+  // Another program's file, of any length: only the records looked at are read.
   std::unique_ptr<files::RecordFile> file =
-      files::RecordFile::Open(index, files::KeyedPairRecord::kLength, kLastIndexRecord);
+      files::RecordFile::OpenFirst(index, files::KeyedPairRecord::kLength, kLastIndexRecord);
   if (!file) return {};
   for (std::uint64_t n = 1; n <= kLastIndexRecord; ++n) {
     const files::KeyedPairRecord record = files::KeyedPairRecord::Read(*file, n);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -98,11 +99,16 @@ class csvtxt : public forms::Form {
   // Cell texts of the selection passed through `clean`.
   template <class Clean>
   void CleanSelection(Clean&& clean);
-  // Puts the rows read from the file's bytes in place of the grid's rows and asks about
-  // its blank rows; false, with the grid as it was, when the rows would take more than
-  // `budget` bytes.
-  bool FillWorkGrid(std::string_view bytes, Separation separation, std::size_t budget);
+  // Puts the rows read from the file's bytes in place of the grid's rows, asks about its
+  // blank rows, marks the rows holding "?" and writes the captions; false, with the grid
+  // as it was, when the rows would take more than `budget` bytes. An exception on the way
+  // (memory that ran out) leaves the grid as it was too. The bytes are let go of once
+  // the rows are in.
+  bool FillWorkGrid(std::string bytes, Separation separation, std::size_t budget);
   void MarkSuspectRows();
+  // Tells the operator `what`, then two line ends and the path when there is one (ご案内,
+  // OK).
+  static void Tell(std::string_view what, const std::filesystem::path& path);
   // Writes work rows `first` to `last` into the batch list through the column map: after
   // its rows and an empty one when appending, else in place of its rows, which go once
   // the new rows are all in.
@@ -120,6 +126,8 @@ class csvtxt : public forms::Form {
   // offers nothing then, as the batch list it would fill is not saved.
   bool sessionEnds_ = false;
   grid::ReadBudget readBudget_;
+  // The file the work grid's rows were read from; empty before the first read.
+  std::filesystem::path readPath_;
 };
 
 }  // namespace tarvex::import

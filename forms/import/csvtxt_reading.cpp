@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/import/csvtxt.h"
@@ -42,11 +43,13 @@ bool IsImportName(const std::string& name) {
   return lower.ends_with(".txt") || lower.ends_with(".csv");
 }
 
-void Tell(const char* what, const std::filesystem::path& path) {
-  desktop::MsgBox(std::string(what) + "\r\r" + path.string(), Buttons::Ok, kGuideTitle);
-}
-
 }  // namespace
+
+void csvtxt::Tell(std::string_view what, const std::filesystem::path& path) {
+  std::string told(what);
+  if (!path.empty()) told += "\r\r" + path.string();
+  desktop::MsgBox(told, Buttons::Ok, kGuideTitle);
+}
 
 void csvtxt::Command1_Click() {
   const std::optional<std::string> chosen =
@@ -56,43 +59,47 @@ void csvtxt::Command1_Click() {
   // The file is read whole before the grid changes: a file that cannot be read, or that
   // would take more memory than a read may, leaves the grid as it was. A file larger
   // than the read budget is refused from its size, before it is read; and memory that
-  // runs out while the rows go in (the rows appended are taken away again as the
-  // exception passes) refuses the file as one too large.
+  // runs out while the rows go in, or while they are sized, cleaned and marked (the grid
+  // is put back as it was as the exception passes), refuses the file as one too large.
   const Read read =
       Program::WithinMemory([&] {
-        const std::optional<std::string> bytes = files::ReadFileWithin(path, readBudget_.most);
+        std::optional<std::string> bytes = files::ReadFileWithin(path, readBudget_.most);
         if (!bytes) return errno == EFBIG ? Read::kBeyondBudget : Read::kUnreadable;
         if (bytes->empty()) return Read::kEmpty;
         const Separation separation = Option1->Value() ? Separation::Comma : Separation::Automatic;
-        return FillWorkGrid(*bytes, separation, readBudget_.ForRows(bytes->size())) ? Read::kRead
-                                                                                    : Read::kBeyondBudget;
+        const std::size_t budget = readBudget_.ForRows(bytes->size());
+        return FillWorkGrid(std::move(*bytes), separation, budget) ? Read::kRead : Read::kBeyondBudget;
       }).value_or(Read::kBeyondBudget);
   if (read == Read::kUnreadable) Tell(kNotRead, path);
   if (read == Read::kBeyondBudget) Tell(kTooLarge, path);
-  if (read != Read::kRead) return;
-  MarkSuspectRows();
-  RefreshColumnCaptions();
+  if (read == Read::kRead) readPath_ = path;
 }
 
-bool csvtxt::FillWorkGrid(std::string_view bytes, Separation separation, std::size_t budget) {
+bool csvtxt::FillWorkGrid(std::string bytes, Separation separation, std::size_t budget) {
   grid::GridControl& grid = *VSFlexGrid1;
-  grid.SetRedraw(false);
-  grid.SetCols(kFieldColumns + 1);
-  // The rows read go in after the grid's rows, numbered, and take their place once they
-  // all fit; the memory they take is counted as they go in.
-  const int before = grid.Rows();
-  // Until they all fit the rows read are taken away again, also when an exception
-  // (memory that ran out) ends the read.
-  struct Appended {
+  // Until the read is done the grid's rows wait aside (moved, not copied) and come back,
+  // with the widths the sizing changes, when it is not: rows that would take more than
+  // the budget, or an exception (memory that ran out) anywhere up to the captions.
+  struct Replaced {
     grid::GridControl& grid;
-    int before;
+    std::vector<int> widths;
+    grid::Grid::RowsAside before{};
     bool kept = false;
-    ~Appended() {
-      if (kept) return;
-      grid.SetRows(before);
+    ~Replaced() {
+      if (!kept) {
+        grid.PutBackRows(std::move(before));
+        for (std::size_t col = 0; col < widths.size(); ++col) grid.SetColWidth(static_cast<int>(col), widths[col]);
+      }
       grid.SetRedraw(true);
     }
-  } appended{grid, before};
+  };
+  std::vector<int> widths(static_cast<std::size_t>(grid.Cols()));
+  for (std::size_t col = 0; col < widths.size(); ++col) widths[col] = grid.ColWidth(static_cast<int>(col));
+  Replaced replaced{grid, std::move(widths)};
+  grid.SetRedraw(false);
+  replaced.before = grid.TakeRowsFrom(1);
+  grid.SetCols(kFieldColumns + 1);
+  // The rows read go in numbered, the memory they take counted as they go in.
   grid::GrowthMeter meter(grid);
   std::vector<bool> blank;
   std::vector<std::string_view> cells;
@@ -108,8 +115,8 @@ bool csvtxt::FillWorkGrid(std::string_view bytes, Separation separation, std::si
     return meter.Bytes() <= budget;
   });
   if (!fits) return false;
-  appended.kept = true;
-  if (before > 1) grid.RemoveRows(1, before - 1);
+  // The file's bytes go before the rows are sized and marked.
+  std::string().swap(bytes);
   grid.Select(0, grid.Col(), 0, grid.ColSel());
   grid.AutoSize(0, kFieldColumns);
   grid.SetRedraw(true);
@@ -126,6 +133,10 @@ bool csvtxt::FillWorkGrid(std::string_view bytes, Separation separation, std::si
   }
   grid.SetTextMatrix(0, 0, "列");
   grid.AutoSize(0, 0);
+  MarkSuspectRows();
+  RefreshColumnCaptions();
+  // The grid's rows before go now.
+  replaced.kept = true;
   return true;
 }
 
@@ -149,11 +160,15 @@ void csvtxt::MarkSuspectRows() {
     if (rowMarked) marked.push_back(row);
   }
   if (marked.empty()) return;
-  // Only the marked rows stand on the screen while the operator reads the warning.
+  // Only the marked rows stand on the screen while the operator reads the warning; every
+  // row stands there again afterwards, also when the warning fails.
+  struct Hidden {
+    grid::GridControl& grid;
+    ~Hidden() { grid.SetRowHiddenAll(false); }
+  } hidden{grid};
   grid.SetRowHiddenAll(true);
   for (int row : marked) grid.SetRowHidden(row, false);
   desktop::MsgBox(kSuspect, Buttons::Ok, kSuspectTitle);
-  grid.SetRowHiddenAll(false);
 }
 
 }  // namespace tarvex::import

@@ -18,7 +18,6 @@ using desktop::Answer;
 using desktop::Buttons;
 
 constexpr char kNotSaved[] = "保存できませんでした";
-constexpr char kGuideTitle[] = "ご案内";
 constexpr char kOneCopy[] = "全ての枚数を１枚でセットします";
 constexpr char kOneCopyTitle[] = "ご案内 　氏名か表書きが有る場合";
 constexpr char kDeleteTitle[] = "削除";
@@ -79,7 +78,7 @@ void csvtxt::Command9_Click() {
   for (int k = 1; k <= kFieldBoxCount; ++k) texts[static_cast<std::size_t>(k - 1)] = Box(k).Text();
   const std::filesystem::path path = files::ResolvePath(files::ProgramFolder() + kColumnMapFile);
   if (!files::WriteFileAtomic(path, ColumnMapBytes(texts))) {
-    desktop::MsgBox(std::string(kNotSaved) + "\r\r" + path.string(), Buttons::Ok, kGuideTitle);
+    Tell(kNotSaved, path);
   }
 }
 

@@ -28,8 +28,7 @@ constexpr char kSkipHeader[] = "１行目を除いて、２行目からセット
 constexpr char kSkipHeaderTitle[] = "ご案内　項目の不要確認";
 constexpr char kOfferTransfer[] = "データをセットしますか";
 constexpr char kOfferTitle[] = "ご確認";
-constexpr char kTooLarge[] = "ファイルが大きすぎます";
-constexpr char kGuideTitle[] = "ご案内";
+constexpr char kNoMemory[] = "メモリが足りません";
 
 // The main window's batch list; nullptr while there is none.
 grid::GridControl* BatchList() {
@@ -63,12 +62,30 @@ void csvtxt::Form_Unload(bool& /*cancel*/) {
 void csvtxt::TransferRows(grid::GridControl& work, grid::GridControl& batch,
                           const std::array<int, kFieldBoxCount + 1>& columns, int first, int last,
                           bool append) {
-  const int before = batch.Rows();
+  // Until every row is in, the list as it was comes back: appending, the rows added go;
+  // replacing, the list's rows, moved aside (not copied) while the new ones go in, come
+  // back, so that a replacing transfer takes no more memory than the rows it writes.
+  struct Undo {
+    grid::GridControl& batch;
+    int before;
+    grid::Grid::RowsAside old{};
+    bool done = false;
+    ~Undo() {
+      if (done) return;
+      if (old.Count() > 0) {
+        batch.PutBackRows(std::move(old));
+      } else {
+        batch.SetRows(before);
+      }
+    }
+  } undo{batch, batch.Rows()};
   const int count = std::max(last - first + 1, 0);
-  int target = before - 1;
+  int target = 0;
   if (append) {
-    batch.SetRows(before + 1);
-    target = before;
+    batch.SetRows(undo.before + 1);
+    target = undo.before;
+  } else {
+    undo.old = batch.TakeRowsFrom(1);
   }
   const bool oneCopy = Check3->Value() == 1;
   if (count > 0) batch.SetRows(std::max(batch.Rows(), target + count + 1));
@@ -123,7 +140,11 @@ void csvtxt::TransferRows(grid::GridControl& work, grid::GridControl& batch,
     std::copy(texts.begin(), texts.end(), cells.begin());
     batch.SetRowTexts(target, 0, cells);
   }
-  if (!append && before > 1) batch.RemoveRows(1, before - 1);
+  // The list's rows before go now. A replacing transfer starts the list at its first row:
+  // the current cell and the selection on the caption row, where an emptied list has
+  // them, from which the main window makes row 1 current.
+  undo.done = true;
+  if (!append) batch.Select(0, batch.Col(), 0, batch.ColSel());
 }
 
 void csvtxt::Command2_Click() {
@@ -166,13 +187,11 @@ void csvtxt::Command2_Click() {
   const bool append = Check1->Value() == 1;
   const int count = std::max(last - first + 1, 0);
   if (!services::ListTakesRows((append ? static_cast<long long>(batch.Rows()) : 0) + count)) return;
-  // The new rows go in after the list's rows; a transfer that replaces them removes the
-  // old ones once the new are all in, so that memory that runs out on the way takes
-  // away only the rows it added and leaves the list as it was.
-  const int before = batch.Rows();
+  // Memory that runs out on the way leaves the list as it was (the amounts, dates and
+  // time slots cleaned in the work grid stay cleaned); the file was read whole, so it is
+  // the memory left that is too small, not the file too large.
   if (!Program::WithinMemory([&] { TransferRows(work, batch, columns, first, last, append); })) {
-    batch.SetRows(before);
-    desktop::MsgBox(kTooLarge, Buttons::Ok, kGuideTitle);
+    Tell(kNoMemory, readPath_);
     return;
   }
 

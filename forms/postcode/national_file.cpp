@@ -65,30 +65,69 @@ void NationalFields::Split(std::string_view line, std::size_t limit) {
   }
 }
 
-void ForEachDecodedLine(std::string_view cp932, const std::function<void(std::string_view)>& line) {
+bool ForEachLine(std::string_view bytes, const std::function<bool(std::string_view)>& line) {
   // CR and LF are never part of a double-byte character, so the lines of the bytes decode
   // to the lines of the text, each on its own.
-  const std::string_view bytes = cp932;
-  auto lineEnd = [&](std::size_t from) {
-    while (from < bytes.size() && bytes[from] != '\r' && bytes[from] != '\n') ++from;
-    return from;
-  };
   std::size_t start = 0;
   while (start < bytes.size()) {
-    const std::size_t end = lineEnd(start);
-    line(text::DecodeCp932(bytes.substr(start, end - start)));
+    std::size_t end = start;
+    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+    if (!line(bytes.substr(start, end - start))) return false;
     if (end == bytes.size()) break;
     start = end + 1;
     if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
   }
+  return true;
+}
+
+void ForEachDecodedLine(std::string_view cp932, const std::function<void(std::string_view)>& line) {
+  ForEachLine(cp932, [&](std::string_view bytes) {
+    line(text::DecodeCp932(bytes));
+    return true;
+  });
+}
+
+std::size_t PlaceLines(std::string_view bytes, std::size_t most) {
+  std::size_t count = 0;
+  ForEachLine(bytes, [&](std::string_view line) {
+    // A character takes at most two bytes: only a line of fewer than six is decoded to count.
+    if (line.size() >= 6 || !ShorterThan(text::DecodeCp932(line), 3)) ++count;
+    return count <= most;
+  });
+  return count;
+}
+
+std::size_t NationalBound::RowsBytes(const NationalTable& table) {
+  return 2 * table.Bytes() + table.size() * grid::Grid::EmptyRowBytes();
+}
+
+std::size_t NationalBound::RowsBytes(std::size_t textBytes, std::size_t rows) {
+  return 2 * (textBytes + rows * NationalTable::kRowBytes) + rows * grid::Grid::EmptyRowBytes();
+}
+
+namespace {
+
+// The fields a table keeps, in the order of its columns.
+constexpr int kKept[] = {NationalFields::kCode, NationalFields::kPrefecture, NationalFields::kCity,
+                         NationalFields::kTown};
+
+}  // namespace
+
+void NationalTable::Reserve(std::size_t textBytes, std::size_t rows) {
+  text_.reserve(textBytes);
+  rows_.reserve(rows);
+}
+
+std::size_t NationalTable::TextBytes(const NationalFields& fields) {
+  std::size_t bytes = 0;
+  for (const int n : kKept) bytes += fields.Field(n).size();
+  return bytes;
 }
 
 void NationalTable::Add(const NationalFields& fields) {
   Row row{text_.size(), {}};
-  const int kept[] = {NationalFields::kCode, NationalFields::kPrefecture, NationalFields::kCity,
-                      NationalFields::kTown};
   for (std::size_t i = 0; i < row.lengths.size(); ++i) {
-    const std::string& field = fields.Field(kept[i]);
+    const std::string& field = fields.Field(kKept[i]);
     text_ += field;
     row.lengths[i] = static_cast<std::uint32_t>(field.size());
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <system_error>
 
 #include "forms/postcode/national_file.h"
@@ -45,7 +46,7 @@ std::string RowAddress(const NationalRow& row) {
 
 RebuildResult RebuildDictionary(const std::filesystem::path& national,
                                 const std::filesystem::path& dictionary, Edition edition,
-                                const std::function<void(int)>& progress) {
+                                const std::function<void(int)>& progress, const NationalBound& bound) {
   RebuildResult result;
   std::error_code ec;
   if (!std::filesystem::exists(national, ec)) {
@@ -58,8 +59,40 @@ RebuildResult RebuildDictionary(const std::filesystem::path& national,
     return result;
   }
 
-  // The work table, one row per line, each line decoded once and dropped.
+  // The file's lines are judged before a row is made: how many carry a place, and what the
+  // table of them and the longest line take (a line is decoded, and its fields kept in the
+  // slots, beside the table). Lines that repeat the long fields of a line before them make
+  // a table many times the file's size. A file of more lines than the table takes, or one
+  // whose table would take more memory than a read of it may, is refused as one that
+  // cannot be read.
+  const std::size_t room = bound.budget.ForRows(bytes->size());
+  std::size_t textBytes = 0;
+  std::size_t placeLines = 0;
+  const bool judged = PlaceLines(*bytes, bound.rows) <= bound.rows && [&] {
+    NationalFields fields;
+    std::size_t longest = 0;
+    return ForEachLine(*bytes, [&](std::string_view cp932) {
+      // Decoded, a byte takes three bytes at the most; its fields as many again.
+      longest = std::max(longest, 6 * cp932.size());
+      if (longest > room) return false;
+      const std::string line = text::DecodeCp932(cp932);
+      if (ShorterThan(line, 3)) return true;
+      fields.Split(line);
+      textBytes += NationalTable::TextBytes(fields);
+      ++placeLines;
+      return NationalBound::RowsBytes(textBytes, placeLines) + longest <= room;
+    });
+  }();
+  if (!judged) {
+    result.status = RebuildStatus::Unreadable;
+    result.error = "its lines take more rows or memory than a read of it may";
+    return result;
+  }
+
+  // The work table, one row per line, made at its size at once; each line decoded once
+  // more and dropped.
   NationalTable& rows = result.rows;
+  rows.Reserve(textBytes, placeLines);
   NationalFields fields;
   int lineCount = 0;
   ForEachDecodedLine(*bytes, [&](std::string_view line) {

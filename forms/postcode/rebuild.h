@@ -18,6 +18,11 @@ enum class RebuildStatus {
   WriteFailed,  // the dictionary could not be written
 };
 
+// The rebuild's bound: the lists' rows, and memory within 768 MB for the national file
+// and its table together, so that the program's peak stays under 1 GB whatever file of
+// its most bytes it is given (a table is listed in the result grid once the file is let go).
+inline const NationalBound kRebuildBound{kMostNationalRows, grid::ReadBudget{std::size_t{768} << 20}};
+
 struct RebuildResult {
   RebuildStatus status = RebuildStatus::Done;
   // The work table: the lines read, sorted by the numeric value of their code, lines of
@@ -38,10 +43,14 @@ std::string RowAddress(const NationalRow& row);
 // first row whose code has the value 0. Lines shorter than three characters carry no place
 // and are passed over. The new dictionary goes to a temporary file that replaces the old
 // one only when it holds at least one record and was written whole; on every failure the
-// old dictionary stays as it was. `progress` hears the number of each line read.
+// old dictionary stays as it was. `progress` hears the number of each line read. The file's
+// lines are judged before the table is made: a file of more lines that carry a place than
+// `bound` takes, or whose table and longest line would take more memory than it gives
+// them, is refused (Unreadable).
 RebuildResult RebuildDictionary(const std::filesystem::path& national,
                                 const std::filesystem::path& dictionary, Edition edition,
-                                const std::function<void(int)>& progress = {});
+                                const std::function<void(int)>& progress = {},
+                                const NationalBound& bound = kRebuildBound);
 
 // The closing message of a rebuild that was written.
 std::string RebuildReport(const RebuildResult& result, Edition edition);

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "forms/postcode/address_search.h"
 #include "forms/postcode/file_list.h"
 #include "forms/postcode/national_file.h"
 #include "forms/postcode/postcode_record.h"
@@ -218,6 +219,11 @@ void TUUbin::ClearResults() {
 void TUUbin::FillResults(const NationalTable& rows) {
   grid::GridControl& results = *VSFlexGrid1;
   results.SetRedraw(false);
+  // Drawn again however the filling ends (memory that runs out on the way included).
+  struct Redraw {
+    grid::GridControl& grid;
+    ~Redraw() { grid.SetRedraw(true); }
+  } redraw{results};
   results.SetRows(1);
   results.SetCols(4);
   results.SetRows(static_cast<int>(rows.size()) + 1);
@@ -229,7 +235,6 @@ void TUUbin::FillResults(const NationalTable& rows) {
     results.SetTextMatrix(row, 2, fields.city);
     results.SetTextMatrix(row, 3, fields.town);
   }
-  results.SetRedraw(true);
 }
 
 void TUUbin::ShowProgress(int n) {
@@ -290,34 +295,66 @@ void TUUbin::Command1_Click() {
     list.SetRow(1);
   }
 
-  std::optional<std::string> bytes = files::ReadFileWithin(UbinPath(fileName), kMostPostcodeFileBytes);
-  if (!bytes) {
+  // The file is read, its hits collected and listed under the guard: memory that runs out
+  // refuses the file as one that cannot be read, and an answer past its bound is refused
+  // whole; either way the result list stays empty, as the search began it.
+  struct Found {
+    bool readable = true;
+    SearchEnd end = SearchEnd::Read;
+    std::size_t hits = 0;
+    std::string code;     // of the only hit
+    std::string address;  // of the only hit
+  };
+  const AddressLines wanted = Lines();
+  const std::optional<Found> found = Program::WithinMemory([&] {
+    Found answer;
+    std::optional<std::string> bytes = files::ReadFileWithin(UbinPath(fileName), kMostPostcodeFileBytes);
+    if (!bytes) {
+      answer.readable = false;
+      return answer;
+    }
+    const SearchHits hits = FindAddress(*bytes, wanted, NationalBound{}, [this](int n) { ShowProgress(n); });
+    bytes.reset();
+    answer.end = hits.end;
+    answer.hits = hits.rows.size();
+    if (hits.end != SearchEnd::Read) return answer;
+    ListHits(hits.rows);
+    if (hits.rows.size() == 1) {
+      const NationalRow hit = hits.rows[0];
+      answer.code = hit.code;
+      answer.address = std::string(hit.prefecture) + std::string(hit.city) + std::string(hit.town);
+    }
+    return answer;
+  });
+  Command1->SetCaption("検索");
+
+  if (!found || !found->readable) {
+    ClearResults();
     ClearFileMarks();
-    Command1->SetCaption("検索");
     MsgBox(
         "郵政省の新郵便番号をセットして下さい\rファイル名  Ken_all1.csv　は全国データです\r"
         "既存のデータを読みオリジナルに変更し csvファイルで保存する事も出来ます",
         Buttons::Ok, "「c:\\dvwinv5\\ubin」をexe起動フォルダにコピーが必要です");
-    return;
+  } else if (found->end == SearchEnd::TooMany) {
+    ClearResults();
+    MsgBox("該当が多すぎます（上限 " + std::to_string(kMostNationalRows) + " 件）", Buttons::Ok, "ご案内");
+  } else if (found->hits == 0) {
+    MsgBox(
+        "１　地名が俗名のため表示出来ない場合が有ります　対策　都道府県と市町村で検索する\r\r"
+        "２　漢字が新漢字旧漢字の違いかもしれません　対策　一部で検索をする\r\r"
+        "３　地名に地名以外のデータ含まれている事が考えられます(字/大字/番地/ビル名等)\r\r"
+        "　　　対策　住所は都道府県と地名の１部分で検索をしてみて下さい");
+  } else if (found->hits == 1) {
+    SetLines({});
+    TakeResult(found->code, found->address);
+    if (!text::NullTrimmed(Joined(kept_)).empty()) SetLines(kept_);
   }
+}
 
-  const AddressLines wanted = Lines();
-  NationalFields fields;
-  NationalTable hits;
-  int count = 0;
-  ForEachDecodedLine(*bytes, [&](std::string_view line) {
-    ShowProgress(++count);
-    if (!Contains(line, wanted.line3) || !Contains(line, wanted.line2) || !Contains(line, wanted.line1))
-      return;
-    if (ShorterThan(line, 3)) return;  // no fields to take
-    fields.Split(line, 1000);
-    hits.Add(fields);
-  });
-  bytes.reset();
-
+void TUUbin::ListHits(const NationalTable& hits) {
   FillResults(hits);
-  std::map<std::string, int, std::less<>> codes;
-  for (std::size_t i = 0; i < hits.size(); ++i) ++codes[std::string(hits[i].code)];
+  std::map<std::string_view, int, std::less<>> codes;
+  for (std::size_t i = 0; i < hits.size(); ++i) ++codes[hits[i].code];
   grid::GridControl& results = *VSFlexGrid1;
   for (std::size_t i = 0; i < hits.size(); ++i) {
     if (codes.find(hits[i].code)->second < 2) continue;
@@ -325,21 +362,6 @@ void TUUbin::Command1_Click() {
     results.SetCellBackColor({row, 0, row, 3}, kRepeatedCode);
   }
   results.AutoSize(0, 3);
-  Command1->SetCaption("検索");
-
-  if (hits.empty()) {
-    MsgBox(
-        "１　地名が俗名のため表示出来ない場合が有ります　対策　都道府県と市町村で検索する\r\r"
-        "２　漢字が新漢字旧漢字の違いかもしれません　対策　一部で検索をする\r\r"
-        "３　地名に地名以外のデータ含まれている事が考えられます(字/大字/番地/ビル名等)\r\r"
-        "　　　対策　住所は都道府県と地名の１部分で検索をしてみて下さい");
-  } else if (hits.size() == 1) {
-    SetLines({});
-    const NationalRow hit = hits[0];
-    TakeResult(std::string(hit.code),
-               std::string(hit.prefecture) + std::string(hit.city) + std::string(hit.town));
-    if (!text::NullTrimmed(Joined(kept_)).empty()) SetLines(kept_);
-  }
 }
 
 void TUUbin::VSFlexGrid1_DblClick() {
@@ -385,7 +407,9 @@ void TUUbin::Label7_Click() {
                                  [this](int n) { ShowProgress(n); });
       }).value_or(std::move(unreadable));
   if (result.status != RebuildStatus::Missing && result.status != RebuildStatus::Unreadable) {
-    FillResults(result.rows);
+    // The work table stays for the operator to pick from. Memory that runs out while it is
+    // listed leaves the list empty; the dictionary is written all the same.
+    if (!Program::WithinMemory([&] { FillResults(result.rows); })) ClearResults();
     VSFlexGrid1->SetCol(1);
   }
   Command1->SetCaption("検索");

@@ -93,6 +93,8 @@ class TUUbin : public forms::Form {
   void ClearFileMarks();
   void ClearResults();
   void FillResults(const NationalTable& rows);
+  // The hits of a search listed, rows of a shared code marked, the columns fitted.
+  void ListHits(const NationalTable& hits);
   // A row taken into the boxes: the postcode display and the address by the
   // twelve-character split.
   void TakeResult(const std::string& code, const std::string& address);

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "platform/files/fault.h"
+#include "platform/files/file_error.h"
 #include "platform/files/file_identity.h"
 #include "platform/files/lookup_memory.h"
 #include "platform/files/regular_file.h"
@@ -256,6 +257,53 @@ bool WriteFileAtomic(const fs::path& requested, std::string_view bytes, std::str
     const int savedErrno = errno;
     return WriteFailed(error, place->Shown().parent_path(), savedErrno);
   }
+  return true;
+}
+
+bool AppendToFile(const fs::path& requested, std::string_view bytes, std::string* error) {
+  const std::optional<WritePlace> place = FindWritePlace(requested, IfExists::kReplace, error);
+  if (!place) return false;
+  auto failure = [&](int errnoValue) { return WriteFailed(error, place->Shown(), errnoValue); };
+
+  const int folder = place->Folder();
+  const char* name = place->name.c_str();
+  constexpr int kAppend = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+  // Opened as it is, or made when missing; a file another process made meanwhile is
+  // opened as it is.
+  Fd file;
+  bool made = false;
+  while (!file) {
+    file = Fd(openat(folder, name, kAppend | O_NONBLOCK));
+    if (file || errno == EINTR) continue;
+    if (errno != ENOENT) break;
+    file = Fd(openat(folder, name, kAppend | O_CREAT | O_EXCL, place->mode));
+    made = static_cast<bool>(file);
+    if (!file && errno != EEXIST && errno != EINTR) break;
+  }
+  if (!file && place->kept && errno == ENOENT) {
+    // The folder kept for the run has gone since it was looked at: it is found again.
+    ForgetLookups();
+    return AppendToFile(requested, bytes, error);
+  }
+  if (!file) return failure(errno);
+
+  // What was opened is looked at before a byte goes in: a FIFO or a device put in the
+  // file's place meanwhile is not written into.
+  struct stat status {};
+  if (fstat(file.get(), &status) != 0) return failure(errno);
+  if (!S_ISREG(status.st_mode)) {
+    ForgetLookups();
+    return SetNotRegular(error, place->Shown());
+  }
+  if (fcntl(file.get(), F_SETFL, kAppend & ~O_NONBLOCK) != 0) return failure(errno);
+  if (!WriteAll(file.get(), bytes) || !Sync(file.get()) || (made && !SyncFolder(folder))) {
+    const int savedErrno = errno;
+    // Where even that fails, the bytes that went in stay; the error says why the append failed.
+    [[maybe_unused]] const bool cutBack =
+        made ? unlinkat(folder, name, 0) == 0 : ftruncate(file.get(), status.st_size) == 0;
+    return failure(savedErrno);
+  }
+  if (file.Close() != 0) return failure(errno);
   return true;
 }
 

@@ -5,19 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/write_modes.h"
+
 namespace tarvex::files {
-
-// How far a rewrite makes sure of its bytes.
-enum class Durability {
-  kRecord,  // flushed to disk with fsync, and the folder too: the program's records
-  kOutput,  // written and closed only: output that can be made again (printed documents)
-};
-
-// What a write does where its name is already taken.
-enum class IfExists {
-  kReplace,  // the new file takes the old one's place
-  kKeep,     // the old one stays and the write fails (EEXIST): a new file never takes another's name
-};
 
 // Replaces a file so that a crash or a full disk never leaves it half written:
 // the bytes go to a temporary file in the same folder, which is flushed with
@@ -40,6 +30,19 @@ enum class IfExists {
 // what the run had found.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr,
                      Durability durability = Durability::kRecord, IfExists ifExists = IfExists::kReplace);
+
+// Adds bytes at the end of a file, making it when missing, without reading or rewriting
+// what it holds: a file of any size takes them, and its bytes before them are never
+// written. The bytes go in by one append (O_APPEND) and are flushed with fsync (a new
+// file's folder too). A write or flush that fails cuts the file back to its size before
+// (a file the append made is removed), so that it holds its old bytes and nothing more.
+// A kill midway leaves the old bytes and the new ones whole or not at all, as one write
+// of a few hundred bytes reaches a file; a power failure before the flush may leave part
+// of them, or zero bytes, at the end, never a change before it. The file is found as
+// WriteFileAtomic finds it: a link is followed, never out of the data folder (EACCES), a
+// folder (EISDIR), a FIFO, a device or a socket (EINVAL) and a read-only file (EACCES)
+// are refused. False, with `error` set and errno saying why.
+bool AppendToFile(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 
 // Gives a file a new name without ever replacing another file, as a write with
 // IfExists::kKeep takes its name: a name that is taken, also by a file made meanwhile,

@@ -29,19 +29,17 @@ std::optional<std::uint64_t> RecordOffset(std::uint64_t n, std::size_t length) {
 
 }  // namespace
 
-std::unique_ptr<RecordFile> RecordFile::Open(const std::filesystem::path& path, std::size_t recordLength,
-                                             std::uint64_t mostRecords, std::string* error) {
-  if (recordLength == 0 || recordLength > kLargestFile || mostRecords > kLargestFile / recordLength) {
-    SetError(error, path, EINVAL);
-    return nullptr;
-  }
-  const std::size_t most = static_cast<std::size_t>(mostRecords * recordLength) + kBeyondRecords;
+namespace {
+
+// The file's bytes as `read` reads them (giving nullopt and errno when it cannot); a
+// missing file comes into being empty, as opening it always made it. A link that leads
+// nowhere is there (EEXIST) and stays an error, as does a file another process made
+// meanwhile that cannot be read.
+template <class Read>
+std::optional<std::string> ReadOrMake(const std::filesystem::path& path, Read&& read, std::string* error) {
   std::string readError;
-  std::optional<std::string> bytes = ReadFileWithin(path, most, &readError);
+  std::optional<std::string> bytes = read(&readError);
   if (!bytes && errno == ENOENT) {
-    // A missing file comes into being empty, as opening it always made it. A link
-    // that leads nowhere is there (EEXIST) and stays an error, as does a file
-    // another process made meanwhile that cannot be read.
     int fd;
     do {
       fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -50,7 +48,7 @@ std::unique_ptr<RecordFile> RecordFile::Open(const std::filesystem::path& path, 
       close(fd);
       bytes.emplace();
     } else if (errno == EEXIST) {
-      bytes = ReadFileWithin(path, most, &readError);
+      bytes = read(&readError);
     } else {
       SetError(&readError, path, errno);
     }
@@ -59,9 +57,36 @@ std::unique_ptr<RecordFile> RecordFile::Open(const std::filesystem::path& path, 
     const int why = errno;
     if (error != nullptr) *error = std::move(readError);
     errno = why;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::unique_ptr<RecordFile> RecordFile::Open(const std::filesystem::path& path, std::size_t recordLength,
+                                             std::uint64_t mostRecords, std::string* error) {
+  if (recordLength == 0 || recordLength > kLargestFile || mostRecords > kLargestFile / recordLength) {
+    SetError(error, path, EINVAL);
     return nullptr;
   }
-  return std::unique_ptr<RecordFile>(new RecordFile(path, recordLength, std::move(*bytes)));
+  const std::size_t most = static_cast<std::size_t>(mostRecords * recordLength) + kBeyondRecords;
+  std::optional<std::string> bytes =
+      ReadOrMake(path, [&](std::string* readError) { return ReadFileWithin(path, most, readError); }, error);
+  if (!bytes) return nullptr;
+  return std::unique_ptr<RecordFile>(new RecordFile(path, recordLength, std::move(*bytes), true));
+}
+
+std::unique_ptr<RecordFile> RecordFile::OpenFirst(const std::filesystem::path& path, std::size_t recordLength,
+                                                  std::uint64_t records, std::string* error) {
+  if (recordLength == 0 || recordLength > kLargestFile || records > kLargestFile / recordLength) {
+    SetError(error, path, EINVAL);
+    return nullptr;
+  }
+  const std::size_t first = static_cast<std::size_t>(records * recordLength);
+  std::optional<std::string> bytes =
+      ReadOrMake(path, [&](std::string* readError) { return ReadFile(path, readError, first); }, error);
+  if (!bytes) return nullptr;
+  return std::unique_ptr<RecordFile>(new RecordFile(path, recordLength, std::move(*bytes), false));
 }
 
 std::uint64_t RecordFile::RecordCount() const {
@@ -94,6 +119,12 @@ bool RecordFile::Put(std::uint64_t n, std::string_view bytes, std::string* error
 }
 
 bool RecordFile::Save(std::string* error) {
+  // Saved, a file read in part would lose the records left unread.
+  if (!whole_) {
+    SetError(error, path_, EINVAL);
+    errno = EINVAL;
+    return false;
+  }
   return WriteFileAtomic(path_, bytes_, error);
 }
 

@@ -9,7 +9,7 @@
 // Files of fixed-length records, numbered from 1, record n at byte
 // (n - 1) * length, never shortened, as the original keeps them. The file is read
 // whole when opened (for reading only, so a read-only copy reads as any other), when
-// it is no larger than its records can make it;
+// it is no larger than its records can make it, or only its first records (OpenFirst);
 // records put are held until Save, which rewrites the whole file atomically with
 // every record the save did not touch as it was. A kill or a full disk therefore
 // leaves the old file or the new one, never a mixture.
@@ -27,6 +27,13 @@ class RecordFile {
   // Null when it exists but cannot be read (`error` says why, and so does errno).
   static std::unique_ptr<RecordFile> Open(const std::filesystem::path& path, std::size_t recordLength,
                                           std::uint64_t mostRecords, std::string* error = nullptr);
+
+  // Reads only the file's first `records` records, whatever its length, for a reader that
+  // needs no more of them: the rest is never read, so a file of any length costs what
+  // they cost. A missing file is created empty, as Open creates it. Such a file is for
+  // reading: Save refuses it (EINVAL), as it would cut off what was left unread.
+  static std::unique_ptr<RecordFile> OpenFirst(const std::filesystem::path& path, std::size_t recordLength,
+                                               std::uint64_t records, std::string* error = nullptr);
 
   const std::filesystem::path& Path() const { return path_; }
   std::size_t RecordLength() const { return recordLength_; }
@@ -49,11 +56,12 @@ class RecordFile {
   bool Save(std::string* error = nullptr);
 
  private:
-  RecordFile(std::filesystem::path path, std::size_t recordLength, std::string bytes)
-      : path_(std::move(path)), recordLength_(recordLength), bytes_(std::move(bytes)) {}
+  RecordFile(std::filesystem::path path, std::size_t recordLength, std::string bytes, bool whole)
+      : path_(std::move(path)), recordLength_(recordLength), bytes_(std::move(bytes)), whole_(whole) {}
   std::filesystem::path path_;
   std::size_t recordLength_;
   std::string bytes_;
+  bool whole_;  // read whole, so that a save keeps everything
 };
 
 }  // namespace tarvex::files

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/files/atomic_file.h"
 #include "platform/files/kept_folders.h"
+#include "platform/files/write_modes.h"
 
 // The first half of WriteFileAtomic: where a write lands, and whether it may land there.
 // The second half (atomic_file.cpp) writes into the place found.

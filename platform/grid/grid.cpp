@@ -666,6 +666,66 @@ bool Grid::RemoveRows(std::span<const int> rows) {
   return true;
 }
 
+Grid::RowsAside Grid::TakeRowsFrom(int index) {
+  RowsAside aside;
+  if (index < 0 || index >= Rows()) return aside;
+  // What may allocate comes first, while nothing has changed: the rows left in the grid
+  // need a deque of their own. The rows taken change hands with the grid's deque.
+  std::deque<RowData> kept(static_cast<std::size_t>(index));
+  if (editing_ && editRow_ >= index) StopEditing();
+  for (std::size_t row = 0; row < kept.size(); ++row) kept[row] = std::exchange(rows_[row], RowData{});
+  aside.rows_.swap(rows_);
+  rows_.swap(kept);
+  aside.grid_ = this;
+  aside.index_ = index;
+  aside.fixedRows_ = fixedRows_;
+  aside.selection_ = Selection();
+  fixedRows_ = std::min(fixedRows_, Rows());
+  ClampCursor();
+  NotifyLayout();
+  return aside;
+}
+
+void Grid::PutBackRows(RowsAside&& aside) {
+  if (aside.rows_.empty()) return;
+  StopEditing();
+  // The rows above the index are the grid's as they are now; the rows after it go.
+  const std::size_t above = std::min(static_cast<std::size_t>(aside.index_), rows_.size());
+  FreeRows(above, rows_.size());
+  for (std::size_t row = 0; row < above; ++row) aside.rows_[row] = std::exchange(rows_[row], RowData{});
+  rows_.swap(aside.rows_);
+  aside.rows_.clear();
+  aside.grid_ = nullptr;
+  fixedRows_ = std::min(aside.fixedRows_, Rows());
+  row_ = aside.selection_.row1;
+  col_ = aside.selection_.col1;
+  rowSel_ = aside.selection_.row2;
+  colSel_ = aside.selection_.col2;
+  ClampCursor();
+  NotifySelection();
+  NotifyLayout();
+}
+
+Grid::RowsAside& Grid::RowsAside::operator=(RowsAside&& other) noexcept {
+  if (this == &other) return *this;
+  LetGo();
+  grid_ = std::exchange(other.grid_, nullptr);
+  rows_.swap(other.rows_);
+  other.rows_.clear();
+  index_ = other.index_;
+  fixedRows_ = other.fixedRows_;
+  selection_ = other.selection_;
+  return *this;
+}
+
+void Grid::RowsAside::LetGo() noexcept {
+  if (grid_ != nullptr) {
+    for (std::size_t row = static_cast<std::size_t>(index_); row < rows_.size(); ++row) grid_->FreeRow(rows_[row]);
+  }
+  rows_.clear();
+  grid_ = nullptr;
+}
+
 namespace {
 
 // A row's place in the deque: its share of a node of rows and of the node's pointer.

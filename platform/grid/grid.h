@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/forms/event.h"
@@ -143,6 +144,16 @@ class Grid {
   // The rows named, in any order and named more than once or not, with one layout
   // notice; false, with nothing removed, when one of them is not a row.
   bool RemoveRows(std::span<const int> rows);
+  // Rows moved out of the grid, below.
+  class RowsAside;
+  // Moves the rows from `index` on out of the grid, which keeps the rows above it; the
+  // current cell and the selection are kept inside what is left. A grid of `index` rows
+  // or fewer gives nothing to put back. Only the rows above `index` are allocated anew.
+  RowsAside TakeRowsFrom(int index);
+  // Puts the rows taken back in place of the rows from their index on, which go, and
+  // the current cell and the selection where they were when the rows were taken.
+  // Allocates nothing of its own, so it can undo a step that ran out of memory.
+  void PutBackRows(RowsAside&& aside);
   // The cell texts and cell looks the grid keeps: a row keeps its texts up to its last
   // one that is not empty, and its looks as runs of equal looks (a band of one colour is
   // one look, however many cells it covers).
@@ -392,6 +403,33 @@ class Grid {
   std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 
+// Rows moved out of a grid with their cells and looks (their memory changes hands:
+// nothing is copied), to be put back as they were (Grid::PutBackRows) or let go of with
+// this. They hold shares of the grid's texts, so they go before the grid does.
+class Grid::RowsAside {
+ public:
+  RowsAside() = default;
+  RowsAside(RowsAside&& other) noexcept { *this = std::move(other); }
+  RowsAside& operator=(RowsAside&& other) noexcept;
+  ~RowsAside() { LetGo(); }
+  // How many rows were taken.
+  int Count() const { return static_cast<int>(rows_.size()) - index_; }
+
+ private:
+  friend class Grid;
+  // The rows' texts, looks and storage given back to their grid.
+  void LetGo() noexcept;
+
+  // The grid whose texts and looks the rows hold shares of.
+  Grid* grid_ = nullptr;
+  // The grid's rows as they were: those above `index_` are left there empty, their
+  // contents kept by the grid, so that putting them back allocates nothing.
+  std::deque<RowData> rows_;
+  int index_ = 0;
+  int fixedRows_ = 0;
+  CellRange selection_{};
+};
+
 template <class Visit>
 void Grid::ForEachText(int row, Visit&& visit) const {
   if (row < 0 || row >= Rows()) return;
@@ -421,8 +459,9 @@ class GrowthMeter {
 // What a read from a file may take in memory, the file's bytes and the rows they make in
 // a grid together (the rows as a GrowthMeter counts them): 16 times the file's size,
 // never less than 64 MB, so that a small file is never too large, and never more than
-// `most` (1 GB unless the reader holds itself to less), so that no file takes more. A
-// file larger than `most` is refused from its size, before it is read.
+// `most`, so that no file takes more: 1 GB for a file an operator or another program
+// brings, the memory the process may take for the history, which the program writes and
+// grows itself. A file larger than `most` is refused from its size, before it is read.
 struct ReadBudget {
   static constexpr std::size_t kPerFileByte = 16;
   static constexpr std::size_t kLeast = std::size_t{64} << 20;

@@ -19,6 +19,15 @@
 #include "tests/support/limited_child.h"
 #include "tests/support/test_data_folder.h"
 #include "tests/support/transcript_boxes.h"
+#if TARVEX_PAINTED_PREVIEW
+#include <QColor>
+#include <QImage>
+
+#include "app/startup.h"
+#include "gui/preview_view.h"
+#include "platform/print/devices/pdf_device.h"
+#include "tests/gui/carrier_window.h"
+#endif
 
 namespace tarvex {
 namespace {
@@ -26,7 +35,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace test_support::oversize;
 
-constexpr std::size_t kAddressSpaceMiB = 2048;
 constexpr std::size_t kMostPeakKiB = 100 << 10;
 
 // The questions the scripts answer; no refusal.
@@ -87,6 +95,83 @@ TEST(OversizeFiles, EachReaderRefusesAFileLargerThanItTakesFromItsSizeAndTheProg
     }
   }
 }
+
+// A national postcode file within its size, 16 MB of bare lines ("0,0,0"), every one of its
+// 2.4 million lines a hit for "0": the address search says it finds too many and lists
+// nothing, the rebuild refuses the file from its count of lines, the dictionary stays, and
+// the program goes on to the Close button, small: listed whole, the hits took some 300 MB
+// (a file of 128 MB of them, all of the 2 GB).
+TEST(OversizeFiles, APostcodeFileOfMillionsOfBareLinesIsRefusedByTheSearchAndTheRebuild) {
+  if (test_support::kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  const fs::path data = test_support::FreshTestDataFolder("oversize_");
+  const fs::path out = test_support::FreshFolderBeside(data, "_out");
+  MakeDataFolder(data);
+  fs::create_directories(data / "ubin");
+  std::string bare;
+  for (std::size_t line = 0; line < (std::size_t{16} << 20) / 7; ++line) bare += "0,0,0\r\n";
+  WriteFile(data / "ubin" / "Ken_all.csv", bare);
+  const std::string dictionary = "9999999" + std::string(72, ' ');
+  WriteFile(data / "ubin" / "vkrubin.dic", dictionary);
+
+  const test_support::ChildEnd end = test_support::RunProgramLimited(
+      {TARVEX_PLAY_PROGRAM, "--data", data.string(), "--out", out.string(), "--today", "2010-03-05",
+       (fs::path(TARVEX_OVERSIZE_SCRIPTS) / "postcode_bare_lines.play").string()},
+      kAddressSpaceMiB, 120);
+  EXPECT_TRUE(end.passed) << end.how << "\n" << test_support::ReadBytes(out / "transcript.txt");
+  EXPECT_LT(end.peakKiB, kMostPeakKiB + (16 << 10));  // the file's bytes beside the program
+  EXPECT_EQ(test_support::ReadBytes(data / "ubin" / "vkrubin.dic"), dictionary);
+  fs::remove_all(out);
+  fs::remove_all(data);
+}
+
+#if TARVEX_PAINTED_PREVIEW
+// The stock picture is read where a preview is painted, never by a print: the Yamato
+// form's preview on the Qt desktop (offscreen), in a child under the same 2 GB limit, over
+// a picture file of exactly the most a picture may be (a small picture and zeros after
+// it), which is read and shown, and of a byte more, which is refused from its size before
+// a byte of it is read: the preview shows the page without it. Either way the waybill
+// prints and the program goes on.
+TEST(OversizeFiles, APaintedPreviewReadsTheStockPictureUpToItsMostAndNoFurther) {
+  if (test_support::kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  for (const std::uintmax_t size : {kMostPictureBytes, kMostPictureBytes + 1}) {
+    SCOPED_TRACE(std::to_string(size) + " bytes");
+    const test_support::ChildEnd end = test_support::RunLimited(kAddressSpaceMiB, 120, [&] {
+      gui::testing::DesktopRun run(StartProgram);
+      const QColor band(0, 130, 60);
+      const fs::path picture = run.Data() / "クロネコ.bmp";
+      gui::testing::DrawCarrierStock(picture, band, QRectF(QPointF(-280, -200), QPointF(12920, 6380)));
+      fs::resize_file(picture, size);
+      const auto pdf = print::devices::InstallHeadlessDevices({run.Data() / "printed"});
+      run.ShowMain();
+      QColor shown;
+      bool printed = false;
+      const bool opened = gui::testing::OpenCarrierForm(
+          run, "Command8", "OKURIyamato2", {desktop::Answer::No}, [&](gui::FormView& view) {
+            auto* preview = dynamic_cast<gui::PreviewView*>(view.ViewOf("VSPrinter1"));
+            if (preview == nullptr) return;
+            // The picture's band along the stock's top, 8000 twips in.
+            const QImage painted = preview->Pages()->grab().toImage();
+            const QPointF inBand =
+                (QPointF(preview->PageRect(0).topLeft()) + QPointF(8000, 0) * preview->Scale()) *
+                painted.devicePixelRatio();
+            shown = painted.pixelColor(inBand.toPoint());
+            gui::testing::Click(*view.WidgetOf("prp"));
+            printed = fs::exists(run.Data() / "printed") && !fs::is_empty(run.Data() / "printed");
+          });
+      const bool read = size <= kMostPictureBytes;
+      return opened && printed && (shown == band) == read && Program::Forms().Main().IsLoaded() &&
+             fs::file_size(picture) == size;
+    });
+    EXPECT_TRUE(end.passed) << end.how;
+    // Read, the picture's bytes were in memory; refused, they never were.
+    if (size <= kMostPictureBytes) {
+      EXPECT_GT(end.peakKiB, kMostPictureBytes >> 10);
+    } else {
+      EXPECT_LT(end.peakKiB, kMostPictureBytes >> 10);
+    }
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace tarvex

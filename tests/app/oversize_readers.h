@@ -11,6 +11,7 @@
 #include <string>
 
 #include "forms/main/main_data/list_files.h"
+#include "forms/main/main_data/print_history.h"
 #include "platform/files/record_file.h"
 #include "platform/grid/grid.h"
 #include "platform/text/cp932.h"
@@ -19,6 +20,8 @@
 namespace tarvex::test_support::oversize {
 
 inline constexpr std::uintmax_t kThreeGigabytes = std::uintmax_t{3} << 30;
+// The address-space limit the program runs under: what a small office machine leaves it.
+inline constexpr std::size_t kAddressSpaceMiB = 2048;
 
 struct Reader {
   const char* what;
@@ -32,6 +35,10 @@ struct Reader {
 
 // The settings file's 204 records of 20 bytes and what a record file keeps beyond them.
 inline constexpr std::uintmax_t kMostSettingsBytes = 204 * 20 + files::RecordFile::kBeyondRecords;
+// The history loads as far as the memory holds: under the limit, never a file that with its
+// rows, counted as the load counts them, would not fit in the whole address space.
+inline constexpr std::uintmax_t kMostHistoryBytes =
+    (std::uintmax_t{kAddressSpaceMiB} << 20) / main_data::kHistoryBytesPerFileByte;
 // Qt's image reader makes no picture of more than 256 MB.
 inline constexpr std::uintmax_t kMostPictureBytes = std::uintmax_t{256} << 20;
 
@@ -40,7 +47,7 @@ inline const Reader kReaders[] = {
      "TOOKRIDD.vkr を読めませんでした。元のファイルを TOOKRIDD.vkr.bak に残しました", true},
     {"the batch list", "TOOKRIDD9.vkr", "start_file.play", main_data::kMostListFileBytes,
      "TOOKRIDD9.vkr を読めませんでした。元のファイルを TOOKRIDD9.vkr.bak に残しました", true},
-    {"the print history", "okridatast.vkr", "start_file.play", grid::ReadBudget::kMost,
+    {"the print history", "okridatast.vkr", "start_file.play", kMostHistoryBytes,
      "okridatast.vkr を読めませんでした。元のファイルを okridatast.vkr.bak に残しました", true},
     {"the settings", "okriichi.vkr", "start_file.play", kMostSettingsBytes,
      "okriichi.vkr を読めませんでした。元のファイルを okriichi.vkr.bak に残しました", true},

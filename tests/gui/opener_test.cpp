@@ -1,6 +1,6 @@
-// The desktop's opener on a desktop where nothing opens the file: the operator is told
-// where the workbook is, once the opener has ended, while the windows stay live; what the
-// opener writes goes to the program's log.
+// The desktop's opener: on a desktop where nothing opens the file the operator is told
+// where the workbook is, once the opener has ended, while the windows stay live, and only
+// then; what the opener writes goes to the program's log, which keeps within its bound.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -10,8 +10,12 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "app/startup.h"
+#include "gui/opener.h"
+#include "platform/files/program_log.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/workbook_templates.h"
@@ -23,22 +27,22 @@ namespace {
 namespace fs = std::filesystem;
 
 // For the test's duration, PATH leads first to a folder of the test's own: with a stand-in
-// `xdg-open` that writes a line to each of its outputs and exits with 3, as the real one
-// does when no program takes the file; or, without it, to that folder alone, so that
-// there is no opener at all.
+// `xdg-open` that writes a line to each of its outputs and then runs `ending` (by default
+// it exits with 3, as the real one does when it finds no program for the file); or,
+// without it, to that folder alone, so that there is no opener at all.
 class StandInOpener {
  public:
-  enum Kind { kExits3, kNone };
-  explicit StandInOpener(Kind kind)
+  enum Kind { kStandIn, kNone };
+  explicit StandInOpener(Kind kind, const std::string& ending = "exit 3")
       : folder_(fs::path(::testing::TempDir()) / ("opener-" + std::to_string(::getpid()))) {
     fs::create_directories(folder_);
     QByteArray path = QByteArray::fromStdString(folder_.string());
-    if (kind == kExits3) {
+    if (kind == kStandIn) {
       const fs::path script = folder_ / "xdg-open";
       std::ofstream(script) << "#!/bin/sh\n"
                                "echo \"stand-in opener: $1\"\n"
                                "echo 'no program opens it' >&2\n"
-                               "exit 3\n";
+                            << ending << "\n";
       fs::permissions(script, fs::perms::owner_all);
       path += ":" + path_;
     }
@@ -70,7 +74,7 @@ QString NextBoxAnsweredOk() {
 
 TEST(QtOpener, AWorkbookThatNothingOpensIsToldWithItsPath) {
   const fs::path& templates = test_support::WorkbookTemplates();
-  const StandInOpener opener(StandInOpener::kExits3);
+  const StandInOpener opener(StandInOpener::kStandIn);
   DesktopRun run(StartProgram);
   const fs::path chosen = run.Data() / "page.xlsx";
   fs::copy_file(templates / "page.xlsx", chosen);
@@ -120,6 +124,67 @@ TEST(QtOpener, NoOpenerAtAllIsToldWithTheAddress) {
       QStringLiteral("ご案内 | ファイルを開けるプログラムがありません\n\nhttps://tarvex.example/qelt60/"));
   const std::string log = test_support::ReadBytes(run.Data() / "tarvex.log");
   EXPECT_NE(log.find("xdg-open: could not start"), std::string::npos) << log;
+}
+
+// The operator is told only when no program could be started for the file: the opener
+// missing, or its status 3. A program that opened the file and ended with an error later
+// (the opener, with no desktop environment, runs it in the foreground and then ends with
+// 4), a file gone meanwhile, or a killed opener are only logged.
+TEST(QtOpener, TellsOnlyWhenNoProgramCouldBeStarted) {
+  struct Case {
+    const char* what;
+    std::string ending;  // nothing: no opener at all
+    bool told;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"opened", "exit 0", false, "xdg-open: ended with 0"},
+      {"wrong arguments", "exit 1", false, "xdg-open: ended with 1"},
+      {"no such file", "exit 2", false, "xdg-open: ended with 2"},
+      {"no program found", "exit 3", true, "xdg-open: ended with 3"},
+      {"a program that opened it ended with an error", "sh -c 'sleep 0.3; exit 1' || exit 4", false,
+       "xdg-open: ended with 4"},
+      {"no permission", "exit 5", false, "xdg-open: ended with 5"},
+      {"killed", "kill -9 $$", false, "xdg-open: killed"},
+      {"no opener", "", true, "xdg-open: could not start"},
+  };
+  DesktopRun run(play::testing::RegisterPlayForms);
+  const std::string workbook = (run.Data() / "0001 page.xlsx").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const StandInOpener opener(c.ending.empty() ? StandInOpener::kNone : StandInOpener::kStandIn, c.ending);
+    fs::remove(run.Data() / "tarvex.log");
+    std::vector<std::string> told;
+    {
+      Opener opening([&told](const std::string& url) { told.push_back(url); });
+      opening.Open(workbook);
+      EXPECT_TRUE(QTest::qWaitFor([&opening] { return opening.Running() == 0; }, 10000));
+      // The report, if any, comes from the event loop after the end.
+      QTest::qWait(50);
+    }
+    EXPECT_EQ(told, c.told ? std::vector<std::string>{workbook} : std::vector<std::string>{});
+    const std::string log = test_support::ReadBytes(run.Data() / "tarvex.log");
+    EXPECT_NE(log.find("xdg-open: " + workbook + "\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(c.logged), std::string::npos) << c.logged << " in\n" << log;
+  }
+}
+
+// A log that has reached its bound goes aside as tarvex.log.1 when the next opener starts;
+// the new log holds that opener's lines, its start and its end.
+TEST(QtOpener, ALogAtItsBoundGoesAside) {
+  const StandInOpener opener(StandInOpener::kStandIn, "exit 0");
+  DesktopRun run(play::testing::RegisterPlayForms);
+  const std::string full(files::kProgramLogBound, 'a');
+  std::ofstream(run.Data() / "tarvex.log", std::ios::binary) << full;
+  Opener opening([](const std::string&) {});
+  opening.Open("https://tarvex.example/");
+  EXPECT_TRUE(QTest::qWaitFor([&opening] { return opening.Running() == 0; }, 10000));
+  EXPECT_EQ(test_support::ReadBytes(run.Data() / "tarvex.log.1"), full);
+  const std::string log = test_support::ReadBytes(run.Data() / "tarvex.log");
+  for (const char* line : {"xdg-open: https://tarvex.example/\n", "stand-in opener: https://tarvex.example/\n",
+                           "xdg-open: ended with 0\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
+  EXPECT_LT(log.size(), 1000u);
 }
 
 }  // namespace

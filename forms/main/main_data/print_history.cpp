@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cerrno>
+#include <optional>
 
 #include "forms/main/main_data/row_lines.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/file_error.h"
 #include "platform/files/paths.h"
+#include "platform/program/within_memory.h"
 
 namespace tarvex::main_data {
 
@@ -59,20 +61,38 @@ void SetUpPrintHistory(grid::Grid& grid, Edition edition) {
   }
 }
 
-LoadResult LoadPrintHistory(grid::Grid& grid, const std::filesystem::path& path, Edition edition) {
+namespace {
+
+// What the rows of a history of `fileBytes` may take: what the budget leaves beside the
+// file's bytes, less its further copies at the close.
+std::size_t RowsBudget(const grid::ReadBudget& budget, std::size_t fileBytes) {
+  const std::size_t rows = budget.ForRows(fileBytes);
+  const std::size_t copies = fileBytes * (kHistoryFileCopies - 1);
+  return rows > copies ? rows - copies : 0;
+}
+
+}  // namespace
+
+std::size_t MostHistoryBytes(std::size_t room) {
+  return room / kHistoryBytesPerFileByte;
+}
+
+LoadResult LoadPrintHistory(grid::Grid& grid, const std::filesystem::path& path, Edition edition,
+                            std::size_t room) {
   SetUpPrintHistory(grid, edition);
   const LoadResult result = LoadOrPutAside(path, grid, kHistoryHeaderRows, [&] {
-    // The file and its rows, numbered and marked, may take what a read from a file may.
-    const grid::ReadBudget budget;
+    // The rows, numbered and marked, may take the memory there is beside the file's
+    // copies, and no more than a read from a file may per byte of it.
+    const grid::ReadBudget budget{room};
     std::string bytes;
-    LoadResult read = ReadForLoad(path, bytes, kLastColumn, SIZE_MAX, budget.most);
+    LoadResult read = ReadForLoad(path, bytes, kLastColumn, SIZE_MAX, MostHistoryBytes(room));
     const auto finish = [](grid::Grid& history, int row) {
       if (!IsEntryRow(row)) return;
       NumberEntry(history, row);
       MarkEntry(history, row);
     };
     if (read.status == LoadStatus::kLoaded &&
-        !AppendRowLines(grid, bytes, 1, kLastColumn, finish, budget.ForRows(bytes.size())))
+        !AppendRowLines(grid, bytes, 1, kLastColumn, finish, RowsBudget(budget, bytes.size())))
       return PutAside(path, path.string() + ": too many rows for its size");
     return read;
   });
@@ -94,10 +114,13 @@ void AppendHistoryRows(grid::Grid& grid, std::string_view bytes) {
 
 SaveResult SavePrintHistory(const grid::Grid& grid, const std::filesystem::path& path) {
   SaveResult result;
-  bool lossless = true;
-  const std::string bytes = PrintHistoryBytes(grid, &lossless);
-  result.ok = lossless ? files::WriteFileAtomic(path, bytes, &result.error)
-                       : files::SetError(&result.error, path, EILSEQ);
+  const std::optional<bool> saved = Program::WithinMemory([&] {
+    bool lossless = true;
+    const std::string bytes = PrintHistoryBytes(grid, &lossless);
+    return lossless ? files::WriteFileAtomic(path, bytes, &result.error)
+                    : files::SetError(&result.error, path, EILSEQ);
+  });
+  result.ok = saved ? *saved : files::SetError(&result.error, path, ENOMEM);
   result.written = result.ok;
   return result;
 }

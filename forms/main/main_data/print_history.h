@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "forms/main/main_data/file_result.h"
 #include "platform/grid/grid.h"
+#include "platform/program/memory_room.h"
 #include "platform/program/program.h"
 
 // The print history grid VSFlexGrid7 and its file \okridatast.vkr: 15 columns, three
@@ -27,14 +29,32 @@ std::string HistoryHeader(int row, int col, Edition edition = Program::Edition()
 // 3 rows, 15 columns, one fixed column, the header texts.
 void SetUpPrintHistory(grid::Grid& grid, Edition edition = Program::Edition());
 
+// What a history's rows take in the grid per byte of its file, counted high: the rows of
+// the entries the program writes take about 1.5 times the file (names, addresses and
+// telephones that differ from entry to entry), rows of shorter lines more.
+inline constexpr std::size_t kHistoryRowsPerFileByte = 3;
+// The file's bytes a history needs beside its rows, per byte of the file: once while it is
+// read, up to twice while the close rewrites it (room for each line as UTF-8, which the
+// line is encoded into in place).
+inline constexpr std::size_t kHistoryFileCopies = 2;
+// What a history takes at its most per byte of its file.
+inline constexpr std::size_t kHistoryBytesPerFileByte = kHistoryRowsPerFileByte + kHistoryFileCopies;
+// The largest history that loads, and is written back at the close, where the process may
+// take `room` bytes.
+std::size_t MostHistoryBytes(std::size_t room);
+
 // Sets the grid up, fills it from the file (one row per line, cells trimmed of leading
 // and trailing blanks), completes the last entry to three rows, numbers and marks the
-// entries and sizes the columns. A missing or unreadable file gives an empty history;
-// so does a file that with its rows would take more memory than a read may
-// (grid::ReadBudget: larger than 1 GB, judged from its size, or rows of more than 16
-// times its size), or whose rows the memory cannot hold, which is put aside.
+// entries and sizes the columns. A missing or unreadable file gives an empty history.
+// The program writes the history and grows it itself, entry by entry, so its size alone
+// never refuses it: it loads as far as the memory holds. Only a history larger than
+// MostHistoryBytes of the memory the process may take (`room`, Program::MemoryRoom),
+// judged from its size before it is read, is put aside; so is one whose rows take more
+// than that memory leaves beside the file's copies, or more than 16 times its size
+// (grid::ReadBudget: bare line ends or one-character fields, which the program never
+// writes), or whose rows the memory cannot hold after all.
 LoadResult LoadPrintHistory(grid::Grid& grid, const std::filesystem::path& path,
-                            Edition edition = Program::Edition());
+                            Edition edition = Program::Edition(), std::size_t room = Program::MemoryRoom());
 
 // The file's bytes for rows 3 to the last, hidden rows included: per row, columns 1 to
 // 14 each as NullTrim of the cell (TAB, CR and LF made blanks; empty as one blank) and
@@ -43,7 +63,8 @@ std::string PrintHistoryBytes(const grid::Grid& grid, bool* lossless = nullptr);
 // Rows of a history file's bytes appended to the grid.
 void AppendHistoryRows(grid::Grid& grid, std::string_view bytes);
 
-// Rewrites the file atomically, an empty history as an empty file.
+// Rewrites the file atomically, an empty history as an empty file. Memory that runs out
+// while the file's bytes are made fails the save (ENOMEM): the file stays as it was.
 SaveResult SavePrintHistory(const grid::Grid& grid, const std::filesystem::path& path);
 
 // Column 0 of every row A gets its entry number "1", "2", ...

@@ -341,8 +341,9 @@ class OKURISagawa : public forms::Form, public services::MainWindowServices {
   std::string OnlineCsvLine(bool appending);
   // "新規CSV出力" (false) and "追加CSV出力" (true): asks, then writes 送りＣＳＶ.csv.
   void WriteOnlineCsv(bool appending);
-  // The CSV view filled with the file's lines, one field a cell, and shown.
-  void ShowCsvView(const std::filesystem::path& path);
+  // The CSV view filled with the file's lines, one field a cell, and shown; false, the
+  // view shown empty, when the file is too large to show.
+  bool ShowCsvView(const std::filesystem::path& path);
   void BindEntryToolHandlers();
   // --- end of entry panel tools ---
   // --- Rows: exchange with the entry panel, add, insert, delete, paste and copy ----------

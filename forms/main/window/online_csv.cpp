@@ -1,6 +1,7 @@
 // "新規CSV出力" and "追加CSV出力": the shipment of the entry panel as one line of the
 // tagged CSV that Sagawa's online shipping service takes, in 送りＣＳＶ.csv.
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -31,9 +32,13 @@ using desktop::Buttons;
 
 constexpr char kCsvFile[] = "\\送りＣＳＶ.csv";
 constexpr char kNotWritten[] = "ＣＳＶを書き込めませんでした";
-// The largest CSV appended to or shown: a million lines of 256 bytes, where a line of a
-// shipment takes a few hundred. A larger one is refused from its size, before it is read.
-constexpr std::size_t kMostCsvBytes = std::size_t{256} << 20;
+constexpr char kTooLargeToShow[] = "ＣＳＶが大きすぎるため表示できません";
+// What the view's rows take in the grid per byte of the file, counted high: a line of a
+// shipment, some 300 bytes, makes a row of 50 cells whose texts are partly shared with the
+// rows before (the tags, the sender, empty fields), some 1.8 times its bytes. With the
+// file's bytes beside them they take what a read may (grid::ReadBudget), so a file larger
+// than a quarter of its most (256 MB) is not shown.
+constexpr std::size_t kViewRowsPerFileByte = 3;
 // The fields after the service code are always empty.
 constexpr int kEmptyTail = 17;
 
@@ -52,6 +57,29 @@ std::optional<std::size_t> CharPosition(const std::u32string& text, std::u32stri
   const std::size_t at = text.find(mark);
   if (at == std::u32string::npos) return std::nullopt;
   return at;
+}
+
+// Fills the empty view from the file; false when the file is too large for it.
+bool FillCsvView(grid::Grid& view, const std::filesystem::path& path) {
+  const grid::ReadBudget budget;
+  const std::optional<std::string> bytes = files::ReadFileWithin(path, budget.most / (1 + kViewRowsPerFileByte));
+  if (!bytes) return errno != EFBIG;
+  // A line at a time, decoded alone: no character of code page 932 holds CR or LF.
+  const std::size_t rowsBudget = budget.ForRows(bytes->size());
+  grid::GrowthMeter meter(view);
+  bool fits = true;
+  std::vector<std::string_view> texts;
+  files::ForEachLine(*bytes, [&](std::string_view line) {
+    if (!fits) return;
+    const std::vector<std::string> fields = SplitFields(text::DecodeCp932(line), ',');
+    texts.assign(fields.begin(), fields.end());
+    const int row = view.Rows();
+    view.SetRows(row + 1);
+    if (static_cast<int>(texts.size()) > view.Cols()) view.SetCols(static_cast<int>(texts.size()));
+    view.SetRowTexts(row, 0, texts);
+    fits = meter.Bytes() <= rowsBudget;
+  });
+  return fits;
 }
 
 }  // namespace
@@ -116,56 +144,44 @@ void OKURISagawa::WriteOnlineCsv(bool appending) {
   const std::string title =
       appending ? "ご案内 現在の内容を表示しています" : "ご案内　現在の内容を表示しています";
   const std::filesystem::path path = files::ResolvePath(ProgramFolder + kCsvFile);
-  // A view the memory cannot hold (a file of many short fields) shows nothing, as one that
-  // cannot be read.
-  if (edition_->csvView && !Program::WithinMemory([&] { ShowCsvView(path); })) {
-    VSFlexGrid11->SetRows(0);
-    VSFlexGrid11->SetCols(1);
-    VSFlexGrid11->SetVisible(true);
+  if (edition_->csvView) {
+    // A view the memory cannot hold after all (a file of many short fields) is too large
+    // to show as well.
+    if (!Program::WithinMemory([&] { return ShowCsvView(path); }).value_or(false)) {
+      VSFlexGrid11->SetRows(0);
+      VSFlexGrid11->SetCols(1);
+      VSFlexGrid11->SetVisible(true);
+      desktop::MsgBox(std::string(kTooLargeToShow) + "\r\r" + shownName, Buttons::Ok, "ご案内");
+    }
   }
   const Answer answer = desktop::MsgBox(question + "\r\r保存名 = " + shownName, Buttons::YesNoCancel, title);
   if (edition_->csvView) VSFlexGrid11->SetVisible(false);
   if (answer != Answer::Yes) return;
 
-  // The whole file is replaced at once, so a failure, the memory running out included,
-  // leaves the previous one intact.
+  // A new file replaces the old one at once, so that a failure leaves the previous one
+  // intact. An append adds the line at the end of the file, however large it is, without
+  // reading it: what it held stays byte for byte, and a failure leaves it as it was.
   const bool ok = Program::WithinMemory([&] {
-                    std::string bytes;
-                    std::error_code missing;
-                    if (appending && std::filesystem::exists(path, missing)) {
-                      std::optional<std::string> old = files::ReadFileWithin(path, kMostCsvBytes);
-                      if (!old) return false;
-                      bytes = std::move(*old);
-                    }
                     const std::optional<std::string> line = text::EncodeCp932Exact(OnlineCsvLine(appending));
-                    return line && files::WriteFileAtomic(path, bytes + *line);
+                    return line && (appending ? files::AppendToFile(path, *line) : files::WriteFileAtomic(path, *line));
                   }).value_or(false);
   if (!ok) desktop::MsgBox(std::string(kNotWritten) + "\r\r" + shownName, Buttons::Ok, "ご案内");
 }
 
 // One row per line of the file and one column per comma-separated field; a missing or
-// unreadable file shows an empty view.
-void OKURISagawa::ShowCsvView(const std::filesystem::path& path) {
-  std::vector<std::vector<std::string>> lines;
-  std::size_t fields = 1;
-  if (const std::optional<std::string> bytes = files::ReadFileWithin(path, kMostCsvBytes)) {
-    for (const std::string& line : files::SplitLines(text::DecodeCp932(*bytes))) {
-      lines.push_back(SplitFields(line, ','));
-      fields = std::max(fields, lines.back().size());
-    }
-  }
+// unreadable file shows an empty view. The file and the rows take at most what a read may
+// (grid::ReadBudget): a file too large for that, judged from its size before it is read or
+// from its rows as they are made, leaves the view empty, and the result is false.
+bool OKURISagawa::ShowCsvView(const std::filesystem::path& path) {
   grid::GridControl& view = *VSFlexGrid11;
+  view.SetRows(0);
+  view.SetCols(1);
   view.SetFixedRows(0);
   view.SetFixedCols(0);
-  view.SetRows(static_cast<int>(lines.size()));
-  view.SetCols(static_cast<int>(fields));
-  for (std::size_t row = 0; row < lines.size(); ++row) {
-    for (std::size_t col = 0; col < fields; ++col) {
-      view.SetTextMatrix(static_cast<int>(row), static_cast<int>(col),
-                         col < lines[row].size() ? lines[row][col] : std::string());
-    }
-  }
+  const bool shown = FillCsvView(view, path);
+  if (!shown) view.SetRows(0);
   view.SetVisible(true);
+  return shown;
 }
 
 }  // namespace tarvex::main_window

@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/files/atomic_file.h"
 #include "platform/files/file_identity.h"
+#include "platform/files/write_modes.h"
 #include "platform/print/display_list.h"
 #include "platform/print/render/font_map.h"
 #include "platform/print/render/pdf_writer.h"

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "platform/files/keyed_pair_record.h"
 #include "platform/forms/operator_input.h"
 #include "tests/forms/designation/designation_fixture.h"
 
@@ -70,6 +71,33 @@ TEST_F(DefaultsFileTest, KeysAreRoundedAndOutOfRangeKeysReadAsMinusOne) {
   WriteBytes(path, std::string(410, '\0') + KeyRecord("2.5") + KeyRecord("3.5") + KeyRecord(" 7 ") +
                        KeyRecord("x") + KeyRecord("9999999999") + KeyRecord("-0.4"));
   EXPECT_EQ(RecallDesignationDefaults(path), (DesignationDefaults{2, 4, 7, 0, -1, 0, 0}));
+}
+
+// The earlier edition's index \dor00w.vkr belongs to another program and may be of any
+// length: its first 30 records are read, the rest never, so a long (sparse) file names
+// the prefix as a short one does, and a name past record 30 is not looked at.
+TEST_F(DefaultsFileTest, TheIndexIsReadUpToRecordThirtyWhateverItsLength) {
+  const fs::path path = folder_ / "dor00w.vkr";
+  const auto index = [](int at) {
+    files::KeyedPairRecord named;
+    named.key = "見積";
+    named.text1 = "C:\\dvwinv5\\";
+    std::string bytes;
+    for (int n = 1; n < at; ++n) bytes += KeyRecord("売上");
+    return bytes + named.Encode();
+  };
+  struct Case {
+    int at;                 // the record naming the prefix
+    std::uintmax_t length;  // the file's length, its end sparse
+    const char* prefix;
+  };
+  for (const Case& c : {Case{30, 30 * 410, "C:\\dvwinv5\\"}, Case{30, std::uintmax_t{3} << 30, "C:\\dvwinv5\\"},
+                        Case{2, 190 * 410, "C:\\dvwinv5\\"}, Case{31, std::uintmax_t{3} << 30, ""}}) {
+    WriteBytes(path, index(c.at));
+    fs::resize_file(path, c.length);
+    EXPECT_EQ(DefaultsPrefixFrom(path), c.prefix) << "record " << c.at << " of " << c.length << " bytes";
+    EXPECT_EQ(fs::file_size(path), c.length);
+  }
 }
 
 using DefaultsButtonsTest = DesignationTest;

@@ -229,6 +229,65 @@ TEST_F(ImportWindowTest, MemoryThatRunsOutWhileTheRowsGoInRefusesTheFileAndTheGr
   EXPECT_TRUE(end.passed) << end.how;
 }
 
+// Memory that runs out after the rows read are all in, while the blank rows are offered,
+// while the rows holding "?" are marked and shown, or while the captions are written,
+// refuses the file as one too large and leaves the grid as it was: its rows, their numbers
+// and marks, the widths and the current cell. A box that runs out of memory stands for the
+// first two; a file of rows marked in a pattern of each row's own runs out for real in a
+// process left twice its size.
+TEST_F(ImportWindowTest, MemoryThatRunsOutAfterTheRowsAreInLeavesTheGridAsItWas) {
+  if (test_support::kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  Write("kept.csv", "a,b?\r\nc,d\r\n");
+  Write("blank.csv", "x,y\r\n\r\nz\r\n");
+  Write("marks.csv", "x,?\r\ny\r\n");
+  // About every other field a "?", in a pattern of each row's own: a row's marks take a
+  // look for each field, shared with no other row, its texts one share.
+  std::string marked;
+  for (std::uint32_t row = 0; row < 20'000; ++row) {
+    for (std::uint32_t field = 0; field < 100; ++field)
+      marked += ((row * 2654435761u + field * 40503u) >> 13) % 2 == 0 ? "?," : "a,";
+    marked += "\r\n";
+  }
+  Write("marked.csv", marked);
+  Open();
+  Read("kept.csv");
+  work().SetColWidth(3, 4321);
+  work().Select(2, 1, 2, 1);
+  // What the operator sees of the grid.
+  const auto seen = [&] {
+    std::vector<std::string> looks;
+    for (int row = 0; row < work().Rows(); ++row) {
+      for (int col = 0; col <= 3; ++col) {
+        looks.push_back(std::string(work().TextMatrix(row, col)) + "/" +
+                        std::to_string(work().CellBackColor({row, col, row, col})) + "/" +
+                        std::to_string(work().ColWidth(col)) + (work().RowHidden(row) ? "/hidden" : ""));
+      }
+    }
+    looks.push_back(std::to_string(work().Row()) + "," + std::to_string(work().Col()));
+    return looks;
+  };
+  const std::vector<std::string> before = seen();
+  struct Case {
+    const char* file;
+    const char* failingBox;  // the box at which memory runs out; none: the limit
+  };
+  for (const Case& c : {Case{"blank.csv", "空白行が有ります"}, Case{"marks.csv", "印字不可能なデータ"},
+                        Case{"marked.csv", nullptr}}) {
+    const test_support::ChildEnd end = test_support::RunLimited(1024, 60, [&] {
+      desktop_.onBox = [&](const desktop::MessageBoxRequest& box) {
+        if (c.failingBox != nullptr && box.text.starts_with(c.failingBox)) throw std::bad_alloc();
+      };
+      if (c.failingBox == nullptr && !test_support::LimitToHeldAnd(marked.size() * 2 >> 20)) return false;
+      desktop_.QueueFile((folder_ / c.file).string());
+      if (!forms::input::Click(*Window().Command1)) return false;
+      return Boxes().back() ==
+                 "ご案内 | ファイルが大きすぎます\r\r" + (folder_ / c.file).string() + " | ok | ok | ok" &&
+             seen() == before;
+    });
+    EXPECT_TRUE(end.passed) << c.file << ": " << end.how;
+  }
+}
+
 TEST_F(ImportWindowTest, ClosingOffersTheTransferOnlyForTwoRowsIntoAnAlmostEmptyBatchList) {
   Write("two.csv", "a\r\nb\r\n");
   Write("one.csv", "a\r\n");

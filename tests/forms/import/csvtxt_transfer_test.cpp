@@ -108,16 +108,22 @@ TEST_F(TransferTest, TheConfirmationShowsOnlyTheMappedColumnsAndCancelChangesNot
 TEST_F(TransferTest, ReplaceAndAppend) {
   OpenWithTenRows();
   BatchRows(10);
+  batch().Select(7, 3, 9, 5);
   work().Select(3, 1, 5, 1);
   Set();
   EXPECT_EQ(Recipients(), (std::vector<std::string>{"r3", "r4", "r5"}));
   // Every row gets one copy at least.
   EXPECT_EQ(batch().TextMatrix(2, 48), "1");
+  // Replaced, the list starts at its first row: the current row and the selection on the
+  // caption row, as an emptied list has them; the columns stay.
+  EXPECT_EQ(batch().Selection(), (grid::CellRange{0, 3, 0, 5}));
 
   BatchRows(10);
+  batch().Select(7, 3, 9, 5);
   ASSERT_TRUE(forms::input::Tick(*Window().Check1));
   work().Select(3, 1, 5, 1);
   Set();
+  EXPECT_EQ(batch().Selection(), (grid::CellRange{7, 3, 9, 5}));
   ASSERT_EQ(batch().Rows(), 15);
   EXPECT_EQ(batch().TextMatrix(10, 21), "old10");
   EXPECT_EQ(batch().TextMatrix(11, 21), "");
@@ -148,9 +154,10 @@ TEST_F(TransferTest, ATransferPastTheRowLimitChangesNothing) {
   EXPECT_EQ(Recipients(), (std::vector<std::string>{"r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8", "r9", "r10"}));
 }
 
-// Memory that runs out while the rows go into the batch list refuses the transfer as the
-// import refuses a file too large: the batch list keeps its rows, replacing or appending.
-// Each transfer runs in a child whose address space holds little more than it holds.
+// Memory that runs out while the rows go into the batch list refuses the transfer, saying
+// that memory, not the file read whole, is too small: the batch list keeps its rows,
+// replacing or appending. Each transfer runs in a child whose address space holds little
+// more than it holds.
 TEST_F(TransferTest, MemoryThatRunsOutOnTheWayLeavesTheBatchListAsItWas) {
   if (test_support::kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
   std::string text;
@@ -166,7 +173,8 @@ TEST_F(TransferTest, MemoryThatRunsOutOnTheWayLeavesTheBatchListAsItWas) {
       if (append && !forms::input::Tick(*Window().Check1)) return false;
       if (!test_support::LimitToHeldAnd(4)) return false;
       Set();
-      return Recipients() == old && Boxes().back() == "ご案内 | ファイルが大きすぎます | ok | ok | ok" &&
+      return Recipients() == old &&
+             Boxes().back() == "ご案内 | メモリが足りません\r\r" + (folder_ / "many.csv").string() + " | ok | ok | ok" &&
              Window().IsLoaded();
     });
     EXPECT_TRUE(end.passed) << (append ? "appending: " : "replacing: ") << end.how;

@@ -6,12 +6,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/startup.h"
 #include "platform/files/paths.h"
+#include "platform/text/cp932.h"
 #include "tests/platform/print/poppler.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/test_data_folder.h"
@@ -69,6 +71,28 @@ TEST_P(ImportScenarioTest, ImportedRowsPrintAsOftenAsTheyAsk) {
     const std::string words = print::RunTool("pdftotext", out_ / printed[i]);
     EXPECT_NE(words.find(recipients[i]), std::string::npos) << printed[i] << ":\n" << words;
   }
+}
+
+// A replacing import starts the batch list at its first row, whatever row was current:
+// Yamato's batch run over it then prints every new shipment and asks nothing about where
+// to start.
+TEST_F(ImportScenarioTest, AReplacingImportStartsTheBatchRunAtItsFirstRow) {
+  const auto shipments = [&](const char* file, const std::string& name, int rows) {
+    std::string text;
+    for (int row = 1; row <= rows; ++row) text += name + std::to_string(row) + ",東京都\r\n";
+    std::ofstream(data_ / file, std::ios::binary) << text::EncodeCp932(text);
+  };
+  shipments("fifty.csv", "旧", 50);
+  shipments("hundred.csv", "新", 100);
+  play::Options options;
+  options.data = data_;
+  options.out = out_;
+  options.today = desktop::Date{2010, 3, 5};
+  const play::Outcome outcome = play::Play(
+      options, test_support::ReadBytes(kScripts / "replace_from_row_30.play"), kScripts, StartProgram);
+  ASSERT_EQ(outcome.exitCode, play::kPassed) << outcome.FailureText() << "\n" << outcome.transcript;
+  EXPECT_EQ(PrintedFiles(outcome.transcript).size(), 100u);
+  EXPECT_EQ(outcome.transcript.find("行目からです"), std::string::npos) << outcome.transcript;
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, ImportScenarioTest,

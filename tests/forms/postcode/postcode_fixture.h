@@ -43,6 +43,20 @@ inline std::string FixtureNationalFile() {
          NationalLine("1130033", "東京都", "文京区", "本郷");
 }
 
+// `count` lines of the shortest kind a search for "0" finds: "0,0,0", none of whose fields
+// can be taken, so that each repeats the fields of the line before it.
+inline std::string BareLines(std::size_t count) {
+  std::string bytes;
+  bytes.reserve(count * 7);
+  for (std::size_t i = 0; i < count; ++i) bytes += "0,0,0\r\n";
+  return bytes;
+}
+
+// A line whose town is `townLength` letters long, and `count` bare lines that repeat it.
+inline std::string LongTownRepeated(std::size_t townLength, std::size_t count) {
+  return NationalLine("1000001", "東京都", "千代田区", std::string(townLength, 'A')) + BareLines(count);
+}
+
 // A data folder of the test's own with a ubin folder, on the scripted desktop.
 class PostcodeTest : public ::testing::Test {
  protected:

@@ -5,6 +5,7 @@
 
 #include "forms/postcode/national_file.h"
 #include "tests/forms/postcode/postcode_fixture.h"
+#include "tests/support/limited_child.h"
 
 namespace tarvex::postcode::testing {
 namespace {
@@ -84,6 +85,77 @@ TEST_F(RebuildTest, FailuresLeaveTheOldDictionary) {
   EXPECT_EQ(failed.status, RebuildStatus::WriteFailed);
   EXPECT_FALSE(failed.error.empty());
   EXPECT_EQ(Dictionary(), kOld);
+}
+
+// The lines judged before a row is made: as many lines as the bound takes are built, one
+// more is refused from their count; a line whose decoding, fields and row would pass the
+// memory the bound gives is refused before it is decoded.
+TEST_F(RebuildTest, LinesPastTheBoundAreRefusedBeforeTheTableIsMade) {
+  const std::string fixture = FixtureNationalFile() + "\r\nab\r\n";  // 7 lines with a place
+  const std::string longTown = NationalLine("1000001", "東京都", "千代田区", std::string(100'000, 'A'));
+  const grid::ReadBudget oneMegabyte{std::size_t{1} << 20};
+  struct Case {
+    const char* name;
+    std::string file;
+    NationalBound bound;
+    std::size_t records;  // 0: refused
+  };
+  const Case cases[] = {
+      {"one line more than the bound", fixture, {6, {}}, 0},
+      {"as many lines as the bound", fixture, {7, {}}, 7},
+      {"a line of 100 KB in 1 MB", longTown, {7, oneMegabyte}, 1},
+      {"a line of 200 KB in 1 MB", NationalLine("1000001", "東京都", "千代田区", std::string(200'000, 'A')),
+       {7, oneMegabyte}, 0},
+      {"a line of 100 KB repeated in 1 MB", longTown + BareLines(1), {7, oneMegabyte}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteDictionary(kOld);
+    Write(Ubin("KEN_ALL.CSV"), c.file);
+    const RebuildResult result =
+        RebuildDictionary(Ubin("KEN_ALL.CSV"), Ubin("vkrubin.dic"), Edition::Tarvex, {}, c.bound);
+    EXPECT_EQ(result.status, c.records > 0 ? RebuildStatus::Done : RebuildStatus::Unreadable);
+    EXPECT_EQ(result.rows.size(), c.records);
+    EXPECT_EQ(Dictionary().size(), c.records > 0 ? c.records : 1u);
+  }
+}
+
+// A national file whose table would be many times its size is refused before the memory
+// runs out: bare lines past the row bound from their count, lines that repeat a long town
+// from what their rows take. In a child whose address space is what it holds and 96 MB
+// more; the old dictionary stays.
+TEST_F(RebuildTest, AFileWhoseTableOutgrowsTheMemoryIsRefusedBeforeItRunsOut) {
+  if (test_support::kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  const std::pair<const char*, std::string> files[] = {
+      {"16 MB of bare lines", BareLines((std::size_t{16} << 20) / 7)},
+      {"a town of 4000 letters repeated 40000 times", LongTownRepeated(4000, 40000)},
+  };
+  WriteDictionary(kOld);
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    Write(Ubin("KEN_ALL.CSV"), bytes);
+    const test_support::ChildEnd end = test_support::RunLimited(test_support::AddressSpaceMiB(8192), 60, [&] {
+      if (!test_support::LimitToHeldAnd(96)) return false;
+      return Rebuild().status == RebuildStatus::Unreadable;
+    });
+    EXPECT_TRUE(end.passed) << end.how;
+    EXPECT_EQ(Dictionary(), kOld);
+  }
+}
+
+TEST(NationalLinesTest, PlaceLinesCountsTheLinesOfThreeCharactersOrMore) {
+  struct Case {
+    std::string bytes;
+    std::size_t most;
+    std::size_t count;
+  };
+  const Case cases[] = {
+      {"", 10, 0},
+      {text::EncodeCp932("ab\r\n本郷\r\n\r\nabc\n本郷町\rx"), 10, 2},
+      {"0,0,0\r\n0,0,0\r\n0,0,0", 10, 3},
+      {"0,0,0\r\n0,0,0\r\n0,0,0\r\n0,0,0", 2, 3},  // counting stops past the most
+  };
+  for (const Case& c : cases) EXPECT_EQ(PlaceLines(c.bytes, c.most), c.count) << c.bytes;
 }
 
 TEST_F(RebuildTest, ShortAndEmptyLinesCarryNoPlace) {

@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <cstdlib>
 
 #include "forms/postcode/file_list.h"
 #include "forms/postcode/register_postcode_forms.h"
@@ -319,6 +322,10 @@ TEST_F(RebuildThroughDialogTest, FailuresAreExplainedAndKeepTheOldDictionary) {
          fs::create_directory(Ubin("KEN_ALL.CSV"));
        },
        "Ken_all.csv を読めません"},
+      {"more lines than the table takes", [&] { Write(Ubin("KEN_ALL.CSV"), BareLines(kMostNationalRows + 1)); },
+       "Ken_all.csv を読めません"},
+      {"lines that repeat a long town", [&] { Write(Ubin("KEN_ALL.CSV"), LongTownRepeated(4000, 40000)); },
+       "Ken_all.csv を読めません"},
   };
   TUUbin& form = Open();
   for (const Case& c : cases) {
@@ -333,6 +340,7 @@ TEST_F(RebuildThroughDialogTest, FailuresAreExplainedAndKeepTheOldDictionary) {
                 ElementsAre(::testing::_, "確認 123000件未満対応 | " + c.message + " | ok | ok | ok"))
         << c.name;
     EXPECT_EQ(Dictionary(), kOld) << c.name;
+    EXPECT_EQ(form.VSFlexGrid1->Rows(), 1) << c.name << ": the list as it was";
     EXPECT_EQ(form.Command1->Caption(), "検索");
   }
 }
@@ -513,6 +521,95 @@ TEST_F(SearchTest, ALongFirstLineIsSplitFirst) {
   ASSERT_TRUE(input::Click(*form.Command1));
   EXPECT_EQ(form.kzText4->Text(), "113-0033");
   EXPECT_EQ(Boxes3(), (AddressLines{"旧", "", ""}));
+}
+
+// An answer past its bound, in hits (bare lines, every one a hit) or in memory (short lines
+// that repeat a long town), is refused whole: the message, an empty result list, and the
+// next search finds as before. The bound's own number of hits is listed.
+TEST_F(SearchTest, TooManyHitsAreRefusedWholeAndTheSearchGoesOn) {
+  const std::string tooMany = "ご案内 | 該当が多すぎます（上限 200000 件） | ok | ok | ok";
+  struct Case {
+    const char* name;
+    std::string file;
+    int rows;  // in the result list after the search; 1 when refused
+  };
+  const int most = static_cast<int>(kMostNationalRows);
+  const std::vector<Case> cases = {
+      {"as many hits as the list takes", BareLines(kMostNationalRows), most + 1},
+      {"one hit more", BareLines(kMostNationalRows + 1), 1},
+      // A searched line's fields are taken from the first 1000 characters after each comma.
+      {"hits that repeat a long town", LongTownRepeated(900, 60000), 1},
+  };
+  TUUbin& form = Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(Ubin("KEN_ALL.CSV"), c.file);
+    desktop_.GetTranscript() = {};
+    Search({"", "", "0"});
+    EXPECT_EQ(form.VSFlexGrid1->Rows(), c.rows);
+    if (c.rows == 1) {
+      EXPECT_THAT(Boxes(), ElementsAre(tooMany));
+    } else {
+      EXPECT_THAT(Boxes(), IsEmpty());
+    }
+    EXPECT_EQ(form.Command1->Caption(), "検索");
+    EXPECT_EQ(form.VSFlexGrid2->CellBackColor({1, 0, 1, 2}), kChosenFile) << "the national file was read";
+
+    Write(Ubin("KEN_ALL.CSV"), FixtureNationalFile());
+    ASSERT_TRUE(input::Clear(*form.kzText4));
+    Search({"", "", "本郷"});
+    EXPECT_EQ(form.kzText4->Text(), "113-0033");
+    EXPECT_EQ(form.VSFlexGrid1->Rows(), 1);
+  }
+}
+
+// Under a real address-space limit (what the process holds and 96 MB more), a national file
+// of 16 MB of bare lines, 2.4 million hits for "0": the search stops at its bound and says
+// so, the rebuild counts the lines and refuses the file before it makes a row; neither runs
+// out of memory, the result list stays empty and the old dictionary stays.
+TEST_F(SearchTest, AFileOfMillionsOfHitsIsRefusedWithinAnAddressSpaceLimit) {
+  if (test_support::kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  Write(Ubin("KEN_ALL.CSV"), BareLines((std::size_t{16} << 20) / 7));
+  const std::vector<std::pair<std::string, std::string>> old{{"9999999", "古い辞書"}};
+  WriteDictionary(old);
+  TUUbin& form = Open();
+  const test_support::ChildEnd end = test_support::RunLimited(test_support::AddressSpaceMiB(8192), 60, [&] {
+    if (!test_support::LimitToHeldAnd(96)) return false;
+    Search({"", "", "0"});
+    const bool empty = form.VSFlexGrid1->Rows() == 1;
+    desktop_.QueueInput("473016");
+    desktop_.QueueAnswer(Answer::Yes);
+    if (!input::Click(*form.Label7)) return false;
+    std::string told;
+    for (const std::string& box : Boxes()) told += box + "\n";
+    Write(folder_ / "told.txt", told);
+    return empty && form.VSFlexGrid1->Rows() == 1;
+  });
+  EXPECT_TRUE(end.passed) << end.how;
+  EXPECT_EQ(Read(folder_ / "told.txt"),
+            "ご案内 | 該当が多すぎます（上限 200000 件） | ok | ok | ok\n"
+            "確認 123000件未満対応 | 〒辞書を作成しますか(vkrubin.dic) | yes-no-cancel | yes | yes\n"
+            "確認 123000件未満対応 | Ken_all.csv を読めません | ok | ok | ok\n");
+  EXPECT_EQ(Dictionary(), old);
+
+  // With less memory left than the file's own bytes, the search is refused as one of a file
+  // that cannot be read, and the program goes on. The memory earlier tests freed is taken
+  // first (each free block of a megabyte or more), so that only fresh memory could hold
+  // the file.
+  const test_support::ChildEnd low = test_support::RunLimited(test_support::AddressSpaceMiB(8192), 60, [&] {
+    for (std::size_t block = mallinfo2().fordblks; block >= (std::size_t{1} << 20);) {
+      const std::size_t free = mallinfo2().fordblks;
+      if (std::malloc(block) == nullptr || mallinfo2().fordblks >= free) block /= 2;
+    }
+    if (!test_support::LimitToHeldAnd(8)) return false;
+    desktop_.GetTranscript() = {};
+    Search({"", "", "0"});
+    Write(folder_ / "told.txt", Boxes().empty() ? "" : Boxes().back());
+    return form.VSFlexGrid1->Rows() == 1 && form.Command1->Caption() == "検索";
+  });
+  EXPECT_TRUE(low.passed) << low.how;
+  EXPECT_THAT(Read(folder_ / "told.txt"), ::testing::StartsWith("「c:\\dvwinv5\\ubin」をexe起動フォルダにコピーが必要です | "
+                                                                "郵政省の新郵便番号をセットして下さい"));
 }
 
 // --- The tools and the file list -------------------------------------------------------------------

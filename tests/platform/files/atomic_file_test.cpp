@@ -12,7 +12,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -357,6 +359,88 @@ TEST_F(AtomicFileTest, NoFifoOrDeviceIsWrittenOrReplaced) {
   EXPECT_TRUE(!withDevice || fs::is_character_file(device));
   EXPECT_EQ(Names(data_), std::vector<std::string>{"okriichi.vkr"});
   EXPECT_EQ(Names(root_).size(), withDevice ? 4u : 3u);
+}
+
+// An append adds its bytes after the file's and makes a missing file; a file in its way
+// that no write takes (a folder, a FIFO, a read-only file, a link out of the data folder)
+// stays as it is, and so does a file whose append fails at its write or its flush, as on a
+// full or broken disk, cut back to its bytes before (one the append made is gone).
+TEST_F(AtomicFileTest, AnAppendAddsItsBytesAfterTheFilesOrLeavesTheFileAsItWas) {
+  const fs::path outside = root_ / "outside";
+  MakeFile(outside / "theirs.csv", "theirs");
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;  // what is at the name before
+    std::optional<Fault> fault;
+    bool appended;
+  };
+  const auto file = [](const fs::path& path) { MakeFile(path, "old\r\n"); };
+  const Case cases[] = {
+      {"a file", file, std::nullopt, true},
+      {"no file", [](const fs::path&) {}, std::nullopt, true},
+      {"a link in the data folder", [&](const fs::path& path) {
+         MakeFile(data_ / "real.csv", "old\r\n");
+         fs::create_symlink("real.csv", path);
+       }, std::nullopt, true},
+      {"a folder", [](const fs::path& path) { fs::create_directory(path); }, std::nullopt, false},
+      {"a FIFO", [](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }, std::nullopt, false},
+      {"a read-only file", [&](const fs::path& path) {
+         file(path);
+         fs::permissions(path, fs::perms(0444));
+       }, std::nullopt, false},
+      {"a link out of the data folder",
+       [&](const fs::path& path) { fs::create_symlink(outside / "theirs.csv", path); }, std::nullopt, false},
+      {"a full disk at the write", file, Fault{FaultPoint::kWrite, 1, ENOSPC}, false},
+      {"a broken disk at the flush", file, Fault{FaultPoint::kSync, 1, EIO}, false},
+      {"a new file at a full disk", [](const fs::path&) {}, Fault{FaultPoint::kWrite, 1, ENOSPC}, false},
+      {"a new file whose folder does not flush", [](const fs::path&) {}, Fault{FaultPoint::kSync, 2, EIO}, false},
+  };
+  const fs::path path = data_ / "送りＣＳＶ.csv";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(data_);
+    fs::create_directories(data_);
+    c.make(path);
+    const std::string before = fs::is_regular_file(path) && !fs::is_fifo(path) ? Contents(path) : "";
+    // The folder's names after: those before, and the file where the append made it.
+    std::vector<std::string> names = Names(data_);
+    if (c.appended && names.empty()) names.push_back(path.filename().string());
+    const test_support::ChildEnd end = test_support::RunLimited(256, 10, [&] {
+      if (c.fault) InjectFault(*c.fault);
+      std::string error;
+      const bool appended = AppendToFile(path, "new\r\n", &error);
+      return appended == c.appended && (appended || error.find("送りＣＳＶ.csv") != std::string::npos);
+    });
+    EXPECT_TRUE(end.passed) << end.how;
+    if (c.appended) {
+      EXPECT_EQ(Contents(path), before + "new\r\n");
+    } else if (fs::is_regular_file(path)) {
+      EXPECT_EQ(Contents(path), before);
+    }
+    EXPECT_EQ(Names(data_), names);
+  }
+  EXPECT_EQ(Contents(outside / "theirs.csv"), "theirs");
+}
+
+// A file of any size takes an append without a byte of it read: a sparse file of 3 GB in
+// a process whose address space is limited to 256 MB keeps its bytes, the new ones after.
+TEST_F(AtomicFileTest, AnAppendToAFileOfAnySizeReadsNothingOfIt) {
+  if (test_support::kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  const fs::path path = data_ / "large.csv";
+  constexpr off_t kSize = off_t{3} << 30;
+  MakeFile(path, "head\r\n");
+  ASSERT_EQ(truncate(path.c_str(), kSize), 0);
+  const test_support::ChildEnd end = test_support::RunLimited(256, 10, [&] { return AppendToFile(path, "tail\r\n"); });
+  ASSERT_TRUE(end.passed) << end.how;
+  ASSERT_EQ(fs::file_size(path), static_cast<std::uintmax_t>(kSize) + 6);
+  std::ifstream in(path, std::ios::binary);
+  std::string head(6, '\0');
+  std::string tail(8, '\0');
+  in.read(head.data(), 6);
+  in.seekg(kSize - 2);
+  in.read(tail.data(), 8);
+  EXPECT_EQ(head, "head\r\n");
+  EXPECT_EQ(tail, std::string(2, '\0') + "tail\r\n");
 }
 
 // The temporary file's name is short whatever the file is called: a name as long as the

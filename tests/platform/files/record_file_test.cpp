@@ -71,6 +71,36 @@ TEST_F(RecordFileTest, AFileLargerThanItsRecordsCanMakeItIsRefused) {
   EXPECT_EQ(fs::file_size(data_ / "okriichi.vkr"), most + 1);
 }
 
+// A reader that needs only the first records reads those, whatever the file's length: a
+// sparse file of 3 GB costs what its first records cost. A missing file is created empty
+// as Open creates it, and what was read in part is never saved over the whole.
+TEST_F(RecordFileTest, OnlyTheFirstRecordsOfAFileOfAnyLength) {
+  const fs::path path = data_ / "dor00w.vkr";
+  MakeFile(path, std::string(20, 'a') + std::string(20, 'b') + std::string(20, 'c'));
+  fs::resize_file(path, std::uintmax_t{3} << 30);
+  std::string error;
+  const std::unique_ptr<RecordFile> file = RecordFile::OpenFirst(path, 20, 2, &error);
+  ASSERT_NE(file, nullptr) << error;
+  EXPECT_EQ(file->Length(), 40u);
+  EXPECT_EQ(file->Get(1), std::string(20, 'a'));
+  EXPECT_EQ(file->Get(2), std::string(20, 'b'));
+  EXPECT_EQ(file->Get(3), std::string(20, '\0'));
+  ASSERT_TRUE(file->Put(1, "w"));
+  EXPECT_FALSE(file->Save(&error));
+  EXPECT_EQ(errno, EINVAL);
+  EXPECT_EQ(fs::file_size(path), std::uintmax_t{3} << 30);
+
+  // Shorter than the records asked for: what there is.
+  MakeFile(data_ / "short.dat", std::string(30, 's'));
+  EXPECT_EQ(RecordFile::OpenFirst(data_ / "short.dat", 20, 30)->Length(), 30u);
+  const std::unique_ptr<RecordFile> made = RecordFile::OpenFirst(data_ / "new.dat", 20, 30);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->Length(), 0u);
+  EXPECT_TRUE(fs::exists(data_ / "new.dat"));
+  fs::create_directory(data_ / "folder.dat");
+  EXPECT_EQ(RecordFile::OpenFirst(data_ / "folder.dat", 20, 30), nullptr);
+}
+
 TEST_F(RecordFileTest, ReadsBeyondTheEndAsNuls) {
   MakeFile(data_ / "short.dat", std::string(20, 'a') + "bcdef");
   auto file = OpenRecords("short.dat", 20);

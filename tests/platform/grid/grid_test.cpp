@@ -283,6 +283,48 @@ TEST(GridRows, ManyRowsRemovedInOneCallWithOneNotice) {
   EXPECT_EQ(Column(grid, 0, 1), (std::vector<std::string>{"1", "4"}));
 }
 
+// Rows taken aside leave the rows above them, and come back as they were, cells, looks,
+// heights and the current cell and selection, in place of whatever rows were put in
+// meanwhile; let go of, they free their texts. Their memory changes hands: the grid's
+// memory falls by what they take.
+TEST(GridRows, RowsTakenAsideComeBackAsTheyWere) {
+  Grid grid(1, 3);
+  grid.SetTextMatrix(0, 0, "h");
+  Fill(grid, {"1", "2", "3"});
+  grid.SetCellBackColor({2, 0, 2, 2}, Rgb(1, 2, 3));
+  grid.SetRowHeight(3, 500);
+  grid.Select(3, 1, 2, 2);
+  const std::size_t held = grid.MemoryBytes();
+
+  Grid::RowsAside aside = grid.TakeRowsFrom(1);
+  EXPECT_EQ(aside.Count(), 3);
+  EXPECT_EQ(Column(grid, 0), (std::vector<std::string>{"h"}));
+  EXPECT_EQ(grid.Row(), 0);
+  EXPECT_EQ(grid.RowSel(), 0);
+  EXPECT_EQ(grid.Col(), 1);
+  EXPECT_LT(grid.RowsBytes(0, grid.Rows()), grid.RowsBytes(0, 1) + Grid::EmptyRowBytes());
+  Fill(grid, {"a", "b", "c", "d", "e"});
+  grid.SetTextMatrix(0, 0, "H");
+  grid.PutBackRows(std::move(aside));
+  EXPECT_EQ(Column(grid, 0), (std::vector<std::string>{"H", "1", "2", "3"}));
+  EXPECT_EQ(grid.CellBackColor({2, 2, 2, 2}), Rgb(1, 2, 3));
+  EXPECT_EQ(grid.CellBackColor({1, 0, 1, 0}), kPlainColor);
+  EXPECT_EQ(grid.RowHeight(3), 500);
+  EXPECT_EQ(grid.Selection(), (CellRange{3, 1, 2, 2}));
+  EXPECT_EQ(grid.DistinctTexts(), 4u);  // "a" to "e" went with their rows
+
+  // Let go of, the rows taken free their texts; nothing taken, nothing comes back.
+  Grid::RowsAside gone = grid.TakeRowsFrom(2);
+  EXPECT_EQ(Column(grid, 0), (std::vector<std::string>{"H", "1"}));
+  gone = Grid::RowsAside();
+  EXPECT_EQ(grid.DistinctTexts(), 2u);
+  Grid::RowsAside none = grid.TakeRowsFrom(2);
+  EXPECT_EQ(none.Count(), 0);
+  grid.PutBackRows(std::move(none));
+  EXPECT_EQ(Column(grid, 0), (std::vector<std::string>{"H", "1"}));
+  EXPECT_GT(held, grid.MemoryBytes());
+}
+
 // Every cell of a small grid against a plain table of all its cells, over a long run of
 // writes, paints, size changes and row moves: the grid stores only a row's cells up to
 // its last one that differs from the rest of the row, and must read as if it stored all.

@@ -126,8 +126,10 @@ TEST_F(FileResultTest, MemoryThatRunsOutWhileAListIsFilledPutsItsFileAside) {
   const Case cases[] = {
       {"TOOKRIDD.vkr", list, [](grid::Grid& grid, const auto& path) { return LoadShipmentList(grid, path); },
        10},
+      // Judged as if the memory were unbounded, so that it runs out on the way.
       {"okridatast.vkr", history,
-       [](grid::Grid& grid, const auto& path) { return LoadPrintHistory(grid, path); }, 3},
+       [](grid::Grid& grid, const auto& path) { return LoadPrintHistory(grid, path, Edition::Tarvex, SIZE_MAX); },
+       3},
   };
   for (const Case& c : cases) {
     const auto path = dir_ / c.file;

@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 
+#include "platform/files/line_file.h"
 #include "platform/text/cp932.h"
+
 #include "tests/forms/main/main_data/main_data_fixture.h"
 #include "tests/support/limited_child.h"
 
@@ -160,6 +168,155 @@ TEST_F(PrintHistoryTest, AHistoryOfTextsThatDoNotRepeatComesBackByteForByte) {
   ASSERT_TRUE(history.RemoveRows(3, 3 * 1500));
   AppendHistoryRows(history, newer);
   EXPECT_EQ(PrintHistoryBytes(history), older + newer);
+}
+
+// The entry the program writes for print `i`, as it writes it: the sender the same for
+// every entry, the recipient, the postcode and the telephone of each its own.
+std::string ProgramEntry(int i) {
+  static const std::string date = text::EncodeCp932("2010年03月05日");
+  static const std::string sender[] = {text::EncodeCp932("大阪商店"), text::EncodeCp932("山田太郎"),
+                                       text::EncodeCp932("大阪府大阪市北区梅田１－２"),
+                                       text::EncodeCp932("梅田ビル３Ｆ")};
+  static const std::string label = text::EncodeCp932("黒猫");
+  static const std::string recipient[] = {text::EncodeCp932("札幌花子"), text::EncodeCp932("北海道札幌市中央区北"),
+                                          text::EncodeCp932("条西"), text::EncodeCp932("様方")};
+  static const std::string items[] = {text::EncodeCp932("りんご"), text::EncodeCp932("=2010年03月06日帯12")};
+  const std::string n = std::to_string(i);
+  const std::string postcode = std::to_string(100 + i % 900) + "-" + std::to_string(1000 + i % 9000);
+  return Line({{1, date}, {2, sender[0]}, {3, sender[1]}, {4, "530-0001"}, {5, sender[2]}, {6, sender[3]},
+               {8, "06-1111-2222"}},
+              14) +
+         Line({{1, label}, {2, recipient[0] + n}, {4, postcode}, {5, recipient[1] + n + recipient[2]},
+               {6, n + recipient[3]}, {8, "011-" + n}},
+              14) +
+         Line({{1, "1"}, {2, items[0]}, {8, items[1]}, {9, "0"}, {11, "0"}, {12, std::to_string(i % 10000)},
+               {13, "0"}},
+              14);
+}
+
+// Entries `first` to `end` - 1 as the program writes them, one after the other.
+std::string ProgramEntries(int first, int end) {
+  std::string bytes;
+  for (int i = first; i < end; ++i) bytes += ProgramEntry(i);
+  return bytes;
+}
+
+// A history is judged by the memory there is: one whose rows and file, counted as six
+// times the file (four for the rows, two for the file's copies at the close), do not fit
+// is put aside from its size, unread; one that fits loads, and rows that take more than
+// the memory leaves beside the file's copies are put aside as they come.
+TEST_F(PrintHistoryTest, AHistoryLoadsWhereItAndItsRowsFitTheMemoryThereIs) {
+  const std::string entries = ProgramEntries(0, 100);
+  std::string shortRows;
+  for (int i = 0; i < 999; ++i) shortRows += "a\t\r\n";
+  const std::size_t fits = entries.size() * kHistoryBytesPerFileByte;
+  ASSERT_EQ(MostHistoryBytes(fits), entries.size());
+  ASSERT_EQ(MostHistoryBytes(fits - 1), entries.size() - 1);
+  struct Case {
+    const char* what;
+    const std::string& bytes;
+    std::size_t room;
+    bool loaded;
+    const char* error;  // the end of the error of a history put aside
+  };
+  const std::string tooLarge = std::string(": ") + std::strerror(EFBIG);
+  const Case cases[] = {
+      {"ample memory", entries, 2 * fits, true, ""},
+      {"a byte less memory than the file and its rows", entries, fits - 1, false, tooLarge.c_str()},
+      {"rows past the memory left beside the file", shortRows, shortRows.size() * kHistoryBytesPerFileByte,
+       false, ": too many rows for its size"},
+      {"the same rows where the memory holds them", shortRows, std::size_t{64} << 20, true, ""},
+  };
+  const std::filesystem::path path = dir_ / "okridatast.vkr";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(dir_ / "okridatast.vkr.bak");
+    MakeFile(path, c.bytes);
+    grid::Grid history;
+    const LoadResult result = LoadPrintHistory(history, path, Edition::Tarvex, c.room);
+    EXPECT_EQ(result.status, c.loaded ? LoadStatus::kLoaded : LoadStatus::kKeptAsBackup) << result.error;
+    EXPECT_TRUE(result.error.ends_with(c.error)) << result.error;
+    EXPECT_EQ(history.Rows(), c.loaded ? 3 + static_cast<int>(files::LineCount(c.bytes)) : 3);
+    EXPECT_TRUE(Contents(c.loaded ? path : dir_ / "okridatast.vkr.bak") == c.bytes);
+  }
+}
+
+// The history the program writes grows with every print and is never refused for its size:
+// one past 64 MB (the least a read from a file is ever allowed) loads whole in a process
+// whose address space is limited to 1.5 GB, and the close writes it back byte for byte; a
+// history that with its rows cannot fit in that limit (sparse, 400 MB) is put aside from
+// its size, unread. Each runs in a child, which writes the history itself. That the most
+// follows the memory there is, not a fixed size, the table above shows.
+TEST_F(PrintHistoryTest, AHistoryPast64MegabytesLoadsUnderAnAddressSpaceLimit) {
+  if (test_support::kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  constexpr std::size_t kAddressSpaceMiB = 1536;
+  constexpr int kChunk = 10'000;  // entries written at a time
+  const std::filesystem::path path = dir_ / "okridatast.vkr";
+  // The entries whose file passes 80 MB, by the size of a sample of them.
+  const auto entriesPast80Megabytes = [&] {
+    const std::size_t chunkBytes = ProgramEntries(0, kChunk).size();
+    return static_cast<int>((std::size_t{80} << 20) / chunkBytes + 1) * kChunk;
+  };
+  const auto entriesLoad = [&] {
+    const int entries = entriesPast80Megabytes();
+    {
+      std::ofstream file(path, std::ios::binary);
+      for (int first = 0; first < entries; first += kChunk) file << ProgramEntries(first, first + kChunk);
+    }
+    const std::size_t size = std::filesystem::file_size(path);
+    grid::Grid history;
+    const LoadResult result = LoadPrintHistory(history, path);
+    if (result.status != LoadStatus::kLoaded || history.Rows() != 3 + 3 * entries || size <= (64u << 20))
+      return false;
+    if (history.TextMatrix(3 + 3 * (entries - 1) + 1, 2) != "札幌花子" + std::to_string(entries - 1) ||
+        history.TextMatrix(3 * entries, 0) != std::to_string(entries))
+      return false;
+    if (!SavePrintHistory(history, path).ok || std::filesystem::file_size(path) != size) return false;
+    std::ifstream file(path, std::ios::binary);
+    for (int first = 0; first < entries; first += kChunk) {
+      const std::string expected = ProgramEntries(first, first + kChunk);
+      std::string saved(expected.size(), '\0');
+      if (!file.read(saved.data(), static_cast<std::streamsize>(saved.size())) || saved != expected) return false;
+    }
+    return true;
+  };
+  constexpr std::uintmax_t kBeyondTheLimit = std::uintmax_t{400} << 20;
+  const auto beyondIsPutAside = [&] {
+    MakeFile(path, "");
+    std::filesystem::resize_file(path, kBeyondTheLimit);
+    grid::Grid history;
+    const LoadResult result = LoadPrintHistory(history, path);
+    return result.status == LoadStatus::kKeptAsBackup && history.Rows() == 3 &&
+           std::filesystem::file_size(dir_ / "okridatast.vkr.bak") == kBeyondTheLimit;
+  };
+  const std::pair<const char*, std::function<bool()>> cases[] = {
+      {"the program's entries past 64 MB", entriesLoad},
+      {"a history its limit cannot hold", beyondIsPutAside},
+  };
+  for (const auto& [what, body] : cases) {
+    const test_support::ChildEnd end = test_support::RunLimited(kAddressSpaceMiB, 300, body);
+    EXPECT_TRUE(end.passed) << what << ": " << end.how;
+    std::filesystem::remove(path);
+  }
+}
+
+// A close whose rewrite finds no memory for the file's bytes (a history that took most of
+// it) fails with ENOMEM and leaves the file as it was, instead of ending the program.
+TEST_F(PrintHistoryTest, ARewriteWithoutMemoryForTheFilesBytesFailsAndKeepsTheFile) {
+  if (test_support::kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  const std::string bytes = ProgramEntries(0, 20'000);
+  const std::filesystem::path path = dir_ / "okridatast.vkr";
+  MakeFile(path, bytes);
+  const test_support::ChildEnd end = test_support::RunLimited(1024, 60, [&] {
+    grid::Grid history;
+    if (LoadPrintHistory(history, path).status != LoadStatus::kLoaded) return false;
+    history.SetTextMatrix(4, 2, "changed");
+    if (!test_support::LimitToHeldAnd(1)) return false;
+    const SaveResult result = SavePrintHistory(history, path);
+    return !result.ok && !result.written && result.error == path.string() + ": " + std::strerror(ENOMEM);
+  });
+  EXPECT_TRUE(end.passed) << end.how;
+  EXPECT_TRUE(Contents(path) == bytes);
 }
 
 TEST_F(PrintHistoryTest, LoadReplacesWhatTheGridHeld) {

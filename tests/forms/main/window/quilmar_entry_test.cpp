@@ -3,10 +3,16 @@
 // dialog's defaults file.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
 
 #include "forms/designation/tookurijyou.h"
 #include "forms/postcode/postcode_record.h"
 #include "platform/files/keyed_pair_record.h"
+#include "platform/forms/operator_input.h"
+#include "tests/support/limited_child.h"
 #include "tests/forms/main/window/main_window_fixture.h"
 
 namespace tarvex::main_window::testing {
@@ -148,6 +154,83 @@ TEST_F(QuilmarEntryTest, OnlineCsvShowsTheFileBeforeItsQuestion) {
   main.WriteOnlineCsv(true);
   EXPECT_THAT(seen, ::testing::ElementsAre("shown 1 ★発送人 5000"));
   EXPECT_FALSE(main.VSFlexGrid11->Visible());
+}
+
+// 追加CSV出力 adds its line at the end of a file of any size without reading it, in both
+// editions: a file larger than any reader of the program takes whole but the import
+// (sparse, 300 MB) keeps its bytes before the line, which follows them. quilmar's view shows the file within the read budget: one too
+// large from its size, or whose rows take more than it while they are made (short lines,
+// each a row), is not shown and says so, and the append goes on. Each append runs in a
+// child whose address space holds little more than the program: reading the file would
+// not fit.
+TEST_F(QuilmarEntryTest, AnAppendKeepsAFileOfAnySizeAndAViewTooLargeSaysSo) {
+  if (test_support::kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  constexpr off_t kPastTheOldLimit = off_t{300} << 20;
+  const std::string head = text::EncodeCp932("★発送人,先頭の行,\r\n");
+  const std::string tail = text::EncodeCp932("★発送人,最後の行,\r\n");
+  std::string shortLines;
+  for (int i = 0; i < 2'000'000; ++i) shortLines += "a\r\n";
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    bool shown;
+    std::size_t mib;  // the address space the append may take beside the program's
+  };
+  const Case cases[] = {
+      {"a sparse file larger than the view shows",
+       [&](const fs::path& path) {
+         Write("送りＣＳＶ.csv", head);
+         ASSERT_EQ(truncate(path.c_str(), kPastTheOldLimit), 0);
+         std::ofstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+         file.seekp(kPastTheOldLimit - static_cast<off_t>(tail.size()));
+         file << tail;
+       },
+       false, 64},
+      {"rows past the budget", [&](const fs::path&) { Write("送りＣＳＶ.csv", head + shortLines + tail); }, false,
+       512},
+      {"a file the view shows", [&](const fs::path&) { Write("送りＣＳＶ.csv", head + tail); }, true, 64},
+  };
+  const fs::path path = PathOf("送りＣＳＶ.csv");
+  const std::string csvBox = " | ご案内 | ＣＳＶが大きすぎるため表示できません\r\r" + path.string() + " | ok | ok | ok | queued";
+  const std::string question = " | ご案内 現在の内容を表示しています | ＣＳＶに追記処理しますか\r\r保存名 = " +
+                               path.string() + " | yes-no-cancel | yes | yes | queued";
+  for (const Edition edition : {Edition::Tarvex, Edition::Quilmar}) {
+    const bool quilmar = edition == Edition::Quilmar;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(quilmar ? "quilmar, " : "tarvex, ") + c.what);
+      fs::remove(path);
+      c.make(path);
+      const auto size = static_cast<std::size_t>(fs::file_size(path));
+      const test_support::ChildEnd end = test_support::RunLimited(test_support::AddressSpaceMiB(4096), 60, [&] {
+        Program::SetEdition(edition);
+        OKURISagawa& main = Start();
+        Write("line.csv", text::EncodeCp932(main.OnlineCsvLine(true)));
+        if (quilmar && !c.shown) desktop_.QueueAnswer(desktop::Answer::Ok);
+        desktop_.QueueAnswer(desktop::Answer::Yes);
+        if (!test_support::LimitToHeldAnd(c.mib)) return false;
+        if (!forms::input::Click(*main.Command32)) return false;
+        std::string told;
+        for (const std::string& box : Records("box")) told += box + "\n";
+        Write("told.txt", told);
+        // quilmar's view hidden again, showing the file's two lines or nothing.
+        return !quilmar || (!main.VSFlexGrid11->Visible() && main.VSFlexGrid11->Rows() == (c.shown ? 2 : 0));
+      });
+      ASSERT_TRUE(end.passed) << end.how;
+      EXPECT_EQ(Read("told.txt"), (quilmar && !c.shown ? "none" + csvBox + "\n" : "") + "none" + question + "\n");
+      // The bytes before stay; the line follows them.
+      const std::string line = Read("line.csv");
+      ASSERT_EQ(fs::file_size(path), size + line.size());
+      std::ifstream file(path, std::ios::binary);
+      std::string before(head.size(), '\0');
+      std::string after(tail.size() + line.size(), '\0');
+      file.read(before.data(), static_cast<std::streamsize>(before.size()));
+      file.seekg(static_cast<std::streamoff>(size - tail.size()));
+      file.read(after.data(), static_cast<std::streamsize>(after.size()));
+      EXPECT_EQ(before, head);
+      EXPECT_EQ(after, tail + line);
+    }
+  }
+  fs::remove(path);
 }
 
 TEST_F(QuilmarEntryTest, DesignationDefaultsWhereDor00wSays) {

@@ -30,6 +30,8 @@ struct Saving {
   const char* name;
   const char* script;
   std::vector<const char*> messages;
+  // The save replaces its file through a rename; an append writes into the file itself.
+  bool renames = true;
 };
 
 const Saving kSavings[] = {
@@ -70,6 +72,12 @@ const Saving kSavings[] = {
      "answer yes \"ＣＳＶで新規に処理しますか\"\n"
      "click OKURISagawa.Command34\n",
      {"ＣＳＶを書き込めませんでした\\r\\r{DATA}/送りＣＳＶ.csv"}},
+    {"Online_csv_appended",
+     "type OKURISagawa.kzText6 \"大阪商店\"\n"
+     "answer yes \"ＣＳＶに追記処理しますか\"\n"
+     "click OKURISagawa.Command32\n",
+     {"ＣＳＶを書き込めませんでした\\r\\r{DATA}/送りＣＳＶ.csv"},
+     false},
     {"History_report_and_its_margins",
      "pick OKURISagawa.VSFlexGrid7 12 2\n"
      "input \"12.5\"\n"
@@ -259,8 +267,10 @@ TEST_P(WriteFaultTest, AFailedStepLeavesEveryFileOldOrNewAndTellsTheOperator) {
         for (const auto& [name, bytes] : now) EXPECT_FALSE(Temporary(name)) << where << ": " << name << " left";
         EXPECT_GT(messages, 0u) << where << ": nothing told\n" << outcome.transcript;
       }
-      // Every save writes a record file: each step is reached at least once.
-      EXPECT_GT(nth, 1) << kPointNames[p] << " never reached";
+      // Every save writes a record file: each step is reached at least once, but the
+      // rename of a save that appends.
+      EXPECT_EQ(nth > 1, kPoints[p] != files::FaultPoint::kRename || GetParam().renames)
+          << kPointNames[p] << " reached " << nth - 1 << " times";
     }
   }
   EXPECT_EQ(told.size(), GetParam().messages.size()) << "a file of the save never failed";
@@ -295,7 +305,8 @@ TEST_P(WriteFaultTest, AKillAtAnyStepLeavesEveryFileOldOrNew) {
       Run(folder_, "");
       for (const auto& [name, bytes] : Contents(folder_)) EXPECT_FALSE(Temporary(name)) << where << ": " << name;
     }
-    EXPECT_GT(nth, 1) << kPointNames[p] << " never reached";
+    EXPECT_EQ(nth > 1, kPoints[p] != files::FaultPoint::kRename || GetParam().renames)
+        << kPointNames[p] << " reached " << nth - 1 << " times";
   }
 }
 

@@ -44,7 +44,8 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# Under CI (tools/ci/under-ci: CI set, and not to "false" or "0") warnings are errors.
 werror=OFF
-if [ -n "${CI:-}" ]; then werror=ON; fi
+if tools/ci/under-ci; then werror=ON; fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVEX_WERROR="$werror" >/dev/null
 cmake --build build

@@ -18,6 +18,7 @@
 
 #include "tests/support/file_bytes.h"
 #include "tests/support/test_data_folder.h"
+#include "tests/support/under_ci.h"
 
 namespace tarvex {
 namespace {
@@ -66,7 +67,7 @@ std::optional<pid_t> LockHolder(const fs::path& file) {
 class ProgramSignalTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!OnPath("xvfb-run")) TARVEX_SKIP_OUTSIDE_CI("xvfb-run is not installed");
     folder_ = test_support::FreshTestDataFolder("program_");
     // A list, the settings and a history; no batch list, which only the Close button
     // would make.

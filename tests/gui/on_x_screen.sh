@@ -4,8 +4,8 @@
 # Runs COMMAND on a virtual X screen of that size (Xvfb, 24 bits) under the window manager
 # openbox, as Debian ships it, with Qt on its X11 platform, and exits with COMMAND's status.
 # Xvfb picks a free display number itself (-displayfd), so that runs of this script in
-# parallel never race for one. Without Xvfb or openbox it exits 77 (CTest's skip), under
-# CI (CI set) 1.
+# parallel never race for one. Without Xvfb or openbox it exits 77 (CTest's skip; the tests
+# run it through tests/support/run_or_skip.py, which fails a skip under CI).
 set -u
 size=$1
 shift
@@ -15,7 +15,6 @@ command -v Xvfb >/dev/null 2>&1 || missing="$missing Xvfb"
 command -v openbox >/dev/null 2>&1 || missing="$missing openbox"
 if [ -n "$missing" ]; then
   echo "on_x_screen: not installed:$missing"
-  if [ -n "${CI:-}" ]; then exit 1; fi
   exit 77
 fi
 

@@ -9,6 +9,7 @@
 #include "forms/main/window/okuri_sagawa.h"
 #include "platform/print/devices/pdf_device.h"
 #include "tests/gui/carrier_window.h"
+#include "tests/support/under_ci.h"
 #include "tests/tools/tarvex-play/play_forms.h"
 
 namespace tarvex::gui::testing {
@@ -35,7 +36,7 @@ QPoint CornerOfNextModal(const std::string& form, const std::function<void()>& o
 TEST(QtWindowPlace, EachStartUpPositionPlacesTheWindowOverItsOwnerAndOnTheScreen) {
   DesktopRun run(play::testing::RegisterPlayForms);
   FormView& main = run.ShowMain();
-  if (!OnTheOffscreenScreen(main)) GTEST_SKIP() << "the positions are the offscreen screen's";
+  if (!OnTheOffscreenScreen(main)) TARVEX_SKIP_OUTSIDE_CI("the positions are the offscreen screen's");
   // The start-up form opens where the system places a first window: a step in from the
   // screen's corner.
   EXPECT_EQ(main.pos(), QPoint(30, 30));
@@ -94,7 +95,7 @@ TEST(QtWindowPlace, TheProgramsWindowsOpenWhereTheirDesignPutsThem) {
   DesktopRun run(StartProgram);
   const auto pdf = print::devices::InstallHeadlessDevices({run.Data() / "printed"});
   FormView& main = run.ShowMain();
-  if (!OnTheOffscreenScreen(main)) GTEST_SKIP() << "the positions are the offscreen screen's";
+  if (!OnTheOffscreenScreen(main)) TARVEX_SKIP_OUTSIDE_CI("the positions are the offscreen screen's");
   // 1075 pixels wide, wider than the screen: its corner stays on it.
   EXPECT_EQ(main.pos(), QPoint(0, 30));
 

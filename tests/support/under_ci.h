@@ -1,17 +1,34 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
+
+extern char** environ;
+
+#ifndef TARVEX_UNDER_CI
+#error "link the test program with tarvex_test_under_ci"
+#endif
 
 namespace tarvex::test_support {
 
-// Whether the tests run under CI (`CI=true`, as .ci/run sets it), which provides what every
-// test needs: the printer, strace that may trace, a disk of a test's own.
+// Whether the tests run under CI, which provides what every test needs: the printer,
+// strace that may trace, a disk of a test's own, the tools setup.sh installs. The rule is
+// tools/ci/under-ci's (CI set to anything but nothing, "false", "0", "no" or "off"), which
+// every script of the tree asks too; asked once in a test program. A rule that cannot be
+// asked counts as under CI, so that the test fails, saying why, instead of skipping unseen.
 inline bool UnderCi() {
-  const char* ci = std::getenv("CI");
-  return ci != nullptr && std::string(ci) == "true";
+  static const bool underCi = [] {
+    char* const argv[] = {const_cast<char*>(TARVEX_UNDER_CI), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, TARVEX_UNDER_CI, nullptr, nullptr, argv, environ) != 0) return true;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return true;
+    return !(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  }();
+  return underCi;
 }
 
 }  // namespace tarvex::test_support

@@ -17,6 +17,7 @@
 #include "tests/platform/print/poppler.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/test_data_folder.h"
+#include "tests/support/under_ci.h"
 #include "tools/tarvex-play/player.h"
 
 namespace tarvex::import {
@@ -65,7 +66,7 @@ TEST_P(ImportScenarioTest, ImportedRowsPrintAsOftenAsTheyAsk) {
 
   const std::vector<std::string> printed = PrintedFiles(outcome.transcript);
   ASSERT_EQ(printed.size(), 6u) << outcome.transcript;
-  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) TARVEX_SKIP_OUTSIDE_CI("pdftotext is not installed");
   const char* recipients[] = {"山田太郎", "山田太郎", "佐藤花子", "鈴木一郎", "鈴木一郎", "鈴木一郎"};
   for (std::size_t i = 0; i < printed.size(); ++i) {
     const std::string words = print::RunTool("pdftotext", out_ / printed[i]);

@@ -9,6 +9,7 @@ import os
 import shutil
 import subprocess
 import sys
+import sysconfig
 import tempfile
 import unittest
 
@@ -105,12 +106,13 @@ class CheckPackagesTest(unittest.TestCase):
 
         # The loader's own spelling of libc: dpkg knows it under /lib, the path here is
         # /usr/lib; on a merged /usr they are one file.
-        self.libc = '/usr/lib/x86_64-linux-gnu/libc.so.6'
+        libc_folder = 'lib/' + (sysconfig.get_config_var('MULTIARCH') or 'x86_64-linux-gnu')
+        self.libc = f'/usr/{libc_folder}/libc.so.6'
         if not os.path.isfile(self.libc):
             self.skipTest(self.libc + ' is not here')
         self.machine = {
             'packages': {
-                'libc6': {'priority': 'required', 'files': ['/lib/x86_64-linux-gnu/libc.so.6']},
+                'libc6': {'priority': 'required', 'files': [f'/{libc_folder}/libc.so.6']},
                 'g++': {'depends': ['libc6-dev']},
                 'libc6-dev': {'depends': ['libc6'], 'files': [f'{r}/usr/include/stdio.h']},
                 'libfoo-dev': {'depends': ['libfoo1'],
@@ -257,8 +259,9 @@ class CheckPackagesTest(unittest.TestCase):
 
 
 if __name__ == '__main__':
-    # A run whose cases were all skipped answers 77, which ctest counts as skipped.
+    # A run that skipped a case answers 77, which run_or_skip.py (how CTest runs this) counts
+    # as skipped, and under CI as failed.
     result = unittest.main(exit=False).result
-    if result.wasSuccessful() and result.skipped and len(result.skipped) == result.testsRun:
+    if result.wasSuccessful() and result.skipped:
         sys.exit(77)
     sys.exit(0 if result.wasSuccessful() else 1)

@@ -298,7 +298,7 @@ TEST_P(CarrierScenarioTest, TwoCopiesPrintOnePageEachWhereTheDumpSays) {
     EXPECT_THAT(BoxesOf(outcome.transcript), ::testing::ElementsAreArray(carrier.boxes));
   }
 
-  if (!PopplerInstalled()) GTEST_SKIP() << "pdfinfo and pdftotext are not installed";
+  if (!PopplerInstalled()) TARVEX_SKIP_OUTSIDE_CI("pdfinfo and pdftotext are not installed");
   for (const fs::path& pdf : pdfs) {
     SCOPED_TRACE(pdf.filename().string());
     const std::string info = print::RunTool("pdfinfo", pdf);

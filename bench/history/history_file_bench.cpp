@@ -145,20 +145,15 @@ void WriteList(const fs::path& path, int rows) {
   for (int row = 0; row < rows; ++row) {
     fields.assign(50, "");
     // columns 1-8: the sender; 21-28: the recipient; 30, 32, 41-48: the rest
-    fields[0] = words.Name();
-    fields[1] = "様";
-    fields[2] = words.Phone();
-    fields[4] = words.Postcode();
-    fields[5] = words.City();
-    fields[6] = words.Block();
-    fields[7] = words.Building();
-    fields[20] = words.Name();
-    fields[21] = "様";
-    fields[22] = words.Phone();
-    fields[24] = words.Postcode();
-    fields[25] = words.City();
-    fields[26] = words.Block();
-    fields[27] = words.Building();
+    for (const std::size_t at : {std::size_t{0}, std::size_t{20}}) {
+      fields[at] = words.Name();
+      fields[at + 1] = "様";
+      fields[at + 2] = words.Phone();
+      fields[at + 4] = words.Postcode();
+      fields[at + 5] = words.City();
+      fields[at + 6] = words.Block();
+      fields[at + 7] = words.Building();
+    }
     fields[29] = "代引2010年03月25日帯12";
     fields[31] = words.Number(0, 1);
     fields[40] = "衣類";

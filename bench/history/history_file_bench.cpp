@@ -93,6 +93,14 @@ void WriteLine(std::ofstream& out, const std::vector<std::string>& fields) {
   out << tarvex::text::EncodeCp932(line) << "\r\n";
 }
 
+// A postcode, a city, a block and a building, from fields[at] on.
+void FillPlace(std::vector<std::string>& fields, std::size_t at, Words& words) {
+  fields[at] = words.Postcode();
+  fields[at + 1] = words.City();
+  fields[at + 2] = words.Block();
+  fields[at + 3] = words.Building();
+}
+
 // A history of `entries` entries, newest first, three rows each, columns 1 to 14.
 void WriteHistory(const fs::path& path, int entries) {
   std::ofstream out(path, std::ios::binary);
@@ -107,20 +115,14 @@ void WriteHistory(const fs::path& path, int entries) {
                 std::to_string(1 + day % 28) + "日";
     fields[1] = words.Name();
     fields[2] = words.Pick(3) == 0 ? words.Name() : "";
-    fields[3] = words.Postcode();
-    fields[4] = words.City();
-    fields[5] = words.Block();
-    fields[6] = words.Building();
+    FillPlace(fields, 3, words);
     fields[7] = words.Phone();
     WriteLine(out, fields);
     fields.assign(14, "");
     fields[0] = labels[words.Pick(5)];
     fields[1] = words.Name();
     fields[2] = "様";
-    fields[3] = words.Postcode();
-    fields[4] = words.City();
-    fields[5] = words.Block();
-    fields[6] = words.Building();
+    FillPlace(fields, 3, words);
     fields[7] = words.Phone();
     WriteLine(out, fields);
     fields.assign(14, "");
@@ -149,10 +151,7 @@ void WriteList(const fs::path& path, int rows) {
       fields[at] = words.Name();
       fields[at + 1] = "様";
       fields[at + 2] = words.Phone();
-      fields[at + 4] = words.Postcode();
-      fields[at + 5] = words.City();
-      fields[at + 6] = words.Block();
-      fields[at + 7] = words.Building();
+      FillPlace(fields, at + 4, words);
     }
     fields[29] = "代引2010年03月25日帯12";
     fields[31] = words.Number(0, 1);

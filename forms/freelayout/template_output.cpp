@@ -100,7 +100,7 @@ void FillTemplate(workbook::Report& report, std::string_view templateName) {
 void RunTemplateOutput(forms::Label& label, std::string_view initialFolder) {
   const DialogRules rules = RulesOfEdition();
   desktop::FileDialogRequest request;
-  request.initialFolder = text::NullTrimmed(std::string(initialFolder));
+  request.initialFolder = text::NullTrimmed(initialFolder);
   request.fileName = rules.fileName;
   request.filter = rules.filter;
   const std::optional<std::string> chosen = desktop::Current().OpenFileDialog(request);

@@ -104,7 +104,7 @@ void csvtxt::TransferRows(grid::GridControl& work, grid::GridControl& batch,
       std::string& written = texts[static_cast<std::size_t>(field.batchColumn)];
       switch (field.rule) {
         case FieldRule::Trimmed:
-          written = text::NullTrimmed(std::string(cell));
+          written = text::NullTrimmed(cell);
           break;
         case FieldRule::Narrowed:
           written = text::NullTrimmed(text::Narrow(cell));

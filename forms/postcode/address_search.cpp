@@ -1,5 +1,6 @@
 #include "forms/postcode/address_search.h"
 
+#include "platform/files/line_file.h"
 #include "platform/text/cp932.h"
 
 namespace tarvex::postcode {
@@ -20,7 +21,7 @@ SearchHits FindAddress(std::string_view bytes, const AddressLines& wanted, const
   SearchHits hits;
   NationalFields fields;
   int count = 0;
-  const bool whole = ForEachLine(bytes, [&](std::string_view cp932) {
+  const bool whole = files::ForEachLine(bytes, [&](std::string_view cp932) {
     if (progress) progress(++count);
     const std::string line = text::DecodeCp932(cp932);
     if (!Contains(line, wanted.line3) || !Contains(line, wanted.line2) || !Contains(line, wanted.line1))

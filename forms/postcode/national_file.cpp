@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "platform/files/line_file.h"
 #include "platform/text/cp932.h"
 #include "platform/text/text_value.h"
 #include "platform/text/utf8.h"
@@ -65,31 +66,15 @@ void NationalFields::Split(std::string_view line, std::size_t limit) {
   }
 }
 
-bool ForEachLine(std::string_view bytes, const std::function<bool(std::string_view)>& line) {
+void ForEachDecodedLine(std::string_view cp932, const std::function<void(std::string_view)>& line) {
   // CR and LF are never part of a double-byte character, so the lines of the bytes decode
   // to the lines of the text, each on its own.
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = start;
-    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
-    if (!line(bytes.substr(start, end - start))) return false;
-    if (end == bytes.size()) break;
-    start = end + 1;
-    if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
-  }
-  return true;
-}
-
-void ForEachDecodedLine(std::string_view cp932, const std::function<void(std::string_view)>& line) {
-  ForEachLine(cp932, [&](std::string_view bytes) {
-    line(text::DecodeCp932(bytes));
-    return true;
-  });
+  files::ForEachLine(cp932, [&](std::string_view bytes) { line(text::DecodeCp932(bytes)); });
 }
 
 std::size_t PlaceLines(std::string_view bytes, std::size_t most) {
   std::size_t count = 0;
-  ForEachLine(bytes, [&](std::string_view line) {
+  files::ForEachLine(bytes, [&](std::string_view line) {
     // A character takes at most two bytes: only a line of fewer than six is decoded to count.
     if (line.size() >= 6 || !ShorterThan(text::DecodeCp932(line), 3)) ++count;
     return count <= most;

@@ -122,13 +122,8 @@ bool ShorterThan(std::string_view text, std::size_t characters);
 // The town text that stands for the rest of the city.
 inline constexpr std::string_view kRestOfCity = "以下に掲載がない場合";
 
-// Calls `line` with each line of a file's bytes as they stand (a line ends at CR, LF or
-// CR LF; a last line without an ending counts), until it answers false. Whether every line
-// was passed.
-bool ForEachLine(std::string_view bytes, const std::function<bool(std::string_view)>& line);
-
-// Calls `line` with each line of a file's bytes, decoded from code page 932 to UTF-8 one
-// line at a time.
+// Calls `line` with each line of a file's bytes (as files::ForEachLine finds them),
+// decoded from code page 932 to UTF-8 one line at a time.
 void ForEachDecodedLine(std::string_view bytes, const std::function<void(std::string_view)>& line);
 
 // The lines of a file's bytes that carry a place (three characters or more, the lines the

@@ -9,6 +9,7 @@
 #include "forms/postcode/postcode_record.h"
 #include "forms/postcode/vkru.h"
 #include "platform/files/atomic_file.h"
+#include "platform/files/line_file.h"
 #include "platform/files/regular_file.h"
 #include "platform/text/cp932.h"
 #include "platform/text/text_value.h"
@@ -71,7 +72,7 @@ RebuildResult RebuildDictionary(const std::filesystem::path& national,
   const bool judged = PlaceLines(*bytes, bound.rows) <= bound.rows && [&] {
     NationalFields fields;
     std::size_t longest = 0;
-    return ForEachLine(*bytes, [&](std::string_view cp932) {
+    return files::ForEachLine(*bytes, [&](std::string_view cp932) {
       // Decoded, a byte takes three bytes at the most; its fields as many again.
       longest = std::max(longest, 6 * cp932.size());
       if (longest > room) return false;

@@ -278,7 +278,7 @@ void TUUbin::Command1_Click() {
     const std::string prefecture = text::TrimBlanks(line1);
     for (int row = 1; row < list.Rows(); ++row) {
       if (!Contains(list.TextMatrix(row, 2), prefecture)) continue;
-      const std::string name = text::TrimBlanks(text::NullTrimmed(std::string(list.TextMatrix(row, 1))));
+      const std::string name = text::TrimBlanks(text::NullTrimmed(list.TextMatrix(row, 1)));
       if (PostalFileExists(name)) {
         fileName = name;
         MarkFileRow(row);
@@ -380,7 +380,7 @@ void TUUbin::VSFlexGrid1_DblClick() {
 void TUUbin::VSFlexGrid2_Click() {
   const grid::GridControl& list = *VSFlexGrid2;
   if (!text::NullTrimmed(kzText1->Text()).empty() || list.Row() < 2) return;
-  const std::string description = text::NullTrimmed(std::string(list.TextMatrix(list.Row(), 2)));
+  const std::string description = text::NullTrimmed(list.TextMatrix(list.Row(), 2));
   const std::size_t at = description.find("版");
   if (at == std::string::npos || at == 0) return;
   kzText1->SetText(description.substr(0, at));

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 // Text files of lines, as the original's line input reads them (a line ends at
@@ -12,17 +13,26 @@
 namespace tarvex::files {
 
 // Calls `each` with every line of `bytes`, in place. A final line without an ending
-// still counts; an ending at the very end adds no empty line.
+// still counts; an ending at the very end adds no empty line. An `each` that answers a
+// bool stops the walk where it answers false. Whether every line was passed.
 template <class Each>
-void ForEachLine(std::string_view bytes, Each&& each) {
+bool ForEachLine(std::string_view bytes, Each&& each) {
+  const auto pass = [&each](std::string_view line) {
+    if constexpr (std::is_same_v<std::invoke_result_t<Each&, std::string_view>, bool>) {
+      return each(line);
+    } else {
+      each(line);
+      return true;
+    }
+  };
   std::size_t start = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (bytes[i] != '\r' && bytes[i] != '\n') continue;
-    each(bytes.substr(start, i - start));
+    if (!pass(bytes.substr(start, i - start))) return false;
     if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
     start = i + 1;
   }
-  if (start < bytes.size()) each(bytes.substr(start));
+  return start >= bytes.size() || pass(bytes.substr(start));
 }
 
 // How many lines ForEachLine finds in `bytes`.

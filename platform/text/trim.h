@@ -15,7 +15,10 @@ std::string TrimRightBlanks(std::string_view text);
 // becomes a blank in the caller's variable, and the result is that text
 // without its trailing blanks. Works on any length.
 std::string NullTrim(std::string& text);
-inline std::string NullTrimmed(std::string text) { return NullTrim(text); }
+inline std::string NullTrimmed(std::string_view text) {
+  std::string copy(text);
+  return NullTrim(copy);
+}
 // The same done to the text itself.
 void NullTrimInPlace(std::string& text);
 

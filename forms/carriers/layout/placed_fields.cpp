@@ -125,7 +125,7 @@ void Print(CarrierPage& page, const PlacedAmount& amount) {
 }  // namespace
 
 std::string CountText(std::string_view text) {
-  return text::FullWidthForPrint(text::Right("    " + text::NullTrimmed(std::string(text)), 3));
+  return text::FullWidthForPrint(text::Right("    " + text::NullTrimmed(text), 3));
 }
 
 void PrintPlacedFields(CarrierPage& page, std::span<const PlacedStep> steps) {

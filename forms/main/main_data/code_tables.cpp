@@ -110,7 +110,7 @@ DecodedDesignation DecodeDesignation(std::string_view text, const grid::Grid& ti
                                      const grid::Grid& services, const grid::Grid& handling) {
   DecodedDesignation result;
   const std::u32string s = text::ToUtf32(text);
-  if (!text::NullTrimmed(std::string(text)).empty()) {
+  if (!text::NullTrimmed(text).empty()) {
     std::size_t year = s.find(U'年');
     if (year != std::u32string::npos) {
       // A "年" too near the start leaves no room for the year: the date then begins the text.

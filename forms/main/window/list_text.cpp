@@ -24,7 +24,7 @@ std::vector<std::string> SplitFields(std::string_view line, char separator) {
 
 bool RowHasText(const grid::Grid& list, int row, int firstCol) {
   for (int col = firstCol; col < list.Cols(); ++col) {
-    if (!text::NullTrimmed(std::string(list.TextMatrix(row, col))).empty()) return true;
+    if (!text::NullTrimmed(list.TextMatrix(row, col)).empty()) return true;
   }
   return false;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/files/file_error.h"
 #include "platform/files/lookup_memory.h"
+#include "platform/program/present_memory.h"
 
 namespace tarvex::files {
 
@@ -82,7 +83,10 @@ std::optional<std::string> Read(const std::filesystem::path& path, std::string* 
   // The size the file has now sizes the buffer, and a small read past it tells its
   // end: a file that grows meanwhile is read on up to the limit, one that shrinks ends
   // where its bytes end.
-  std::string bytes(std::min(limit, size), '\0');
+  std::string bytes;
+  bytes.reserve(std::min(limit, size));
+  Program::MakePresent(bytes.data(), bytes.capacity());
+  bytes.resize(std::min(limit, size));
   std::size_t filled = 0;
   while (filled < limit) {
     char probe[4096];

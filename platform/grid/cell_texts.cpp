@@ -6,6 +6,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "platform/program/present_memory.h"
 #include "platform/text/cp932.h"
 
 namespace tarvex::grid {
@@ -98,6 +99,7 @@ std::uint32_t CellTexts::NewBlock(std::size_t units) {
     blocks_.emplace_back();
   }
   blocks_[index].units = std::make_unique_for_overwrite<std::uint32_t[]>(units);
+  Program::MakePresent(blocks_[index].units.get(), units * sizeof(std::uint32_t));
   blocks_[index].size = units;
   blockBytes_ += HeapBytes(units * sizeof(std::uint32_t));
   return index;
@@ -136,21 +138,42 @@ TextId CellTexts::Place(std::size_t units) {
 }
 
 TextId CellTexts::Share(std::string_view text) {
-  if (text.empty()) return kNoText;
-  const std::uint64_t hash = TextHash(text, seed_);
+  return text.empty() ? kNoText : Share(text, TextHash(text, seed_));
+}
+
+void CellTexts::ShareAll(std::span<const std::string_view> texts, TextId* ids) {
+  // Eight at a time: their hashes, then their homes asked of the memory, then the shares.
+  constexpr std::size_t kAhead = 8;
+  std::uint64_t hashes[kAhead];
+  for (std::size_t from = 0; from < texts.size(); from += kAhead) {
+    const std::size_t count = std::min(kAhead, texts.size() - from);
+    for (std::size_t n = 0; n < count; ++n) {
+      const std::string_view text = texts[from + n];
+      hashes[n] = text.empty() ? 0 : TextHash(text, seed_);
+      if (!text.empty() && !slots_.empty()) __builtin_prefetch(&slots_[Home(Tag(hashes[n]))]);
+    }
+    for (std::size_t n = 0; n < count; ++n) {
+      const std::string_view text = texts[from + n];
+      ids[from + n] = text.empty() ? kNoText : Share(text, hashes[n]);
+    }
+  }
+}
+
+TextId CellTexts::Share(std::string_view text, std::uint64_t hash) {
+  const std::uint32_t tag = Tag(hash);
   if (!slots_.empty()) {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = Home(hash);; slot = (slot + 1) & mask) {
-      const TextId id = slots_[slot];
-      if (id == kNoText) break;
-      if (Text(id) == text) {
-        ++HeadOf(id).cells;
-        return id;
+    for (std::size_t slot = Home(tag);; slot = (slot + 1) & mask) {
+      const Slot& at = slots_[slot];
+      if (at.id == kNoText) break;
+      if (at.tag == tag && Text(at.id) == text) {
+        ++HeadOf(at.id).cells;
+        return at.id;
       }
     }
   }
   if (text.size() > UINT32_MAX) throw std::length_error("cell text");
-  if ((count_ + 1) * 8 > slots_.size() * 5) Grow();
+  if ((count_ + 1) * 4 > slots_.size() * 3) Grow();
   const std::size_t units = UnitsFor(text.size());
   // The text may lie in a place about to be reused only once it is free, and a free
   // place is never one a cell holds, so the copy reads what the caller gave.
@@ -158,12 +181,16 @@ TextId CellTexts::Share(std::string_view text) {
   Head& head = HeadOf(id);
   head = {1, static_cast<std::uint32_t>(text.size())};
   std::memmove(&head + 1, text.data(), text.size());
-  const std::size_t mask = slots_.size() - 1;
-  std::size_t slot = Home(hash);
-  while (slots_[slot] != kNoText) slot = (slot + 1) & mask;
-  slots_[slot] = id;
+  Insert({id, tag});
   ++count_;
   return id;
+}
+
+void CellTexts::Insert(Slot slot) {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t at = Home(slot.tag);
+  while (slots_[at].id != kNoText) at = (at + 1) & mask;
+  slots_[at] = slot;
 }
 
 void CellTexts::AddShare(TextId id) noexcept {
@@ -176,41 +203,41 @@ void CellTexts::Release(TextId id) noexcept {
 }
 
 void CellTexts::Grow() {
-  std::vector<TextId> old(slots_.empty() ? kFirstSlots : slots_.size() * 2, kNoText);
+  // Homes are the tags' top bits, so the slots read in order go to the larger table
+  // nearly in order too. Read from a free slot on, a run that wraps past the table's
+  // end is taken whole.
+  if (slots_.size() >= (std::size_t{1} << 32)) throw std::length_error("cell texts");
+  std::vector<Slot> old;
+  const std::size_t size = slots_.empty() ? kFirstSlots : slots_.size() * 2;
+  old.reserve(size);
+  Program::MakePresent(old.data(), size * sizeof(Slot));
+  old.resize(size);
   old.swap(slots_);
-  shift_ = 64 - std::countr_zero(slots_.size());
-  const std::size_t mask = slots_.size() - 1;
-  // The texts are found by walking the blocks, which reads them in the order they lie in
-  // memory, rather than from the old slots in the order of their hashes.
-  for (std::size_t block = 0; block < blocks_.size(); ++block) {
-    if (!blocks_[block].units) continue;
-    const std::size_t end = block == last_ ? used_ : blocks_[block].size;
-    for (std::size_t at = 0; at + 2 <= end;) {
-      const Head& head = *reinterpret_cast<const Head*>(&blocks_[block].units[at]);
-      const TextId id = static_cast<TextId>((block << kPlaceBits) + at + 1);
-      at += UnitsFor(head.length & ~kFreePlace);
-      if ((head.length & kFreePlace) != 0) continue;
-      std::size_t slot = HomeOf(id);
-      while (slots_[slot] != kNoText) slot = (slot + 1) & mask;
-      slots_[slot] = id;
-    }
+  shift_ = 32 - std::countr_zero(slots_.size());
+  if (old.empty()) return;
+  const std::size_t mask = old.size() - 1;
+  std::size_t start = 0;
+  while (old[start].id != kNoText) ++start;
+  for (std::size_t n = 0; n < old.size(); ++n) {
+    const Slot& slot = old[(start + n) & mask];
+    if (slot.id != kNoText) Insert(slot);
   }
 }
 
 void CellTexts::Forget(TextId id) noexcept {
   const std::size_t mask = slots_.size() - 1;
-  std::size_t hole = HomeOf(id);
-  while (slots_[hole] != id) hole = (hole + 1) & mask;
+  std::size_t hole = Home(Tag(TextHash(Text(id), seed_)));
+  while (slots_[hole].id != id) hole = (hole + 1) & mask;
   // Every text after the hole, up to the next free slot, moves into it when its own
   // home does not lie between the hole and where it stands.
-  for (std::size_t slot = (hole + 1) & mask; slots_[slot] != kNoText; slot = (slot + 1) & mask) {
-    const std::size_t home = HomeOf(slots_[slot]);
+  for (std::size_t slot = (hole + 1) & mask; slots_[slot].id != kNoText; slot = (slot + 1) & mask) {
+    const std::size_t home = Home(slots_[slot].tag);
     const bool homeAfterHole = ((slot - home) & mask) < ((slot - hole) & mask);
     if (homeAfterHole) continue;
     slots_[hole] = slots_[slot];
     hole = slot;
   }
-  slots_[hole] = kNoText;
+  slots_[hole] = Slot{};
   if (--count_ == 0) {
     Clear();
     return;
@@ -236,8 +263,8 @@ void CellTexts::Clear() noexcept {
   blockBytes_ = 0;
   free_ = std::vector<TextId>();
   freeBlocks_ = std::vector<std::uint32_t>();
-  slots_ = std::vector<TextId>();
-  shift_ = 64;
+  slots_ = std::vector<Slot>();
+  shift_ = 32;
   used_ = 0;
   last_ = SIZE_MAX;
 }

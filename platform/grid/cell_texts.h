@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -16,8 +17,10 @@
 // cells hold it, its length), so that a text that no other cell holds, as most names,
 // addresses and telephones of a history are, costs its bytes and little more. A freed
 // text's place is taken again by the next text of its size. The table that finds a text
-// is open-addressed over the texts' numbers: a cell write costs one hash of its text
-// and, nearly always, one comparison with one text.
+// is open-addressed over the texts' numbers, each beside 32 bits of its text's hash: a
+// cell write costs one hash of its text and one look at the table, and a text is read
+// only where its hash's bits match, so that a text the grid does not hold yet (most of a
+// history's) is known new without reading any other.
 namespace tarvex::grid {
 
 // What an allocation of `requested` bytes takes from the heap, its header and rounding
@@ -47,6 +50,10 @@ class CellTexts {
   // A share of `text` for one more cell; kNoText for "". The text may be one of the
   // table's own (it is found, not copied).
   TextId Share(std::string_view text);
+  // Shares of each of `texts` into `ids`, as Share one after the other; the table's
+  // places for all of them are asked of the memory before the first is looked up, so
+  // that a row's look-ups wait for the memory once rather than once a text.
+  void ShareAll(std::span<const std::string_view> texts, TextId* ids);
   // One more cell holding a text already held.
   void AddShare(TextId id) noexcept;
   // A cell lets go of its text; the text goes with the last cell holding it.
@@ -62,7 +69,7 @@ class CellTexts {
   // The memory the texts take: their blocks, the free places' lists and the table.
   std::size_t Bytes() const {
     return blockBytes_ + HeapBytes(blocks_.capacity() * sizeof(Block)) + HeapBytes(free_.capacity() * sizeof(TextId)) +
-           HeapBytes(freeBlocks_.capacity() * sizeof(std::uint32_t)) + HeapBytes(slots_.capacity() * sizeof(TextId));
+           HeapBytes(freeBlocks_.capacity() * sizeof(std::uint32_t)) + HeapBytes(slots_.capacity() * sizeof(Slot));
   }
 
  private:
@@ -90,11 +97,21 @@ class CellTexts {
   }
   TextId Place(std::size_t units);
   std::uint32_t NewBlock(std::size_t units);
+  TextId Share(std::string_view text, std::uint64_t hash);
   void Forget(TextId id) noexcept;
   void Clear() noexcept;
   void Grow();
-  std::size_t Home(std::uint64_t hash) const { return static_cast<std::size_t>(hash >> shift_); }
-  std::size_t HomeOf(TextId id) const { return Home(TextHash(Text(id), seed_)); }
+  // A slot of the table: a text's number and the top half of its text's hash, which
+  // names the slot the text is looked for from (its home) and tells most other texts
+  // from it without reading them.
+  struct Slot {
+    TextId id = kNoText;
+    std::uint32_t tag = 0;
+  };
+  static std::uint32_t Tag(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
+  std::size_t Home(std::uint32_t tag) const { return static_cast<std::size_t>(tag >> shift_); }
+  // Puts a text into the first free slot from its home.
+  void Insert(Slot slot);
 
   std::vector<Block> blocks_;
   std::size_t blockBytes_ = 0;  // what the blocks take from the heap
@@ -102,11 +119,12 @@ class CellTexts {
   std::size_t last_ = SIZE_MAX;     // the last shared block
   std::vector<TextId> free_;        // by size in units: the first free place
   std::vector<std::uint32_t> freeBlocks_;  // blocks of large texts given back
-  // Linear probing from the slot the hash's top bits name, never more than 5/8 full;
-  // a removal shifts the texts behind it back, so no slot is ever marked removed.
-  std::vector<TextId> slots_;
+  // Linear probing from the slot the tag's top bits name, never more than 3/4 full (a
+  // probe compares tags, not texts, so a longer run costs little); a removal shifts the
+  // texts behind it back, so no slot is ever marked removed.
+  std::vector<Slot> slots_;
   std::size_t count_ = 0;
-  int shift_ = 64;
+  int shift_ = 32;
   std::uint64_t seed_ = Seed();
 };
 

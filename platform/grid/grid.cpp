@@ -324,9 +324,14 @@ bool Grid::SetRowTexts(int row, int firstCol, std::span<const std::string_view> 
   std::size_t end = first + texts.size();
   while (end > first && texts[end - first - 1].empty()) --end;
   if (end > first) Grow(data, end, true);
-  for (std::size_t col = first; col < std::min<std::size_t>(first + texts.size(), data.count); ++col) {
-    const TextId id = texts_.Share(texts[col - first]);
-    texts_.Release(std::exchange(data.texts[col], id));
+  // Shared a stretch at a time, each before the old texts go: a new one may be read from one.
+  constexpr std::size_t kStretch = 16;
+  TextId ids[kStretch];
+  const std::size_t stored = std::min<std::size_t>(first + texts.size(), data.count);
+  for (std::size_t from = first; from < stored; from += kStretch) {
+    const std::size_t count = std::min(kStretch, stored - from);
+    texts_.ShareAll(texts.subspan(from - first, count), ids);
+    for (std::size_t n = 0; n < count; ++n) texts_.Release(std::exchange(data.texts[from + n], ids[n]));
   }
   DropTrailingTexts(data);
   NotifyCells({row, firstCol, row, firstCol + static_cast<int>(texts.size()) - 1});

@@ -228,6 +228,12 @@ std::string DecodeCp932(std::string_view bytes) {
   return Decode(bytes, false);
 }
 
+bool DecodesCp932(std::string_view bytes) {
+  bool decodes = true;
+  Walk(bytes, false, [&decodes](const Utf8Unit& unit) { decodes = decodes && &unit != &kBadUnit; });
+  return decodes;
+}
+
 char* DecodeCp932To(std::string_view bytes, char* to) {
   Walk(bytes, false, [&to](const Utf8Unit& unit) {
     std::memcpy(to, &unit, sizeof unit);

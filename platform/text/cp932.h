@@ -21,6 +21,10 @@ std::string DecodeCp932(std::string_view bytes);
 // The same appended to `out`, a byte or pair that does not decode written as `bad`.
 void AppendDecodedCp932(std::string_view bytes, std::string_view bad, std::string& out);
 
+// Whether every byte and pair decodes (DecodeCp932 gives no U+FFFD for them), without
+// the text being made.
+bool DecodesCp932(std::string_view bytes);
+
 // DecodeCp932 written at `to`, which has room for 3 × bytes.size() + 4 bytes; the end of
 // the text written. For a reader decoding many fields into one buffer.
 char* DecodeCp932To(std::string_view bytes, char* to);

@@ -52,7 +52,9 @@ std::string_view KeptPart(std::string_view line, std::size_t fields) {
 // its other code. Only Japanese text (kana, kanji, full-width forms) tells UTF-8: pairs
 // of half-width katakana in code page 932 ("ﾅｶ", C5 B6) are also two-byte UTF-8, and a
 // list of such names is this program's own file. Judged a line at a time (no character
-// holds CR or LF), so that the check holds one line's text beside the file.
+// holds CR or LF), so that the check holds one line's text beside the file. Once a line
+// is not UTF-8 the file is not either, and the lines after it need only decode, which is
+// judged without their text being made.
 bool IsCp932Text(std::string_view bytes, std::size_t fields) {
   if (bytes.find('\0') != std::string_view::npos) return false;
   bool ascii = true;
@@ -61,18 +63,21 @@ bool IsCp932Text(std::string_view bytes, std::size_t fields) {
   bool decodes = true;
   bool utf8 = true;
   bool japanese = false;
+  std::size_t judged = 0;  // where the lines judged as UTF-8 end
   std::string decoded;
   std::string written;
   files::ForEachLine(bytes, [&](std::string_view line) {
-    if (!decodes) return;
     decoded = text::DecodeCp932(line);
     decodes = decoded.find("\xEF\xBF\xBD") == std::string::npos;
     written = text::EncodeCp932(decoded);
     const std::string_view kept = KeptPart(written, fields);
-    utf8 = utf8 && text::IsValidUtf8(kept);
+    utf8 = text::IsValidUtf8(kept);
     japanese = japanese || (utf8 && HoldsJapanese(kept));
+    judged = static_cast<std::size_t>(line.data() + line.size() - bytes.data());
+    return decodes && utf8;
   });
-  return decodes && !(utf8 && japanese);
+  if (!decodes) return false;
+  return utf8 ? !japanese : text::DecodesCp932(bytes.substr(judged));
 }
 
 }  // namespace

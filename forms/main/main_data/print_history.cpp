@@ -96,10 +96,9 @@ LoadResult LoadPrintHistory(grid::Grid& grid, const std::filesystem::path& path,
       return PutAside(path, path.string() + ": too many rows for its size");
     return read;
   });
-  // The last entry is completed to its three rows.
+  // The last entry is completed to its three rows; those added are never its row A, which
+  // the load numbered and marked with the others.
   while (grid.Rows() % 3 != 0) grid.SetRows(grid.Rows() + 1);
-  NumberHistoryEntries(grid);
-  MarkHistoryEntries(grid);
   grid.AutoSize(0, kLastColumn);
   return result;
 }

@@ -153,7 +153,11 @@ TEST(Cp932Test, BadBytesDecodeAsReplacementWithoutSwallowingText) {
   };
   for (const auto& [utf8, bytes] : cases) {
     EXPECT_EQ(DecodeCp932(bytes), utf8) << testing::PrintToString(std::string(bytes));
+    // Each is told apart without decoding, also after good text.
+    EXPECT_FALSE(DecodesCp932(bytes)) << testing::PrintToString(std::string(bytes));
+    EXPECT_FALSE(DecodesCp932("\x83\x84ok" + std::string(bytes))) << testing::PrintToString(std::string(bytes));
   }
+  EXPECT_TRUE(DecodesCp932("\x83\x84\x83\x7D\x83\x67\t\xB1\xB2 \r\n"));
 }
 
 TEST(Cp932Test, LeadBytes) {

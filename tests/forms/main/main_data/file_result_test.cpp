@@ -63,6 +63,9 @@ TEST_F(FileResultTest, WhatIsNotCodePage932TextOrTooManyRowsOrTooLargeIsPutAside
       {"ASCII", "a\tb \r\n", true},
       {"code page 932", "\x83\x84\x83\x7D\x83\x67\t\xB1\xB2 \r\n", true},
       {"a byte that does not decode", "ok\x85\x40\r\n", false},
+      // Lines after one that shows the file is no UTF-8 must still decode, to the last byte.
+      {"a byte that does not decode after a line of code page 932", "\x83\x84\t \r\nok\x85\x40\r\n", false},
+      {"a lead byte cut off at the end after a line of code page 932", "\x83\x84\t \r\nok\x83", false},
       {"a NUL byte", std::string("a\0b\r\n", 5), false},
       {"UTF-8 from an editor", "ヤマト運輸\t \r\n", false},
       // Judged on the fields a reader keeps, which a save writes back: code page 932 past

@@ -144,12 +144,33 @@ bool TemporaryName(std::string_view name) {
          LettersOrDigits(name.substr(mark + kTemporaryMark.size()));
 }
 
-// What a write puts into a file it made: its bytes, with the mode the file is to have,
-// flushed to disk or not.
+// What a write puts into a file it made: the bytes its source writes, with the mode the
+// file is to have, flushed to disk or not.
 struct Contents {
-  std::string_view bytes;
+  const ByteSource& source;
   mode_t mode = 0644;
   bool flush = true;
+};
+
+// A file a write made, removed again unless the write went through: when a step fails and
+// when the bytes' source throws alike, so that nothing of a failed write is left.
+class MadeFile {
+ public:
+  MadeFile(int folder, const std::string& name) : folder_(folder), name_(name) {}
+  MadeFile(const MadeFile&) = delete;
+  MadeFile& operator=(const MadeFile&) = delete;
+  ~MadeFile() {
+    if (kept_) return;
+    const int savedErrno = errno;
+    unlinkat(folder_, name_.c_str(), 0);
+    errno = savedErrno;
+  }
+  void Keep() { kept_ = true; }
+
+ private:
+  int folder_;
+  const std::string& name_;
+  bool kept_ = false;
 };
 
 // Fills a file just made and closes it. False, errno saying why, when a step failed.
@@ -157,8 +178,10 @@ bool Fill(Fd file, const Contents& contents) {
   // The umask may have taken bits off; special bits are always set again.
   const mode_t mode = contents.mode;
   const bool chmod = (mode & 07000) != 0 || (mode & ~Umask()) != mode;
-  if ((chmod && fchmod(file.get(), mode) != 0) || !WriteAll(file.get(), contents.bytes) ||
-      (contents.flush && !Sync(file.get())))
+  const int fd = file.get();
+  if ((chmod && fchmod(fd, mode) != 0) ||
+      !contents.source([fd](std::string_view piece) { return WriteAll(fd, piece); }) ||
+      (contents.flush && !Sync(fd)))
     return false;
   return file.Close() == 0;
 }
@@ -173,11 +196,10 @@ bool WriteUnderName(int folder, const std::string& name, const Contents& content
     file = Fd(openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, contents.mode));
   } while (!file && errno == EINTR);
   if (!file) return false;
-  if (Fill(std::move(file), contents)) return true;
-  const int savedErrno = errno;
-  unlinkat(folder, name.c_str(), 0);
-  errno = savedErrno;
-  return false;
+  MadeFile made(folder, name);
+  if (!Fill(std::move(file), contents)) return false;
+  made.Keep();
+  return true;
 }
 
 // After a link answered EEXIST: whether the link was made all the same. An NFS client
@@ -231,27 +253,35 @@ bool PutInPlace(int folder, const std::string& temporary, const std::string& nam
 
 bool WriteFileAtomic(const fs::path& requested, std::string_view bytes, std::string* error,
                      Durability durability, IfExists ifExists) {
+  return WriteFileAtomic(
+      requested, [bytes](const PutBytes& put) { return put(bytes); }, error, durability, ifExists);
+}
+
+bool WriteFileAtomic(const fs::path& requested, const ByteSource& source, std::string* error,
+                     Durability durability, IfExists ifExists) {
   const std::optional<WritePlace> place = FindWritePlace(requested, ifExists, error);
   if (!place) return false;
   auto failure = [&](int errnoValue) { return WriteFailed(error, place->Shown(), errnoValue); };
 
   const int folder = place->Folder();
-  const Contents contents{bytes, place->mode, durability == Durability::kRecord};
+  const Contents contents{source, place->mode, durability == Durability::kRecord};
   std::string temporary;
   Fd file = MakeTemporary(folder, contents.mode, temporary);
   if (!file && place->kept && errno == ENOENT) {
     // The folder kept for the run has gone since it was looked at: it is found again.
     ForgetLookups();
-    return WriteFileAtomic(requested, bytes, error, durability, ifExists);
+    return WriteFileAtomic(requested, source, error, durability, ifExists);
   }
   if (!file) return failure(errno);
 
-  if (!Fill(std::move(file), contents) || !PassFaultPoint(FaultPoint::kRename) ||
-      !PutInPlace(folder, temporary, place->name, ifExists, contents)) {
-    const int savedErrno = errno;
-    unlinkat(folder, temporary.c_str(), 0);
-    return failure(savedErrno);
+  bool placed = false;
+  {
+    MadeFile made(folder, temporary);
+    placed = Fill(std::move(file), contents) && PassFaultPoint(FaultPoint::kRename) &&
+             PutInPlace(folder, temporary, place->name, ifExists, contents);
+    if (placed) made.Keep();
   }
+  if (!placed) return failure(errno);
   if (contents.flush && !SyncFolder(folder)) {
     // The new contents are in place but may not survive a crash.
     const int savedErrno = errno;

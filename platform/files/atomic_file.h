@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,22 @@ namespace tarvex::files {
 // writes, each of which still looks once at the folder's path; a failed write forgets
 // what the run had found.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr,
+                     Durability durability = Durability::kRecord, IfExists ifExists = IfExists::kReplace);
+
+// Hands a piece of a file's bytes to the file being written: false, errno saying why, when
+// it could not be written.
+using PutBytes = std::function<bool(std::string_view piece)>;
+// Writes a file's bytes piece by piece through `put`, so that they need never be held
+// whole: true when it wrote them all, false (errno saying why, e.g. EILSEQ for a text the
+// file cannot hold) to stop the write. It may be called a second time for the same write
+// (a new name on a file system without links is written anew) and must then write the
+// same bytes again.
+using ByteSource = std::function<bool(const PutBytes& put)>;
+
+// WriteFileAtomic with the bytes `source` writes. A source that fails or stops, and one
+// that throws, leave the old file untouched and no temporary file behind; the exception
+// goes on to the caller.
+bool WriteFileAtomic(const std::filesystem::path& path, const ByteSource& source, std::string* error = nullptr,
                      Durability durability = Durability::kRecord, IfExists ifExists = IfExists::kReplace);
 
 // Adds bytes at the end of a file, making it when missing, without reading or rewriting

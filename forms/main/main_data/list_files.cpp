@@ -1,13 +1,11 @@
 #include "forms/main/main_data/list_files.h"
 
 #include <array>
-#include <cerrno>
 #include <functional>
 #include <utility>
 
 #include "forms/main/main_data/row_lines.h"
 #include "platform/files/atomic_file.h"
-#include "platform/files/file_error.h"
 #include "platform/files/paths.h"
 #include "platform/text/trim.h"
 
@@ -92,10 +90,8 @@ LoadResult LoadRows(grid::Grid& grid, const std::filesystem::path& path) {
 
 SaveResult WriteList(const grid::Grid& grid, const std::filesystem::path& path) {
   SaveResult result;
-  bool lossless = true;
-  const std::string bytes = ListFileBytes(grid, &lossless);
-  result.ok = lossless ? files::WriteFileAtomic(path, bytes, &result.error)
-                       : files::SetError(&result.error, path, EILSEQ);
+  result.ok = files::WriteFileAtomic(
+      path, [&](const files::PutBytes& put) { return WriteRowLines(grid, 1, 1, kLastColumn, put); }, &result.error);
   result.written = result.ok;
   return result;
 }

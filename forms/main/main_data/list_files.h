@@ -100,9 +100,10 @@ std::string ListFileBytes(const grid::Grid& grid, bool* lossless = nullptr);
 // Rows of a list file's bytes into the grid's rows (appended after the existing rows).
 void AppendListRows(grid::Grid& grid, std::string_view bytes);
 
-// Writes the list file atomically. SaveShipmentList leaves the file as it is (ok,
-// not written) when the list has no row besides the header; SaveBatchList always
-// writes, an empty list as an empty file.
+// Writes the list file atomically, its lines piece by piece (WriteRowLines), never held
+// whole; a character code page 932 cannot hold fails the save (EILSEQ) and leaves the file
+// as it was. SaveShipmentList leaves the file as it is (ok, not written) when the list has
+// no row besides the header; SaveBatchList always writes, an empty list as an empty file.
 SaveResult SaveShipmentList(const grid::Grid& grid, const std::filesystem::path& path);
 SaveResult SaveBatchList(const grid::Grid& grid, const std::filesystem::path& path);
 

@@ -64,7 +64,7 @@ void SetUpPrintHistory(grid::Grid& grid, Edition edition) {
 namespace {
 
 // What the rows of a history of `fileBytes` may take: what the budget leaves beside the
-// file's bytes, less its further copies at the close.
+// file's bytes, less the further copies kHistoryFileCopies counts.
 std::size_t RowsBudget(const grid::ReadBudget& budget, std::size_t fileBytes) {
   const std::size_t rows = budget.ForRows(fileBytes);
   const std::size_t copies = fileBytes * (kHistoryFileCopies - 1);
@@ -114,10 +114,9 @@ void AppendHistoryRows(grid::Grid& grid, std::string_view bytes) {
 SaveResult SavePrintHistory(const grid::Grid& grid, const std::filesystem::path& path) {
   SaveResult result;
   const std::optional<bool> saved = Program::WithinMemory([&] {
-    bool lossless = true;
-    const std::string bytes = PrintHistoryBytes(grid, &lossless);
-    return lossless ? files::WriteFileAtomic(path, bytes, &result.error)
-                    : files::SetError(&result.error, path, EILSEQ);
+    return files::WriteFileAtomic(
+        path, [&](const files::PutBytes& put) { return WriteRowLines(grid, kHistoryHeaderRows, 1, kLastColumn, put); },
+        &result.error);
   });
   result.ok = saved ? *saved : files::SetError(&result.error, path, ENOMEM);
   result.written = result.ok;

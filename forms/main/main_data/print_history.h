@@ -33,9 +33,9 @@ void SetUpPrintHistory(grid::Grid& grid, Edition edition = Program::Edition());
 // the entries the program writes take about 1.5 times the file (names, addresses and
 // telephones that differ from entry to entry), rows of shorter lines more.
 inline constexpr std::size_t kHistoryRowsPerFileByte = 3;
-// The file's bytes a history needs beside its rows, per byte of the file: once while it is
-// read, up to twice while the close rewrites it (room for each line as UTF-8, which the
-// line is encoded into in place).
+// The file's bytes a history is given room for beside its rows, per byte of the file: once
+// while it is read. The close rewrites it piece by piece (WriteRowLines) and holds no copy
+// of it; the second copy counted is room to spare.
 inline constexpr std::size_t kHistoryFileCopies = 2;
 // What a history takes at its most per byte of its file.
 inline constexpr std::size_t kHistoryBytesPerFileByte = kHistoryRowsPerFileByte + kHistoryFileCopies;
@@ -63,8 +63,10 @@ std::string PrintHistoryBytes(const grid::Grid& grid, bool* lossless = nullptr);
 // Rows of a history file's bytes appended to the grid.
 void AppendHistoryRows(grid::Grid& grid, std::string_view bytes);
 
-// Rewrites the file atomically, an empty history as an empty file. Memory that runs out
-// while the file's bytes are made fails the save (ENOMEM): the file stays as it was.
+// Rewrites the file atomically, an empty history as an empty file, its lines written piece
+// by piece (WriteRowLines) and never held whole. A character code page 932 cannot hold
+// fails the save (EILSEQ), and so does memory that runs out on the way (ENOMEM): the file
+// stays as it was and nothing of the save is left.
 SaveResult SavePrintHistory(const grid::Grid& grid, const std::filesystem::path& path);
 
 // Column 0 of every row A gets its entry number "1", "2", ...

@@ -1,5 +1,8 @@
 #include "forms/main/main_data/row_lines.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <memory>
 #include <vector>
 
 #include "platform/files/line_file.h"
@@ -24,22 +27,50 @@ std::string_view Field(std::string_view cell, std::string& cleaned) {
   return cleaned;
 }
 
-// The line of `row` written in code page 932 at `to`, which has room for the line in
-// UTF-8 (no character takes more in code page 932); the end of the line.
-char* WriteRowLine(char* to, const grid::Grid& grid, int row, int firstCol, int lastCol, std::string& cleaned,
-                   bool& held) {
-  for (int col = firstCol; col <= lastCol; ++col) {
-    const std::string_view field = Field(grid.TextMatrix(row, col), cleaned);
-    if (field.empty()) {
-      *to++ = ' ';
-    } else {
-      to = text::EncodeCp932To(field, to, held);
-    }
-    *to++ = '\t';
+// Where `text` may be cut, at most `most` bytes in (fewer than it has), so that its two
+// parts encode in code page 932 as the whole does: never inside a character, nor before a
+// byte that a lead byte up to three before it could take in, so that malformed bytes read
+// as the same "?"s either way. Such a place lies within the last four up to `most`; 0 when
+// none of them is past the start.
+std::size_t CharacterCut(std::string_view text, std::size_t most) {
+  const auto byte = [text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+  for (std::size_t cut = most; cut > 0 && cut + 3 >= most; --cut) {
+    if ((byte(cut) & 0xC0) != 0x80) return cut;  // a lead byte, ASCII or a byte no character takes
+    bool takenIn = false;
+    for (std::size_t at = cut >= 3 ? cut - 3 : 0; at < cut; ++at) takenIn = takenIn || byte(at) >= 0xC0;
+    if (!takenIn) return cut;
   }
-  for (const char c : {' ', '\r', '\n'}) *to++ = c;
-  return to;
+  return 0;
 }
+
+// The room lines are gathered in, taken once and never cleared: what it holds is handed
+// to `put` when more may not fit and at the end.
+class Pieces {
+ public:
+  Pieces(const files::PutBytes& put, std::size_t size)
+      : put_(put), start_(std::make_unique_for_overwrite<char[]>(size)), end_(start_.get() + size), to_(start_.get()) {}
+
+  std::size_t Room() const { return static_cast<std::size_t>(end_ - to_); }
+  // Hands on what was gathered; the room is empty again. False, errno saying why, when
+  // `put` failed.
+  bool Flush() {
+    const std::string_view piece(start_.get(), static_cast<std::size_t>(to_ - start_.get()));
+    to_ = start_.get();
+    return piece.empty() || put_(piece);
+  }
+  // Room for `bytes` more, what was gathered handed on when they may not fit.
+  bool MakeRoom(std::size_t bytes) { return bytes <= Room() || Flush(); }
+  void Add(char c) { *to_++ = c; }
+  // The text in code page 932, with room for it as UTF-8 (no character takes more in code
+  // page 932); `held` turns false when a character was not held.
+  void Encode(std::string_view utf8, bool& held) { to_ = text::EncodeCp932To(utf8, to_, held); }
+
+ private:
+  const files::PutBytes& put_;
+  const std::unique_ptr<char[]> start_;
+  char* const end_;
+  char* to_;
+};
 
 // Fills the row from the line's fields, decoded one after another into `decoded` (which
 // only grows, so that a file's lines are decoded without clearing the room first), the
@@ -72,29 +103,55 @@ void ParseInto(std::string_view line, grid::Grid& grid, int row, int firstCol, i
 
 }  // namespace
 
-std::string RowLinesBytes(const grid::Grid& grid, int firstRow, int firstCol, int lastCol, bool* lossless) {
-  // Each line is written into room for it in UTF-8 (no character takes more in code page
-  // 932), made at the end of the bytes and cut to what it took, so that no more of the
-  // bytes is ever touched than the file will hold.
-  const auto room = [&](int row) {
-    std::size_t size = static_cast<std::size_t>(lastCol - firstCol + 1) * 2 + 3;
-    grid.ForEachText(row, [&](int col, std::string_view text) {
-      if (col >= firstCol && col <= lastCol) size += text.size();
-    });
-    return size;
-  };
-  std::size_t size = 0;
-  for (int row = firstRow; row < grid.Rows(); ++row) size += room(row);
-  std::string lines;
-  lines.reserve(size);
+bool WriteRowLines(const grid::Grid& grid, int firstRow, int firstCol, int lastCol, const files::PutBytes& put,
+                   bool* lossless, std::size_t pieceBytes) {
+  Pieces pieces(put, std::max<std::size_t>(pieceBytes, 8));
   std::string cleaned;
   bool held = true;
+  // A character code page 932 cannot hold stops an exact write before its bytes are put.
+  const auto stopped = [&] {
+    if (held || lossless != nullptr) return false;
+    errno = EILSEQ;
+    return true;
+  };
   for (int row = firstRow; row < grid.Rows(); ++row) {
-    const std::size_t start = lines.size();
-    lines.resize(start + room(row));
-    char* end = WriteRowLine(lines.data() + start, grid, row, firstCol, lastCol, cleaned, held);
-    lines.resize(static_cast<std::size_t>(end - lines.data()));
+    for (int col = firstCol; col <= lastCol; ++col) {
+      std::string_view field = Field(grid.TextMatrix(row, col), cleaned);
+      // The field and its TAB (an empty field two bytes). A field larger than the whole
+      // room goes in parts, each cut between characters.
+      if (!pieces.MakeRoom(std::max<std::size_t>(field.size(), 1) + 1)) return false;
+      while (field.size() + 1 > pieces.Room()) {
+        const std::size_t cut = CharacterCut(field, pieces.Room() - 1);
+        pieces.Encode(field.substr(0, cut), held);
+        field.remove_prefix(cut);
+        if (stopped() || !pieces.Flush()) return false;
+      }
+      if (field.empty()) {
+        pieces.Add(' ');
+      } else {
+        pieces.Encode(field, held);
+        if (stopped()) return false;
+      }
+      pieces.Add('\t');
+    }
+    if (!pieces.MakeRoom(3)) return false;
+    for (const char c : {' ', '\r', '\n'}) pieces.Add(c);
   }
+  if (!pieces.Flush()) return false;
+  if (lossless != nullptr) *lossless = held;
+  return true;
+}
+
+std::string RowLinesBytes(const grid::Grid& grid, int firstRow, int firstCol, int lastCol, bool* lossless) {
+  std::string lines;
+  bool held = true;
+  WriteRowLines(
+      grid, firstRow, firstCol, lastCol,
+      [&lines](std::string_view piece) {
+        lines.append(piece);
+        return true;
+      },
+      &held);
   if (lossless != nullptr) *lossless = held;
   return lines;
 }

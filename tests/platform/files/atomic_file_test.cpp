@@ -9,11 +9,13 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +54,87 @@ TEST_F(AtomicFileTest, ReplacesTheContentsAndLeavesNoTemporary) {
   EXPECT_EQ(Contents(file), std::string("new\0bytes", 9));
   EXPECT_EQ(Names(data_), std::vector<std::string>{"settings.txt"});
   EXPECT_EQ(ReadFile(file), std::string("new\0bytes", 9));
+}
+
+// A file system where a new file's name is written in place: it can neither rename
+// without replacing nor link.
+const std::vector<Fault> kNoRenameNorLinks = {{FaultPoint::kNoReplaceRename, 1, EINVAL}, {FaultPoint::kLink, 1, EPERM}};
+
+// Bytes that come piece by piece land exactly as the pieces held them: empty pieces, NUL
+// bytes and a piece larger than one write takes alike. So they do where a new name is
+// written in place, for which the source writes them a second time.
+TEST_F(AtomicFileTest, BytesWrittenPieceByPieceLandExactlyAsThePiecesHeldThem) {
+  std::vector<std::string> pieces;
+  for (int i = 0; i < 2000; ++i) pieces.emplace_back(static_cast<std::size_t>(i % 5), static_cast<char>(i));
+  pieces.emplace_back(3 << 20, 'x');
+  pieces.emplace_back("end");
+  std::string whole;
+  for (const std::string& piece : pieces) whole += piece;
+  const ByteSource source = [&](const PutBytes& put) {
+    return std::all_of(pieces.begin(), pieces.end(), [&](const std::string& piece) { return put(piece); });
+  };
+  const fs::path file = data_ / "okridatast.vkr";
+  MakeFile(file, "old");
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomic(file, source, &error)) << error;
+  EXPECT_TRUE(Contents(file) == whole);
+
+  InjectFaults(kNoRenameNorLinks);
+  ASSERT_TRUE(WriteFileAtomic(data_ / "0001.pdf", source, &error, Durability::kOutput, IfExists::kKeep)) << error;
+  EXPECT_FALSE(FaultPending()) << "the name was not written in place";
+  EXPECT_TRUE(Contents(data_ / "0001.pdf") == whole);
+  EXPECT_EQ(Names(data_), (std::vector<std::string>{"0001.pdf", "okridatast.vkr"}));
+}
+
+// A source that stops midway (errno saying why: here a text the file cannot hold) or throws
+// (memory that ran out) leaves the old file as it was and nothing of the write: no
+// temporary file, nor, where the new name was being written in place, anything under the
+// name. The stop fails the write with its errno; the exception goes on to the caller.
+TEST_F(AtomicFileTest, ASourceThatStopsOrThrowsLeavesTheOldFileAndNothingOfTheWrite) {
+  struct Way {
+    const char* what;
+    IfExists ifExists;
+    std::vector<Fault> faults;
+    int failingCall;  // the call of the source that stops or throws
+  };
+  const Way ways[] = {
+      {"replacing the file", IfExists::kReplace, {}, 1},
+      {"a new name written in place", IfExists::kKeep, kNoRenameNorLinks, 2},
+  };
+  fs::create_directories(data_);
+  const fs::path file = data_ / "okridatast.vkr";
+  for (const Way& way : ways) {
+    for (const bool throws : {false, true}) {
+      SCOPED_TRACE(std::string(way.what) + (throws ? ", throwing" : ", stopping"));
+      int calls = 0;
+      const ByteSource source = [&](const PutBytes& put) {
+        if (!put("the first piece, ") || !put(std::string(100000, 'x'))) return false;
+        if (++calls < way.failingCall) return put(", the last piece");
+        if (throws) throw std::bad_alloc();
+        errno = EILSEQ;
+        return false;
+      };
+      if (way.ifExists == IfExists::kReplace) MakeFile(file, "old");
+      InjectFaults(way.faults);
+      std::string error;
+      if (throws) {
+        EXPECT_THROW(WriteFileAtomic(file, source, &error, Durability::kRecord, way.ifExists), std::bad_alloc);
+      } else {
+        EXPECT_FALSE(WriteFileAtomic(file, source, &error, Durability::kRecord, way.ifExists));
+        EXPECT_EQ(errno, EILSEQ);
+        EXPECT_EQ(error, file.string() + ": " + std::strerror(EILSEQ));
+      }
+      EXPECT_FALSE(FaultPending());
+      EXPECT_EQ(calls, way.failingCall);
+      if (way.ifExists == IfExists::kReplace) {
+        EXPECT_EQ(Contents(file), "old");
+        EXPECT_EQ(Names(data_), std::vector<std::string>{"okridatast.vkr"});
+      } else {
+        EXPECT_EQ(Names(data_), std::vector<std::string>{});
+      }
+      fs::remove(file);
+    }
+  }
 }
 
 TEST_F(AtomicFileTest, CreatesAMissingFileAndKeepsAnOldFilesPermissions) {

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/files/atomic_file.h"
@@ -21,7 +22,8 @@ namespace fs = std::filesystem;
 
 struct FaultCase {
   const char* fault;
-  bool newFile;  // the new contents are in place although the write reports a failure
+  bool newFile;    // the new contents are in place although the write reports a failure
+  int pieces = 1;  // the new contents written as one piece or as several, each its own write
 };
 
 class FaultTest : public FilesTest, public ::testing::WithParamInterface<FaultCase> {
@@ -36,6 +38,21 @@ class FaultTest : public FilesTest, public ::testing::WithParamInterface<FaultCa
 const std::string kOld = "old records";
 const std::string kNew(300000, 'n');
 
+// Writes kNew over the file in `pieces` pieces of about the same size.
+bool WriteNew(const fs::path& file, int pieces, std::string* error = nullptr) {
+  if (pieces == 1) return WriteFileAtomic(file, kNew, error);
+  return WriteFileAtomic(
+      file,
+      [pieces](const PutBytes& put) {
+        const std::size_t size = kNew.size() / static_cast<std::size_t>(pieces);
+        for (std::size_t at = 0; at < kNew.size(); at += size) {
+          if (!put(std::string_view(kNew).substr(at, size))) return false;
+        }
+        return true;
+      },
+      error);
+}
+
 TEST_P(FaultTest, AFailedStepLeavesTheOldFileOrTheNewOneAndSaysSo) {
   const fs::path file = data_ / "okri.vkr";
   MakeFile(file, kOld);
@@ -43,12 +60,14 @@ TEST_P(FaultTest, AFailedStepLeavesTheOldFileOrTheNewOneAndSaysSo) {
   ASSERT_TRUE(fault);
   InjectFault(*fault);
   std::string error;
-  EXPECT_FALSE(WriteFileAtomic(file, kNew, &error));
+  EXPECT_FALSE(WriteNew(file, GetParam().pieces, &error));
+  EXPECT_FALSE(FaultPending());
   EXPECT_NE(error.find(std::strerror(fault->error)), std::string::npos) << error;
   EXPECT_TRUE(Contents(file) == (GetParam().newFile ? kNew : kOld)) << "not the whole old or new file";
   EXPECT_EQ(Entries(), 1u) << "a temporary file was left";
   // The fault fires once: the next save goes through.
-  EXPECT_TRUE(WriteFileAtomic(file, kNew, &error)) << error;
+  EXPECT_TRUE(WriteNew(file, GetParam().pieces, &error)) << error;
+  EXPECT_TRUE(Contents(file) == kNew);
 }
 
 TEST_P(FaultTest, AKillLeavesTheOldFileOrTheNewOneAndTheNextStartTidiesUp) {
@@ -61,7 +80,7 @@ TEST_P(FaultTest, AKillLeavesTheOldFileOrTheNewOneAndTheNextStartTidiesUp) {
   EXPECT_EXIT(
       {
         InjectFault(*fault);
-        WriteFileAtomic(file, kNew);
+        WriteNew(file, GetParam().pieces);
         std::exit(0);
       },
       ::testing::KilledBySignal(SIGKILL), "");
@@ -75,7 +94,9 @@ INSTANTIATE_TEST_SUITE_P(EachStep, FaultTest,
                          ::testing::Values(FaultCase{"write:1:ENOSPC", false}, FaultCase{"write:1:EIO", false},
                                            FaultCase{"sync:1:EIO", false}, FaultCase{"rename:1:EIO", false},
                                            // the folder's flush, after the rename
-                                           FaultCase{"sync:2:EIO", true}));
+                                           FaultCase{"sync:2:EIO", true},
+                                           // the second and the last of three pieces
+                                           FaultCase{"write:2:ENOSPC", false, 3}, FaultCase{"write:3:EIO", false, 3}));
 
 TEST(FaultText, OnlyTheStepsCountsAndErrorsItKnows) {
   const std::optional<Fault> kill = ParseFault("rename:2:kill");

@@ -172,7 +172,7 @@ TEST_F(FileResultTest, FailedSavesSayWhichFile) {
 }
 
 // A text code page 932 cannot hold fails the save with the writer's error, never a "?":
-// the file stays as it was.
+// the file stays as it was, and nothing of the save is left.
 TEST_F(FileResultTest, ASaveThatCannotHoldItsTextFailsAndKeepsTheFile) {
   grid::Grid list(3, ShipmentRow::kColumns);
   list.SetTextMatrix(2, 21, "山田😀");
@@ -196,6 +196,7 @@ TEST_F(FileResultTest, ASaveThatCannotHoldItsTextFailsAndKeepsTheFile) {
     EXPECT_FALSE(result.ok) << what;
     EXPECT_EQ(result.error, path.string() + ": " + std::strerror(EILSEQ)) << what;
     EXPECT_EQ(Contents(path), "old") << what;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1) << what << ": a temporary file was left";
   }
 }
 

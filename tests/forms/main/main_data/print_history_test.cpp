@@ -201,8 +201,8 @@ std::string ProgramEntries(int first, int end) {
   return bytes;
 }
 
-// A history is judged by the memory there is: one whose rows and file, counted as six
-// times the file (four for the rows, two for the file's copies at the close), do not fit
+// A history is judged by the memory there is: one whose rows and file, counted as five
+// times the file (three for the rows, two for the file's copies), do not fit
 // is put aside from its size, unread; one that fits loads, and rows that take more than
 // the memory leaves beside the file's copies are put aside as they come.
 TEST_F(PrintHistoryTest, AHistoryLoadsWhereItAndItsRowsFitTheMemoryThereIs) {
@@ -300,9 +300,11 @@ TEST_F(PrintHistoryTest, AHistoryPast64MegabytesLoadsUnderAnAddressSpaceLimit) {
   }
 }
 
-// A close whose rewrite finds no memory for the file's bytes (a history that took most of
-// it) fails with ENOMEM and leaves the file as it was, instead of ending the program.
-TEST_F(PrintHistoryTest, ARewriteWithoutMemoryForTheFilesBytesFailsAndKeepsTheFile) {
+// A close whose rewrite runs out of memory on its way (a history that took most of it;
+// here for the clean copy of a long text in the last entry, after megabytes of the file
+// went out) fails with ENOMEM and leaves the file as it was and no temporary file, instead
+// of ending the program.
+TEST_F(PrintHistoryTest, ARewriteThatRunsOutOfMemoryFailsAndKeepsTheFile) {
   if (test_support::kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
   const std::string bytes = ProgramEntries(0, 20'000);
   const std::filesystem::path path = dir_ / "okridatast.vkr";
@@ -310,13 +312,14 @@ TEST_F(PrintHistoryTest, ARewriteWithoutMemoryForTheFilesBytesFailsAndKeepsTheFi
   const test_support::ChildEnd end = test_support::RunLimited(1024, 60, [&] {
     grid::Grid history;
     if (LoadPrintHistory(history, path).status != LoadStatus::kLoaded) return false;
-    history.SetTextMatrix(4, 2, "changed");
+    history.SetTextMatrix(history.Rows() - 1, 2, std::string(64 << 20, 'x') + "\t");
     if (!test_support::LimitToHeldAnd(1)) return false;
     const SaveResult result = SavePrintHistory(history, path);
     return !result.ok && !result.written && result.error == path.string() + ": " + std::strerror(ENOMEM);
   });
   EXPECT_TRUE(end.passed) << end.how;
   EXPECT_TRUE(Contents(path) == bytes);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1) << "a temporary file was left";
 }
 
 TEST_F(PrintHistoryTest, LoadReplacesWhatTheGridHeld) {

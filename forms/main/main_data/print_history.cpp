@@ -61,18 +61,6 @@ void SetUpPrintHistory(grid::Grid& grid, Edition edition) {
   }
 }
 
-namespace {
-
-// What the rows of a history of `fileBytes` may take: what the budget leaves beside the
-// file's bytes, less the further copies kHistoryFileCopies counts.
-std::size_t RowsBudget(const grid::ReadBudget& budget, std::size_t fileBytes) {
-  const std::size_t rows = budget.ForRows(fileBytes);
-  const std::size_t copies = fileBytes * (kHistoryFileCopies - 1);
-  return rows > copies ? rows - copies : 0;
-}
-
-}  // namespace
-
 std::size_t MostHistoryBytes(std::size_t room) {
   return room / kHistoryBytesPerFileByte;
 }
@@ -92,7 +80,7 @@ LoadResult LoadPrintHistory(grid::Grid& grid, const std::filesystem::path& path,
       MarkEntry(history, row);
     };
     if (read.status == LoadStatus::kLoaded &&
-        !AppendRowLines(grid, bytes, 1, kLastColumn, finish, RowsBudget(budget, bytes.size())))
+        !AppendRowLines(grid, bytes, 1, kLastColumn, finish, budget.ForRows(bytes.size())))
       return PutAside(path, path.string() + ": too many rows for its size");
     return read;
   });

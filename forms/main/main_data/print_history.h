@@ -33,12 +33,10 @@ void SetUpPrintHistory(grid::Grid& grid, Edition edition = Program::Edition());
 // the entries the program writes take about 1.5 times the file (names, addresses and
 // telephones that differ from entry to entry), rows of shorter lines more.
 inline constexpr std::size_t kHistoryRowsPerFileByte = 3;
-// The file's bytes a history is given room for beside its rows, per byte of the file: once
+// What a history takes at its most per byte of its file: its rows, and the file's bytes
 // while it is read. The close rewrites it piece by piece (WriteRowLines) and holds no copy
-// of it; the second copy counted is room to spare.
-inline constexpr std::size_t kHistoryFileCopies = 2;
-// What a history takes at its most per byte of its file.
-inline constexpr std::size_t kHistoryBytesPerFileByte = kHistoryRowsPerFileByte + kHistoryFileCopies;
+// of it.
+inline constexpr std::size_t kHistoryBytesPerFileByte = kHistoryRowsPerFileByte + 1;
 // The largest history that loads, and is written back at the close, where the process may
 // take `room` bytes.
 std::size_t MostHistoryBytes(std::size_t room);
@@ -50,7 +48,7 @@ std::size_t MostHistoryBytes(std::size_t room);
 // never refuses it: it loads as far as the memory holds. Only a history larger than
 // MostHistoryBytes of the memory the process may take (`room`, Program::MemoryRoom),
 // judged from its size before it is read, is put aside; so is one whose rows take more
-// than that memory leaves beside the file's copies, or more than 16 times its size
+// than that memory leaves beside the file's bytes, or more than 16 times its size
 // (grid::ReadBudget: bare line ends or one-character fields, which the program never
 // writes), or whose rows the memory cannot hold after all.
 LoadResult LoadPrintHistory(grid::Grid& grid, const std::filesystem::path& path,

@@ -201,10 +201,10 @@ std::string ProgramEntries(int first, int end) {
   return bytes;
 }
 
-// A history is judged by the memory there is: one whose rows and file, counted as five
-// times the file (three for the rows, two for the file's copies), do not fit
+// A history is judged by the memory there is: one whose rows and file, counted as four
+// times the file (three for the rows, one for the file's bytes), do not fit
 // is put aside from its size, unread; one that fits loads, and rows that take more than
-// the memory leaves beside the file's copies are put aside as they come.
+// the memory leaves beside the file's bytes are put aside as they come.
 TEST_F(PrintHistoryTest, AHistoryLoadsWhereItAndItsRowsFitTheMemoryThereIs) {
   const std::string entries = ProgramEntries(0, 100);
   std::string shortRows;

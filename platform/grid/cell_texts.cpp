@@ -80,62 +80,8 @@ std::uint64_t TextHash(std::string_view text, std::uint64_t seed) {
 namespace {
 
 constexpr std::size_t kFirstSlots = 16;
-// The first block of texts: 1 KiB.
-constexpr std::size_t kFirstBlockUnits = 256;
-// In a free place's length: no text lies there.
-constexpr std::uint32_t kFreePlace = std::uint32_t{1} << 31;
 
 }  // namespace
-
-// A block of `units` units, in a place a freed large text left or a new one.
-std::uint32_t CellTexts::NewBlock(std::size_t units) {
-  std::uint32_t index;
-  if (!freeBlocks_.empty()) {
-    index = freeBlocks_.back();
-    freeBlocks_.pop_back();
-  } else {
-    if (blocks_.size() >= (std::size_t{1} << (32 - kPlaceBits)) - 1) throw std::length_error("cell texts");
-    index = static_cast<std::uint32_t>(blocks_.size());
-    blocks_.emplace_back();
-  }
-  blocks_[index].units = std::make_unique_for_overwrite<std::uint32_t[]>(units);
-  Program::MakePresent(blocks_[index].units.get(), units * sizeof(std::uint32_t));
-  blocks_[index].size = units;
-  blockBytes_ += HeapBytes(units * sizeof(std::uint32_t));
-  return index;
-}
-
-// A place of `units` units: a free one of that size, the rest of the last block, or a
-// new block; a large text's block is its own.
-TextId CellTexts::Place(std::size_t units) {
-  if (units > kMostSharedUnits) {
-    const std::uint32_t index = NewBlock(units);
-    return static_cast<TextId>((std::size_t{index} << kPlaceBits) + 1);
-  }
-  if (units < free_.size() && free_[units] != kNoText) {
-    const TextId id = free_[units];
-    free_[units] = HeadOf(id).cells;
-    return id;
-  }
-  const std::size_t lastSize = last_ == SIZE_MAX ? 0 : blocks_[last_].size;
-  if (used_ + units > lastSize) {
-    // What is left of the last block becomes a free place of its size.
-    if (last_ != SIZE_MAX && lastSize - used_ >= 2) {
-      const TextId rest = static_cast<TextId>((last_ << kPlaceBits) + used_ + 1);
-      const std::size_t restUnits = lastSize - used_;
-      if (free_.size() <= restUnits) free_.resize(restUnits + 1, kNoText);
-      HeadOf(rest) = {free_[restUnits], static_cast<std::uint32_t>((restUnits - 2) * 4) | kFreePlace};
-      free_[restUnits] = rest;
-    }
-    // The blocks grow from 1 KiB to their most, so that a grid of a few texts (a
-    // dialog's list, a code table) takes little.
-    last_ = NewBlock(std::max(units, lastSize == 0 ? kFirstBlockUnits : std::min(2 * lastSize, kBlockUnits)));
-    used_ = 0;
-  }
-  const TextId id = static_cast<TextId>((last_ << kPlaceBits) + used_ + 1);
-  used_ += units;
-  return id;
-}
 
 TextId CellTexts::Share(std::string_view text) {
   return text.empty() ? kNoText : Share(text, TextHash(text, seed_));
@@ -177,7 +123,7 @@ TextId CellTexts::Share(std::string_view text, std::uint64_t hash) {
   const std::size_t units = UnitsFor(text.size());
   // The text may lie in a place about to be reused only once it is free, and a free
   // place is never one a cell holds, so the copy reads what the caller gave.
-  const TextId id = Place(units);
+  const TextId id = store_.Take(units);
   Head& head = HeadOf(id);
   head = {1, static_cast<std::uint32_t>(text.size())};
   std::memmove(&head + 1, text.data(), text.size());
@@ -238,35 +184,15 @@ void CellTexts::Forget(TextId id) noexcept {
     hole = slot;
   }
   slots_[hole] = Slot{};
-  if (--count_ == 0) {
-    Clear();
-    return;
-  }
-  Head& head = HeadOf(id);
-  const std::size_t units = UnitsFor(head.length);
-  if (units > kMostSharedUnits) {
-    const std::size_t index = (id - 1) >> kPlaceBits;
-    blockBytes_ -= HeapBytes(blocks_[index].size * sizeof(std::uint32_t));
-    blocks_[index] = Block{};
-    freeBlocks_.push_back(static_cast<std::uint32_t>(index));
-    return;
-  }
-  if (free_.size() <= units) free_.resize(units + 1, kNoText);
-  head.cells = free_[units];
-  head.length |= kFreePlace;
-  free_[units] = id;
+  --count_;
+  store_.Give(id, UnitsFor(HeadOf(id).length));
+  if (count_ == 0) Clear();
 }
 
-// The last text gone: every block is given back.
+// The last text gone: its table is given back, as the store gave back its blocks.
 void CellTexts::Clear() noexcept {
-  blocks_ = std::vector<Block>();
-  blockBytes_ = 0;
-  free_ = std::vector<TextId>();
-  freeBlocks_ = std::vector<std::uint32_t>();
   slots_ = std::vector<Slot>();
   shift_ = 32;
-  used_ = 0;
-  last_ = SIZE_MAX;
 }
 
 }  // namespace tarvex::grid

@@ -2,10 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
+
+#include "platform/grid/place_store.h"
 
 // The texts of one grid's cells, each distinct text stored once however many cells
 // hold it. Lists repeat many of their texts row after row (the sender's block, the
@@ -22,14 +23,6 @@
 // only where its hash's bits match, so that a text the grid does not hold yet (most of a
 // history's) is known new without reading any other.
 namespace tarvex::grid {
-
-// What an allocation of `requested` bytes takes from the heap, its header and rounding
-// included (glibc: 8 bytes of header, 16-byte steps, 32 at least); 0 for none.
-constexpr std::size_t HeapBytes(std::size_t requested) {
-  if (requested == 0) return 0;
-  const std::size_t chunk = (requested + 8 + 15) & ~std::size_t{15};
-  return chunk < 32 ? 32 : chunk;
-}
 
 // The table's hash of a text under a seed: each eight bytes of the text are multiplied by
 // the seed, so that which texts fall together changes with the seed.
@@ -66,37 +59,19 @@ class CellTexts {
   }
   // The distinct texts held now.
   std::size_t Distinct() const { return count_; }
-  // The memory the texts take: their blocks, the free places' lists and the table.
-  std::size_t Bytes() const {
-    return blockBytes_ + HeapBytes(blocks_.capacity() * sizeof(Block)) + HeapBytes(free_.capacity() * sizeof(TextId)) +
-           HeapBytes(freeBlocks_.capacity() * sizeof(std::uint32_t)) + HeapBytes(slots_.capacity() * sizeof(Slot));
-  }
+  // The memory the texts take: their places and the table.
+  std::size_t Bytes() const { return store_.Bytes() + HeapBytes(slots_.capacity() * sizeof(Slot)); }
 
  private:
-  // Before each text's bytes, in 4-byte units of its block. A free place keeps its
-  // length, and in `cells` the next free place of its size.
+  // Before each text's bytes, in its place: how many cells hold it, its length.
   struct Head {
     std::uint32_t cells;
     std::uint32_t length;
   };
-  struct Block {
-    std::unique_ptr<std::uint32_t[]> units;
-    std::size_t size = 0;  // in units
-  };
-  // A text's number: its block and its place there, plus one so that 0 is none.
-  static constexpr int kPlaceBits = 18;
-  static constexpr std::size_t kBlockUnits = std::size_t{1} << kPlaceBits;  // 1 MiB
-  // A text larger than this takes a block of its own, freed with it.
-  static constexpr std::size_t kMostSharedUnits = kBlockUnits / 8;
 
   static std::uint64_t Seed();
   static std::size_t UnitsFor(std::size_t length) { return 2 + (length + 3) / 4; }
-  Head& HeadOf(TextId id) const {
-    const std::size_t n = id - 1;
-    return *reinterpret_cast<Head*>(&blocks_[n >> kPlaceBits].units[n & (kBlockUnits - 1)]);
-  }
-  TextId Place(std::size_t units);
-  std::uint32_t NewBlock(std::size_t units);
+  Head& HeadOf(TextId id) const { return *reinterpret_cast<Head*>(store_.At(id)); }
   TextId Share(std::string_view text, std::uint64_t hash);
   void Forget(TextId id) noexcept;
   void Clear() noexcept;
@@ -113,12 +88,7 @@ class CellTexts {
   // Puts a text into the first free slot from its home.
   void Insert(Slot slot);
 
-  std::vector<Block> blocks_;
-  std::size_t blockBytes_ = 0;  // what the blocks take from the heap
-  std::size_t used_ = kBlockUnits;  // units taken in the last shared block
-  std::size_t last_ = SIZE_MAX;     // the last shared block
-  std::vector<TextId> free_;        // by size in units: the first free place
-  std::vector<std::uint32_t> freeBlocks_;  // blocks of large texts given back
+  PlaceStore store_;  // a text's number is its place's
   // Linear probing from the slot the tag's top bits name, never more than 3/4 full (a
   // probe compares tags, not texts, so a longer run costs little); a removal shifts the
   // texts behind it back, so no slot is ever marked removed.

@@ -16,10 +16,8 @@ double AutoSizeTextWidth(std::string_view text, double points) {
 
 Grid::Grid() : Grid(2, 2) {}
 
-Grid::~Grid() {
-  // The texts and looks go with the grid; only the rows' own storage is given back.
-  for (RowData& row : rows_) delete[] row.texts;
-}
+// The texts, the rows' places and the looks go with the grid.
+Grid::~Grid() = default;
 
 Grid::Grid(int rows, int cols, int fixedRows, int fixedCols) {
   SetCols(std::max(cols, 0));
@@ -53,7 +51,7 @@ bool Grid::SetCols(int cols) {
   lookChanges_.clear();
   for (RowData& row : rows_) {
     if (after < before) {
-      for (std::size_t col = after; col < row.count; ++col) texts_.Release(row.texts[col]);
+      for (std::size_t col = after; col < row.count; ++col) texts_.Release(TextsOf(row)[col]);
       row.count = static_cast<std::uint32_t>(std::min<std::size_t>(row.count, after));
       DropTrailingTexts(row);
       Runs runs = RunsOf(row);
@@ -114,7 +112,7 @@ bool Grid::IsCell(int row, int col) const {
 std::string_view Grid::TextAt(int row, int col) const {
   const RowData& data = rows_[static_cast<std::size_t>(row)];
   const std::size_t c = static_cast<std::size_t>(col);
-  return c < data.count ? texts_.Text(data.texts[c]) : std::string_view();
+  return c < data.count ? texts_.Text(TextsOf(data)[c]) : std::string_view();
 }
 
 const Grid::CellLook Grid::kPlainLook{};
@@ -189,9 +187,8 @@ void Grid::SetRuns(RowData& row, Runs runs) {
 }
 
 void Grid::FreeRow(RowData& row) noexcept {
-  for (std::size_t col = 0; col < row.count; ++col) texts_.Release(row.texts[col]);
-  delete[] row.texts;
-  row.texts = nullptr;
+  for (std::size_t col = 0; col < row.count; ++col) texts_.Release(TextsOf(row)[col]);
+  rowTexts_.Give(std::exchange(row.texts, PlaceStore::kNone), row.capacity);
   row.count = 0;
   row.capacity = 0;
   ReleaseRuns(row.looks);
@@ -263,26 +260,25 @@ void Grid::SetLooks(RowData& row, int first, const std::vector<CellLook>& looks)
 }
 
 // Stores a row's texts up to `count`, the new ones empty.
-void Grid::Grow(RowData& row, std::size_t count, bool exact) const {
+void Grid::Grow(RowData& row, std::size_t count, bool exact) {
   if (count <= row.count) return;
   if (count > row.capacity) {
     const std::size_t capacity =
         exact ? count : std::min(std::max<std::size_t>(count, 2 * std::size_t{row.capacity}), cols_.size());
-    auto* texts = new TextId[capacity];
-    std::copy(row.texts, row.texts + row.count, texts);
-    delete[] row.texts;
+    const PlaceStore::Place texts = rowTexts_.Take(capacity);
+    if (row.count > 0) std::copy_n(TextsOf(row), row.count, rowTexts_.At(texts));
+    rowTexts_.Give(row.texts, row.capacity);
     row.texts = texts;
     row.capacity = static_cast<std::uint32_t>(capacity);
   }
-  std::fill(row.texts + row.count, row.texts + count, kNoText);
+  std::fill_n(TextsOf(row) + row.count, count - row.count, kNoText);
   row.count = static_cast<std::uint32_t>(count);
 }
 
-void Grid::DropTrailingTexts(RowData& row) {
-  while (row.count > 0 && row.texts[row.count - 1] == kNoText) --row.count;
-  if (row.count == 0 && row.texts != nullptr) {
-    delete[] row.texts;
-    row.texts = nullptr;
+void Grid::DropTrailingTexts(RowData& row) noexcept {
+  while (row.count > 0 && TextsOf(row)[row.count - 1] == kNoText) --row.count;
+  if (row.count == 0 && row.texts != PlaceStore::kNone) {
+    rowTexts_.Give(std::exchange(row.texts, PlaceStore::kNone), row.capacity);
     row.capacity = 0;
   }
 }
@@ -291,13 +287,13 @@ void Grid::StoreText(RowData& row, int col, std::string_view text) {
   const std::size_t c = static_cast<std::size_t>(col);
   if (text.empty()) {
     if (c >= row.count) return;
-    texts_.Release(std::exchange(row.texts[c], kNoText));
+    texts_.Release(std::exchange(TextsOf(row)[c], kNoText));
     DropTrailingTexts(row);
   } else {
     // Shared before the old text goes: the new one may be read from it.
     const TextId id = texts_.Share(text);
     Grow(row, c + 1);
-    texts_.Release(std::exchange(row.texts[c], id));
+    texts_.Release(std::exchange(TextsOf(row)[c], id));
   }
 }
 
@@ -331,7 +327,8 @@ bool Grid::SetRowTexts(int row, int firstCol, std::span<const std::string_view> 
   for (std::size_t from = first; from < stored; from += kStretch) {
     const std::size_t count = std::min(kStretch, stored - from);
     texts_.ShareAll(texts.subspan(from - first, count), ids);
-    for (std::size_t n = 0; n < count; ++n) texts_.Release(std::exchange(data.texts[from + n], ids[n]));
+    TextId* held = TextsOf(data) + from;
+    for (std::size_t n = 0; n < count; ++n) texts_.Release(std::exchange(held[n], ids[n]));
   }
   DropTrailingTexts(data);
   NotifyCells({row, firstCol, row, firstCol + static_cast<int>(texts.size()) - 1});
@@ -584,10 +581,11 @@ bool Grid::AutoSize(int col1, int col2) {
     std::size_t run = 0;
     const CellLook* look = &kPlainLook;
     const Runs& runs = RunsOf(row);
+    const TextId* ids = row.count > 0 ? TextsOf(row) : nullptr;
     for (std::size_t col = static_cast<std::size_t>(col1); col < end; ++col) {
       while (run < runs.size() && static_cast<std::size_t>(runs[run].col) <= col) look = &runs[run++].look;
-      if (row.texts[col] == kNoText) continue;
-      const std::string_view text = texts_.Text(row.texts[col]);
+      if (ids[col] == kNoText) continue;
+      const std::string_view text = texts_.Text(ids[col]);
       double& width = widest[col - static_cast<std::size_t>(col1)];
       // A text is never longer in code page 932 than in UTF-8: one that could not be
       // wider even so is not measured.
@@ -746,7 +744,7 @@ std::size_t Grid::RowsBytes(int first, int end) const {
   std::size_t bytes = 0;
   for (int row = std::max(first, 0); row < std::min(end, Rows()); ++row) {
     const RowData& data = rows_[static_cast<std::size_t>(row)];
-    bytes += RowSlotBytes<RowData>() + HeapBytes(std::size_t{data.capacity} * sizeof(TextId));
+    bytes += RowSlotBytes<RowData>() + std::size_t{data.capacity} * sizeof(TextId);
   }
   return bytes;
 }
@@ -765,7 +763,9 @@ std::size_t Grid::MemoryBytes() const {
     looks += HeapBytes(set.runs.capacity() * sizeof(LookRun)) + HeapBytes(set.runs.size() * 13 + 1) +
              HeapBytes(sizeof(void*) + sizeof(std::string) + 2 * sizeof(std::uint32_t) + sizeof(std::size_t));
   }
-  return RowsBytes(0, Rows()) + TextsBytes() + looks + HeapBytes(cols_.capacity() * sizeof(ColData));
+  // The rows' texts as their store holds them, its free places and blocks' room included.
+  return rows_.size() * EmptyRowBytes() + rowTexts_.Bytes() + TextsBytes() + looks +
+         HeapBytes(cols_.capacity() * sizeof(ColData));
 }
 
 std::size_t GrowthMeter::Bytes() {
@@ -892,7 +892,7 @@ bool Grid::MoveCol(int from, int to) {
   for (RowData& row : rows_) {
     if (row.count > first) {
       Grow(row, last + 1);
-      auto begin = row.texts;
+      TextId* begin = TextsOf(row);
       if (from < to) {
         std::rotate(begin + from, begin + from + 1, begin + to + 1);
       } else {

@@ -291,14 +291,14 @@ class Grid {
     std::size_t rows = 0;
   };
   // A row stores its texts only up to its last text that is not empty, as the numbers of
-  // its shares of `texts_` (kNoText for an empty cell between), in one allocation of its
-  // own; and its looks as the number of a LookSet (0: all plain), whose runs start where
+  // its shares of `texts_` (kNoText for an empty cell between), in a place of `rowTexts_`;
+  // and its looks as the number of a LookSet (0: all plain), whose runs start where
   // the look changes: the cells before the first run are plain, and each run differs from
   // the one before it. Every cell after the stored texts reads as "". So memory follows
   // the cells holding text, and a painted band costs nothing per row. The rows are moved
   // as they are; the grid gives back what a row holds (FreeRow) when it goes.
   struct RowData {
-    TextId* texts = nullptr;
+    PlaceStore::Place texts = PlaceStore::kNone;
     std::uint32_t count = 0;  // texts stored
     std::uint32_t capacity : 31 = 0;
     std::uint32_t hidden : 1 = 0;
@@ -312,6 +312,8 @@ class Grid {
   enum class DragMode { None, Cells, Rows, Cols, Caption };
 
   std::string_view TextAt(int row, int col) const;
+  // The numbers of a row's stored texts.
+  TextId* TextsOf(const RowData& row) const { return rowTexts_.At(row.texts); }
   const CellLook& LookAt(int row, int col) const;
   const Runs& RunsOf(const RowData& row) const;
   // The row takes the runs, kept once with every other row's alike.
@@ -326,8 +328,8 @@ class Grid {
   static void JoinRuns(Runs& runs);
   // Room for `count` texts: grown geometrically, never beyond the grid's width, or
   // exactly to `count`.
-  void Grow(RowData& row, std::size_t count, bool exact = false) const;
-  static void DropTrailingTexts(RowData& row);
+  void Grow(RowData& row, std::size_t count, bool exact = false);
+  void DropTrailingTexts(RowData& row) noexcept;
   void StoreText(RowData& row, int col, std::string_view text);
   // Gives back the row's texts, looks and storage; the row is then empty.
   void FreeRow(RowData& row) noexcept;
@@ -360,8 +362,9 @@ class Grid {
   void NotifyEditing() const;
   void NotifyShowCell(int row, int col) const;
 
-  // Before the rows, which hold shares of them.
+  // Before the rows, which hold shares of the texts and places of the rows' texts.
   CellTexts texts_;
+  PlaceStore rowTexts_;
   std::vector<LookSet> lookSets_;  // LookSet n at n - 1
   std::vector<std::uint32_t> freeLookSets_;
   std::unordered_map<std::string, std::uint32_t> lookSetIndex_;  // by the runs' bytes
@@ -434,8 +437,10 @@ template <class Visit>
 void Grid::ForEachText(int row, Visit&& visit) const {
   if (row < 0 || row >= Rows()) return;
   const RowData& data = rows_[static_cast<std::size_t>(row)];
+  if (data.count == 0) return;
+  const TextId* ids = TextsOf(data);
   for (std::size_t col = 0; col < data.count; ++col) {
-    if (data.texts[col] != kNoText) visit(static_cast<int>(col), texts_.Text(data.texts[col]));
+    if (ids[col] != kNoText) visit(static_cast<int>(col), texts_.Text(ids[col]));
   }
 }
 

@@ -22,7 +22,7 @@ std::string Grid::SaveGridBytes(bool* lossless) const {
   for (const RowData& row : rows_) {
     line.clear();
     for (std::size_t col = 0; col < row.count; ++col) {
-      const std::string_view text = texts_.Text(row.texts[col]);
+      const std::string_view text = texts_.Text(TextsOf(row)[col]);
       // A TAB, CR or LF inside a cell would split the line, and the file would no
       // longer load; it is kept as a blank.
       field.assign(text);

@@ -168,8 +168,8 @@ TEST_F(QuilmarEntryTest, AnAppendKeepsAFileOfAnySizeAndAViewTooLargeSaysSo) {
   constexpr off_t kPastTheOldLimit = off_t{300} << 20;
   const std::string head = text::EncodeCp932("★発送人,先頭の行,\r\n");
   const std::string tail = text::EncodeCp932("★発送人,最後の行,\r\n");
-  std::string shortLines;
-  for (int i = 0; i < 2'000'000; ++i) shortLines += "a\r\n";
+  // Bare line ends: each an empty row, which takes more than 16 times its byte.
+  const std::string shortLines(6'000'000, '\n');
   struct Case {
     const char* what;
     std::function<void(const fs::path&)> make;

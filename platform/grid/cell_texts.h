@@ -57,6 +57,10 @@ class CellTexts {
     const Head& head = HeadOf(id);
     return {reinterpret_cast<const char*>(&head + 1), head.length};
   }
+  // Asks the memory for the text ahead of its reading.
+  void Prefetch(TextId id) const {
+    if (id != kNoText) __builtin_prefetch(store_.At(id));
+  }
   // The distinct texts held now.
   std::size_t Distinct() const { return count_; }
   // The memory the texts take: their places and the table.

@@ -297,6 +297,14 @@ void Grid::StoreText(RowData& row, int col, std::string_view text) {
   }
 }
 
+void Grid::PrefetchTexts(int row) const {
+  if (row < 0 || row >= Rows()) return;
+  const RowData& data = rows_[static_cast<std::size_t>(row)];
+  if (data.count == 0) return;
+  const TextId* ids = TextsOf(data);
+  for (std::size_t col = 0; col < data.count; ++col) texts_.Prefetch(ids[col]);
+}
+
 std::string_view Grid::TextMatrix(int row, int col) const {
   if (!IsCell(row, col)) return {};
   return TextAt(row, col);
@@ -575,7 +583,12 @@ bool Grid::AutoSize(int col1, int col2) {
   // the same in every row.
   std::vector<double> widest(static_cast<std::size_t>(col2 - col1 + 1), kMinAutoWidth);
   std::size_t fewestStored = cols_.size();
-  for (const RowData& row : rows_) {
+  // Each row's texts asked of the memory a few rows ahead.
+  constexpr int kAhead = 4;
+  for (int ahead = 0; ahead < kAhead; ++ahead) PrefetchTexts(ahead);
+  for (std::size_t index = 0; index < rows_.size(); ++index) {
+    const RowData& row = rows_[index];
+    PrefetchTexts(static_cast<int>(index) + kAhead);
     fewestStored = std::min<std::size_t>(fewestStored, row.count);
     const std::size_t end = std::min<std::size_t>(row.count, static_cast<std::size_t>(col2) + 1);
     std::size_t run = 0;

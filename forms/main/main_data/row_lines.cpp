@@ -114,9 +114,19 @@ bool WriteRowLines(const grid::Grid& grid, int firstRow, int firstCol, int lastC
     errno = EILSEQ;
     return true;
   };
+  // Each row's texts asked of the memory a few rows ahead.
+  constexpr int kAhead = 4;
+  for (int ahead = 0; ahead < kAhead; ++ahead) grid.PrefetchTexts(firstRow + ahead);
+  // A row's texts gathered at once, "" for the cells it does not store.
+  std::vector<std::string_view> texts(static_cast<std::size_t>(std::max(lastCol - firstCol + 1, 0)));
   for (int row = firstRow; row < grid.Rows(); ++row) {
-    for (int col = firstCol; col <= lastCol; ++col) {
-      std::string_view field = Field(grid.TextMatrix(row, col), cleaned);
+    grid.PrefetchTexts(row + kAhead);
+    std::fill(texts.begin(), texts.end(), std::string_view());
+    grid.ForEachText(row, [&](int col, std::string_view text) {
+      if (col >= firstCol && col <= lastCol) texts[static_cast<std::size_t>(col - firstCol)] = text;
+    });
+    for (const std::string_view text : texts) {
+      std::string_view field = Field(text, cleaned);
       // The field and its TAB (an empty field two bytes). A field larger than the whole
       // room goes in parts, each cut between characters.
       if (!pieces.MakeRoom(std::max<std::size_t>(field.size(), 1) + 1)) return false;

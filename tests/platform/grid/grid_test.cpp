@@ -539,6 +539,8 @@ TEST(GridStorage, ManyDistinctTextsComeAndGo) {
   EXPECT_EQ(visited, (std::vector<std::pair<int, std::string>>{{1, "住所1"}}));
   grid.SetRows(0);
   EXPECT_EQ(grid.DistinctTexts(), 0u);
+  // The last row gone gives back every block of texts and of the rows' text numbers.
+  EXPECT_EQ(grid.MemoryBytes(), Grid(0, kCols, 0, 0).MemoryBytes());
 }
 
 // The grid counts its memory as the heap gives it: a list of 20,000 rows as the main

@@ -688,7 +688,10 @@ std::optional<std::map<std::string, long>> TracedBatchRun(const fs::path& data, 
   int pdfs = 0;
   for (const auto& entry : fs::directory_iterator(out)) pdfs += entry.path().extension() == ".pdf";
   if (!calls || pdfs != rows) return std::nullopt;
-  for (const char* name : {"futex", "brk", "mmap", "munmap", "mremap", "madvise", "mprotect"})
+  // Memory and locks, and the clock a sanitizer's own thread wakes by, whose calls follow
+  // the run's length rather than its sheets (a slow run under ThreadSanitizer makes more).
+  for (const char* name :
+       {"futex", "brk", "mmap", "munmap", "mremap", "madvise", "mprotect", "nanosleep", "clock_nanosleep", "gettimeofday"})
     calls->erase(name);
   return calls;
 }

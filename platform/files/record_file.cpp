@@ -61,15 +61,24 @@ std::optional<std::string> ReadOrMake(const std::filesystem::path& path, Read&& 
   return bytes;
 }
 
+// The bytes of `records` records of `recordLength`; nullopt (EINVAL) for a length of none
+// or a count no file of the program's holds.
+std::optional<std::size_t> RecordsBytes(const std::filesystem::path& path, std::size_t recordLength,
+                                        std::uint64_t records, std::string* error) {
+  if (recordLength == 0 || recordLength > kLargestFile || records > kLargestFile / recordLength) {
+    SetError(error, path, EINVAL);
+    return std::nullopt;
+  }
+  return static_cast<std::size_t>(records * recordLength);
+}
+
 }  // namespace
 
 std::unique_ptr<RecordFile> RecordFile::Open(const std::filesystem::path& path, std::size_t recordLength,
                                              std::uint64_t mostRecords, std::string* error) {
-  if (recordLength == 0 || recordLength > kLargestFile || mostRecords > kLargestFile / recordLength) {
-    SetError(error, path, EINVAL);
-    return nullptr;
-  }
-  const std::size_t most = static_cast<std::size_t>(mostRecords * recordLength) + kBeyondRecords;
+  const std::optional<std::size_t> records = RecordsBytes(path, recordLength, mostRecords, error);
+  if (!records) return nullptr;
+  const std::size_t most = *records + kBeyondRecords;
   std::optional<std::string> bytes =
       ReadOrMake(path, [&](std::string* readError) { return ReadFileWithin(path, most, readError); }, error);
   if (!bytes) return nullptr;
@@ -78,13 +87,10 @@ std::unique_ptr<RecordFile> RecordFile::Open(const std::filesystem::path& path, 
 
 std::unique_ptr<RecordFile> RecordFile::OpenFirst(const std::filesystem::path& path, std::size_t recordLength,
                                                   std::uint64_t records, std::string* error) {
-  if (recordLength == 0 || recordLength > kLargestFile || records > kLargestFile / recordLength) {
-    SetError(error, path, EINVAL);
-    return nullptr;
-  }
-  const std::size_t first = static_cast<std::size_t>(records * recordLength);
+  const std::optional<std::size_t> first = RecordsBytes(path, recordLength, records, error);
+  if (!first) return nullptr;
   std::optional<std::string> bytes =
-      ReadOrMake(path, [&](std::string* readError) { return ReadFile(path, readError, first); }, error);
+      ReadOrMake(path, [&](std::string* readError) { return ReadFile(path, readError, *first); }, error);
   if (!bytes) return nullptr;
   return std::unique_ptr<RecordFile>(new RecordFile(path, recordLength, std::move(*bytes), false));
 }

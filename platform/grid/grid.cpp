@@ -297,7 +297,9 @@ void Grid::StoreText(RowData& row, int col, std::string_view text) {
   }
 }
 
-void Grid::PrefetchTexts(int row) const {
+void Grid::ReadsAhead(int row) const {
+  constexpr int kRowsAhead = 4;
+  row += kRowsAhead;
   if (row < 0 || row >= Rows()) return;
   const RowData& data = rows_[static_cast<std::size_t>(row)];
   if (data.count == 0) return;
@@ -583,12 +585,9 @@ bool Grid::AutoSize(int col1, int col2) {
   // the same in every row.
   std::vector<double> widest(static_cast<std::size_t>(col2 - col1 + 1), kMinAutoWidth);
   std::size_t fewestStored = cols_.size();
-  // Each row's texts asked of the memory a few rows ahead.
-  constexpr int kAhead = 4;
-  for (int ahead = 0; ahead < kAhead; ++ahead) PrefetchTexts(ahead);
   for (std::size_t index = 0; index < rows_.size(); ++index) {
     const RowData& row = rows_[index];
-    PrefetchTexts(static_cast<int>(index) + kAhead);
+    ReadsAhead(static_cast<int>(index));
     fewestStored = std::min<std::size_t>(fewestStored, row.count);
     const std::size_t end = std::min<std::size_t>(row.count, static_cast<std::size_t>(col2) + 1);
     std::size_t run = 0;
@@ -889,28 +888,22 @@ bool Grid::MoveCol(int from, int to) {
   if (from < 0 || from >= Cols() || to < 0 || to >= Cols()) return false;
   if (from == to) return true;
   StopEditing();
-  // Moves the element at `from` to `to` within one vector.
-  auto shift = [from, to](auto& items) {
-    auto begin = items.begin();
+  // Moves the element at `from` to `to` within the items from `begin` on.
+  auto shift = [from, to](auto begin) {
     if (from < to) {
       std::rotate(begin + from, begin + from + 1, begin + to + 1);
     } else {
       std::rotate(begin + to, begin + from, begin + from + 1);
     }
   };
-  shift(cols_);
+  shift(cols_.begin());
   // A row storing neither column has the same text or look at both: nothing moves in it.
   const std::size_t first = static_cast<std::size_t>(std::min(from, to));
   const std::size_t last = static_cast<std::size_t>(std::max(from, to));
   for (RowData& row : rows_) {
     if (row.count > first) {
       Grow(row, last + 1);
-      TextId* begin = TextsOf(row);
-      if (from < to) {
-        std::rotate(begin + from, begin + from + 1, begin + to + 1);
-      } else {
-        std::rotate(begin + to, begin + from, begin + from + 1);
-      }
+      shift(TextsOf(row));
       DropTrailingTexts(row);
     }
     if (row.looks == 0) continue;

@@ -65,9 +65,10 @@ class Grid {
   // The visit may change looks, not texts.
   template <class Visit>
   void ForEachText(int row, Visit&& visit) const;
-  // Asks the memory for a row's texts ahead of their reading: a walk over many rows
-  // calls it a few rows ahead, so that it waits for the memory once for several rows.
-  void PrefetchTexts(int row) const;
+  // A walk over many rows calls it at each row it reads: the texts of the row a few
+  // ahead are asked of the memory then, so that the walk waits for the memory once for
+  // several rows rather than at every text.
+  void ReadsAhead(int row) const;
 
   // --- Current cell and selection ----------------------------------------------
   // Row and Col are the current cell, RowSel and ColSel the other end of the

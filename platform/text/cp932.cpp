@@ -154,6 +154,21 @@ std::uint16_t BytesOf(char32_t c) {
   return c < 0x10000 ? Encoding().bytes[c] : kNoBytes;
 }
 
+// The code page 932 bytes of the character at `pos` (kNoBytes where it has none), `pos`
+// moved past it. Three bytes that are surely a character (kana, kanji, full-width forms)
+// are looked up at once.
+[[gnu::always_inline]] inline std::uint16_t NextBytes(const std::vector<std::uint16_t>& table, std::string_view utf8, std::size_t& pos) {
+  const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+  const unsigned char lead = in[pos];
+  if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && pos + 2 < utf8.size() && (in[pos + 1] & 0xC0) == 0x80 &&
+      (in[pos + 2] & 0xC0) == 0x80) {
+    const char32_t c = (lead & 0x0Fu) << 12 | (in[pos + 1] & 0x3Fu) << 6 | (in[pos + 2] & 0x3Fu);
+    pos += 3;
+    return table[c];
+  }
+  return BytesOf(NextChar(utf8, pos));
+}
+
 std::size_t LengthOf(std::uint16_t bytes) {
   return bytes == kNoBytes || bytes < 0x100 ? 1 : 2;
 }
@@ -285,23 +300,12 @@ bool AppendEncodedCp932(std::string_view utf8, std::string& out) {
 
 char* EncodeCp932To(std::string_view utf8, char* to, bool& held) {
   const std::vector<std::uint16_t>& table = Encoding().bytes;
-  const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
-  const std::size_t size = utf8.size();
-  for (std::size_t pos = 0; pos < size;) {
-    const unsigned char lead = in[pos];
-    std::uint16_t bytes;
-    if (lead < 0x80) {
-      *to++ = static_cast<char>(lead);
-      ++pos;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    if (static_cast<unsigned char>(utf8[pos]) < 0x80) {
+      *to++ = utf8[pos++];
       continue;
     }
-    if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && pos + 2 < size && (in[pos + 1] & 0xC0) == 0x80 &&
-        (in[pos + 2] & 0xC0) == 0x80) {
-      bytes = table[(lead & 0x0Fu) << 12 | (in[pos + 1] & 0x3Fu) << 6 | (in[pos + 2] & 0x3Fu)];
-      pos += 3;
-    } else {
-      bytes = BytesOf(NextChar(utf8, pos));
-    }
+    const std::uint16_t bytes = NextBytes(table, utf8, pos);
     if (bytes == kNoBytes) {
       held = false;
       *to++ = '?';
@@ -354,22 +358,13 @@ std::string ReplaceUnencodable(std::string_view utf8) {
 
 std::size_t Cp932Length(std::string_view utf8) {
   const std::vector<std::uint16_t>& table = Encoding().bytes;
-  const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
-  const std::size_t size = utf8.size();
   std::size_t length = 0;
-  for (std::size_t pos = 0; pos < size;) {
-    const unsigned char lead = in[pos];
-    if (lead < 0x80) {
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    if (static_cast<unsigned char>(utf8[pos]) < 0x80) {
       ++length;
       ++pos;
-    } else if (lead >= 0xE1 && lead <= 0xEC && pos + 2 < size && (in[pos + 1] & 0xC0) == 0x80 &&
-               (in[pos + 2] & 0xC0) == 0x80) {
-      // Kana and kanji: three bytes that are surely a character, looked up at once.
-      const char32_t c = (lead & 0x0Fu) << 12 | (in[pos + 1] & 0x3Fu) << 6 | (in[pos + 2] & 0x3Fu);
-      length += LengthOf(table[c]);
-      pos += 3;
     } else {
-      length += LengthOf(BytesOf(NextChar(utf8, pos)));
+      length += LengthOf(NextBytes(table, utf8, pos));
     }
   }
   return length;

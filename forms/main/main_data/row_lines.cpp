@@ -114,13 +114,10 @@ bool WriteRowLines(const grid::Grid& grid, int firstRow, int firstCol, int lastC
     errno = EILSEQ;
     return true;
   };
-  // Each row's texts asked of the memory a few rows ahead.
-  constexpr int kAhead = 4;
-  for (int ahead = 0; ahead < kAhead; ++ahead) grid.PrefetchTexts(firstRow + ahead);
   // A row's texts gathered at once, "" for the cells it does not store.
   std::vector<std::string_view> texts(static_cast<std::size_t>(std::max(lastCol - firstCol + 1, 0)));
   for (int row = firstRow; row < grid.Rows(); ++row) {
-    grid.PrefetchTexts(row + kAhead);
+    grid.ReadsAhead(row);
     std::fill(texts.begin(), texts.end(), std::string_view());
     grid.ForEachText(row, [&](int col, std::string_view text) {
       if (col >= firstCol && col <= lastCol) texts[static_cast<std::size_t>(col - firstCol)] = text;

@@ -21,7 +21,8 @@ constexpr forms::Color kSelectionBack = forms::Rgb(0, 120, 215);
 // keeps their widths.
 class FixedRowsHeader : public QHeaderView {
  public:
-  FixedRowsHeader(grid::Grid& grid, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), grid_(grid) {
+  FixedRowsHeader(grid::Grid& grid, const GridTableModel& cells, QWidget* parent)
+      : QHeaderView(Qt::Horizontal, parent), grid_(grid), cells_(cells) {
     setSectionsClickable(false);
     setSectionResizeMode(QHeaderView::Fixed);
     setHighlightSections(false);
@@ -55,17 +56,17 @@ class FixedRowsHeader : public QHeaderView {
       const int height = ToPixels(grid_.RowHeight(row));
       if (height <= 0) continue;
       const QRect cell(rect.left(), top, rect.width(), height);
-      const QModelIndex index = model()->index(row, col);
-      painter->fillRect(cell, index.data(Qt::BackgroundRole).value<QColor>());
+      const auto shows = [&](int role) { return cells_.CellData(row, col, role); };
+      painter->fillRect(cell, shows(Qt::BackgroundRole).value<QColor>());
       painter->setPen(line);
       painter->drawLine(cell.bottomLeft(), cell.bottomRight());
       painter->drawLine(cell.topRight(), cell.bottomRight());
-      const QVariant font = index.data(Qt::FontRole);
+      const QVariant font = shows(Qt::FontRole);
       painter->setFont(font.isValid() ? font.value<QFont>() : this->font());
-      painter->setPen(index.data(Qt::ForegroundRole).value<QColor>());
+      painter->setPen(shows(Qt::ForegroundRole).value<QColor>());
       const int inset = CellTextInset(*static_cast<const QTableView*>(parentWidget()));
       painter->drawText(cell.adjusted(inset, 0, -inset, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                        index.data(Qt::DisplayRole).toString());
+                        shows(Qt::DisplayRole).toString());
       // The direction of the caption sort beside its caption.
       if (col == grid_.SortCol() && row == grid_.FixedRows() - 1) {
         painter->drawText(cell.adjusted(inset, 0, -inset, 0), Qt::AlignRight | Qt::AlignVCenter,
@@ -77,6 +78,7 @@ class FixedRowsHeader : public QHeaderView {
 
  private:
   grid::Grid& grid_;
+  const GridTableModel& cells_;
   int rowsHeight_ = 0;
 };
 
@@ -130,16 +132,19 @@ int CellTextInset(const QTableView& table) {
 }
 
 int GridTableModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : grid_.Rows();
+  return parent.isValid() ? 0 : rows_;
 }
 
 int GridTableModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : grid_.Cols();
+  return parent.isValid() ? 0 : cols_;
 }
 
 QVariant GridTableModel::data(const QModelIndex& index, int role) const {
-  const int row = index.row();
-  const int col = index.column();
+  if (!index.isValid() || index.row() >= rows_) return {};
+  return CellData(GridRow(index.row()), index.column(), role);
+}
+
+QVariant GridTableModel::CellData(int row, int col, int role) const {
   if (!grid_.IsCell(row, col)) return {};
   const bool fixed = row < grid_.FixedRows() || col < grid_.FixedCols();
   const grid::CellRange selection = grid_.NormalizedSelection();
@@ -171,22 +176,67 @@ QVariant GridTableModel::data(const QModelIndex& index, int role) const {
   }
 }
 
+int GridTableModel::GridRow(int tableRow) const {
+  if (tableRow < 0 || tableRow >= rows_) return -1;
+  return consecutive_ ? first_ + tableRow : shown_[static_cast<std::size_t>(tableRow)];
+}
+
+int GridTableModel::TableRowFrom(int row) const {
+  if (consecutive_) return std::clamp(row - first_, 0, rows_);
+  return static_cast<int>(std::lower_bound(shown_.begin(), shown_.end(), row) - shown_.begin());
+}
+
+int GridTableModel::TableRow(int row) const {
+  const int tableRow = TableRowFrom(row);
+  return GridRow(tableRow) == row ? tableRow : -1;
+}
+
+void GridTableModel::Reset(int first, int rows, std::optional<std::vector<int>> shown) {
+  beginResetModel();
+  cols_ = grid_.Cols();
+  first_ = first;
+  consecutive_ = !shown.has_value();
+  shown_ = shown ? std::move(*shown) : std::vector<int>();
+  rows_ = consecutive_ ? rows : static_cast<int>(shown_.size());
+  endResetModel();
+}
+
+void GridTableModel::InsertRows(int row, int count) {
+  const int at = row - first_;
+  beginInsertRows({}, at, at + count - 1);
+  rows_ += count;
+  endInsertRows();
+}
+
+void GridTableModel::RemoveRows(int row, int count) {
+  const int at = row - first_;
+  beginRemoveRows({}, at, at + count - 1);
+  rows_ -= count;
+  endRemoveRows();
+}
+
 void GridTableModel::CellsChanged(const grid::CellRange& range) {
   const grid::CellRange cells = range.Normalized();
-  emit dataChanged(index(cells.row1, cells.col1), index(cells.row2, cells.col2));
   // The fixed rows are drawn by the header, which repaints only when told.
   if (cells.row1 < grid_.FixedRows()) emit headerDataChanged(Qt::Horizontal, cells.col1, cells.col2);
+  const int top = TableRowFrom(cells.row1);
+  const int bottom = TableRowFrom(cells.row2 + 1) - 1;
+  if (top > bottom || cols_ == 0) return;
+  emit dataChanged(index(top, std::clamp(cells.col1, 0, cols_ - 1)),
+                   index(bottom, std::clamp(cells.col2, 0, cols_ - 1)));
 }
 
 GridView::GridView(grid::GridControl& grid, QWidget* parent)
     : ControlView(grid, new QTableView(parent)),
       table_(static_cast<QTableView*>(Widget())),
       model_(new GridTableModel(grid, table_)) {
-  header_ = new FixedRowsHeader(grid, table_);
+  header_ = new FixedRowsHeader(grid, *model_, table_);
   table_->setHorizontalHeader(header_);
   table_->setModel(model_);
   table_->setItemDelegate(new CellDelegate(table_));
   table_->verticalHeader()->hide();
+  table_->verticalHeader()->setMinimumSectionSize(1);
+  table_->verticalHeader()->setDefaultSectionSize(ToPixels(grid::kDefaultRowHeight));
   table_->setSelectionMode(QAbstractItemView::NoSelection);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -199,7 +249,7 @@ GridView::GridView(grid::GridControl& grid, QWidget* parent)
   Watch(header_);
   grid.AddObserver(this);
   built_ = true;
-  ApplyLayout();
+  Flush();
 }
 
 GridView::~GridView() {
@@ -226,10 +276,10 @@ void GridView::EditingChanged() {
     editor_->finish = [this](bool commit) { FinishEditing(commit); };
     TakeOnlyCodePage932(*editor_);
   }
-  const QModelIndex cell = model_->index(grid.EditRow(), grid.EditCol());
+  const QModelIndex cell = IndexOf(grid.EditRow(), grid.EditCol());
   table_->scrollTo(cell);
   editor_->setGeometry(table_->visualRect(cell));
-  const QVariant font = model_->data(cell, Qt::FontRole);
+  const QVariant font = model_->CellData(grid.EditRow(), grid.EditCol(), Qt::FontRole);
   editor_->setFont(font.isValid() ? font.value<QFont>() : table_->font());
   // The text it opens with is no one's entry: no beep for what the cell already holds.
   if (typed_) {
@@ -274,60 +324,210 @@ void GridView::SyncState() {
   model_->SetBaseFont(font, scale);
 }
 
-void GridView::ApplyLayout() {
-  grid::GridControl& grid = Grid();
-  QHeaderView* columns = header_;
-  QHeaderView* rows = table_->verticalHeader();
-  const auto rowCount = static_cast<std::size_t>(grid.Rows());
-  const auto colCount = static_cast<std::size_t>(grid.Cols());
-  if (rowCount != shownRows_.size() || colCount != shownCols_.size()) {
-    // New counts: the table starts again, every row at the standard height.
-    const int standard = ToPixels(grid::kDefaultRowHeight);
-    rows->setMinimumSectionSize(1);
-    rows->setDefaultSectionSize(standard);
-    model_->Reset();
-    shownRows_.assign(rowCount, standard);
-    shownCols_.assign(colCount, -1);
-  }
-  // Only what differs from what the table shows is set: a filter that hides rows one by
-  // one in a long list touches those rows only.
-  for (std::size_t col = 0; col < colCount; ++col) {
-    const int width = grid.ColWidth(static_cast<int>(col));
-    const int shown = width > 0 ? std::max(1, ToPixels(width)) : 0;
-    if (shown == shownCols_[col]) continue;
-    columns->setSectionHidden(static_cast<int>(col), shown == 0);
-    if (shown > 0) columns->resizeSection(static_cast<int>(col), shown);
-    shownCols_[col] = shown;
-  }
-  // The fixed rows stand still in the header above the cells; the table hides them.
-  int fixedHeight = 0;
-  for (std::size_t row = 0; row < rowCount; ++row) {
-    const int height = grid.RowHeight(static_cast<int>(row));
-    const bool fixed = static_cast<int>(row) < grid.FixedRows();
-    if (fixed) fixedHeight += ToPixels(height);
-    const int shown = fixed || height <= 0 ? 0 : std::max(1, ToPixels(height));
-    if (shown == shownRows_[row]) continue;
-    if (shown == 0) {
-      rows->setSectionHidden(static_cast<int>(row), true);
+namespace {
+
+// The pixels a row of the grid stands on screen: 0 while it is hidden, at least 1 otherwise.
+int ShownHeight(const grid::Grid& grid, int row) {
+  const int height = grid.RowHeight(row);
+  return height <= 0 ? 0 : std::max(1, ToPixels(height));
+}
+
+}  // namespace
+
+void GridView::Due() {
+  if (due_) return;
+  due_ = true;
+  QMetaObject::invokeMethod(this, [this] { Flush(); }, Qt::QueuedConnection);
+}
+
+void GridView::NoteRows(RowChange change) {
+  if (!allRows_) {
+    if (rowChanges_.size() < kMostRowChanges && model_->Consecutive()) {
+      rowChanges_.push_back(change);
     } else {
-      if (shownRows_[row] == 0) rows->setSectionHidden(static_cast<int>(row), false);
-      rows->resizeSection(static_cast<int>(row), shown);
+      allRows_ = true;
+      rowChanges_.clear();
     }
-    shownRows_[row] = shown;
   }
-  static_cast<FixedRowsHeader*>(header_)->SetRowsHeight(fixedHeight);
+  Due();
+}
+
+void GridView::Flush() {
+  if (!Alive() || (!due_ && !layout_ && !allRows_ && rowChanges_.empty() && !shownCell_)) return;
+  due_ = false;
+  if (std::exchange(layout_, false)) SyncState();
+  const std::vector<RowChange> changes = std::exchange(rowChanges_, {});
+  if (std::exchange(allRows_, false) || !TakeRowChanges(changes)) TakeAllRows();
+  ApplyColumns();
+  MeasureFixedRows();
   // Rows moved, sorted or loaded in place: the cells are read again.
   table_->viewport()->update();
   header_->viewport()->update();
+  if (const auto cell = std::exchange(shownCell_, std::nullopt)) ScrollTo(cell->first, cell->second);
+}
+
+void GridView::MeasureFixedRows() {
+  // The fixed rows stand still in the header above the cells.
+  const grid::Grid& grid = Grid();
+  int height = 0;
+  for (int row = 0; row < grid.FixedRows(); ++row) height += ToPixels(grid.RowHeight(row));
+  static_cast<FixedRowsHeader*>(header_)->SetRowsHeight(height);
+}
+
+void GridView::TakeAllRows() {
+  const grid::Grid& grid = Grid();
+  QHeaderView* rows = table_->verticalHeader();
+  const int count = grid.Rows();
+  const int first = std::min(grid.FixedRows(), count);
+  // The rows shown, listed only once a row is hidden, and the height most of them stand
+  // (a majority vote over one walk): the table's rows take it, the others their own.
+  std::optional<std::vector<int>> shown;
+  int common = rows->defaultSectionSize();
+  int votes = 0;
+  int firstHeight = 0;
+  bool alike = true;
+  for (int row = first; row < count; ++row) {
+    const int height = ShownHeight(grid, row);
+    if (height == 0) {
+      if (!shown) {
+        shown.emplace();
+        shown->reserve(static_cast<std::size_t>(row - first));
+        for (int before = first; before < row; ++before) shown->push_back(before);
+      }
+      continue;
+    }
+    if (shown) shown->push_back(row);
+    if (votes == 0) {
+      common = height;
+      votes = 1;
+    } else {
+      votes += height == common ? 1 : -1;
+    }
+    if (firstHeight == 0) firstHeight = height;
+    alike = alike && height == firstHeight;
+  }
+  // The table's rows go first: a header keeps the sizes of the rows it held through a
+  // reset, and tells of every row it resizes to a new standard height.
+  model_->Reset(first, 0, std::nullopt);
+  rows->setDefaultSectionSize(common);
+  const int tableRows = shown ? static_cast<int>(shown->size()) : count - first;
+  model_->Reset(first, tableRows, std::move(shown));
+  shownCols_.assign(static_cast<std::size_t>(grid.Cols()), -1);
+  if (alike) return;
+  // The header places the rows once they are all sized, not at every row.
+  rows->setUpdatesEnabled(false);
+  for (int tableRow = 0; tableRow < tableRows; ++tableRow) {
+    const int height = ShownHeight(grid, model_->GridRow(tableRow));
+    if (height != common) rows->resizeSection(tableRow, height);
+  }
+  rows->setUpdatesEnabled(true);
+}
+
+bool GridView::TakeRowChanges(const std::vector<RowChange>& changes) {
+  const grid::Grid& grid = Grid();
+  if (!model_->Consecutive() || model_->FirstRow() != std::min(grid.FixedRows(), grid.Rows())) return false;
+  const int first = model_->FirstRow();
+  // The rows changed or put in, in the grid's rows of each moment: a row put in or taken
+  // out later moves those below it.
+  std::vector<std::pair<int, int>> touched;
+  for (const RowChange& change : changes) {
+    const int end = change.first + change.count;
+    switch (change.kind) {
+      case RowChange::kInserted:
+        if (change.first < first) return false;
+        model_->InsertRows(change.first, change.count);
+        for (auto& [top, bottom] : touched) {
+          if (top >= change.first) top += change.count;
+          if (bottom >= change.first) bottom += change.count;
+        }
+        touched.emplace_back(change.first, end - 1);
+        break;
+      case RowChange::kRemoved:
+        if (change.first < first) return false;
+        model_->RemoveRows(change.first, change.count);
+        for (auto& [top, bottom] : touched) {
+          top = top >= end ? top - change.count : std::min(top, change.first);
+          bottom = bottom >= end ? bottom - change.count : std::min(bottom, change.first - 1);
+        }
+        break;
+      case RowChange::kResized:
+        // The fixed rows are the header's, measured at every flush.
+        if (end > first) touched.emplace_back(std::max(change.first, first), end - 1);
+        break;
+    }
+  }
+  // What those rows stand now: a row hidden takes the rows out of step, and the table
+  // takes them anew.
+  if (model_->rowCount({}) != grid.Rows() - first) return false;
+  QHeaderView* rows = table_->verticalHeader();
+  rows->setUpdatesEnabled(false);
+  bool inStep = true;
+  for (const auto& [top, bottom] : touched) {
+    for (int row = top; row <= bottom && inStep; ++row) {
+      const int height = ShownHeight(grid, row);
+      inStep = height > 0;
+      if (inStep && rows->sectionSize(row - first) != height) rows->resizeSection(row - first, height);
+    }
+  }
+  rows->setUpdatesEnabled(true);
+  return inStep;
+}
+
+void GridView::ApplyColumns() {
+  const grid::Grid& grid = Grid();
+  const auto colCount = static_cast<std::size_t>(grid.Cols());
+  if (colCount != shownCols_.size()) shownCols_.assign(colCount, -1);
+  for (std::size_t col = 0; col < colCount; ++col) {
+    const int width = grid.ColWidth(static_cast<int>(col));
+    const int shown = width > 0 && !grid.ColHidden(static_cast<int>(col)) ? std::max(1, ToPixels(width)) : 0;
+    if (shown == shownCols_[col]) continue;
+    header_->setSectionHidden(static_cast<int>(col), shown == 0);
+    if (shown > 0) header_->resizeSection(static_cast<int>(col), shown);
+    shownCols_[col] = shown;
+  }
+}
+
+QModelIndex GridView::IndexOf(int row, int col) {
+  Flush();
+  const int tableRow = model_->TableRow(row);
+  return tableRow < 0 ? QModelIndex() : model_->index(tableRow, col);
+}
+
+void GridView::ScrollTo(int row, int col) {
+  const QModelIndex index = IndexOf(row, col);
+  if (index.isValid()) table_->scrollTo(index);
 }
 
 void GridView::CellsChanged(const grid::CellRange& range) {
-  model_->CellsChanged(range);
+  // Due to be read again whole: nothing to tell the table now.
+  if (!due_) model_->CellsChanged(range);
 }
 
 void GridView::LayoutChanged() {
-  SyncState();
-  ApplyLayout();
+  // The font, the colours and the columns cost the table little: they follow at once
+  // while the columns are the table's. The rows wait for the flush.
+  if (Grid().Cols() == model_->columnCount({})) {
+    SyncState();
+    ApplyColumns();
+    MeasureFixedRows();
+  } else {
+    layout_ = true;
+  }
+  allRows_ = true;
+  rowChanges_.clear();
+  Due();
+}
+
+void GridView::RowsInserted(int index, int count) {
+  NoteRows({RowChange::kInserted, index, count});
+}
+
+void GridView::RowsRemoved(int index, int count) {
+  NoteRows({RowChange::kRemoved, index, count});
+}
+
+void GridView::RowsResized(int first, int last) {
+  NoteRows({RowChange::kResized, first, last - first + 1});
 }
 
 void GridView::SelectionChanged() {
@@ -336,7 +536,12 @@ void GridView::SelectionChanged() {
 
 void GridView::CellShown(int row, int col) {
   // Not under a pressed mouse: the release must find the cell it was pressed on.
-  if (!pressed_) table_->scrollTo(model_->index(row, col));
+  if (pressed_) return;
+  if (due_) {
+    shownCell_ = {row, col};
+  } else {
+    ScrollTo(row, col);
+  }
 }
 
 std::pair<int, int> GridView::CellAt(const QMouseEvent& event) const {
@@ -356,7 +561,7 @@ std::pair<int, int> GridView::CellAt(const QMouseEvent& event) const {
     inCells = table_->viewport()->mapFromGlobal(over->mapToGlobal(point));
   const QModelIndex index = table_->indexAt(inCells);
   if (!index.isValid()) return {-1, -1};
-  return {index.row(), index.column()};
+  return {model_->GridRow(index.row()), index.column()};
 }
 
 bool GridView::MousePress(QMouseEvent* event) {
@@ -392,6 +597,20 @@ bool GridView::MouseDoubleClick(QMouseEvent* event) {
 
 bool GridView::eventFilter(QObject* watched, QEvent* event) {
   if (!built_) return false;
+  // The table is brought up to the grid before it draws or takes the mouse or a key.
+  switch (event->type()) {
+    case QEvent::Paint:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+      if (Alive()) Flush();
+      break;
+    default:
+      break;
+  }
   if (event->type() >= QEvent::MouseButtonPress && event->type() <= QEvent::MouseMove) mouseOver_ = watched;
   if (Alive() && event->type() == QEvent::MouseMove && dragging_) {
     auto [row, col] = CellAt(*static_cast<QMouseEvent*>(event));

@@ -22,58 +22,20 @@
 #include <fstream>
 #include <string>
 
-#include "forms/main/main_data/list_files.h"
+#include "bench/support/large_files.h"
 #include "platform/files/paths.h"
-#include "platform/grid/grid.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace tarvex;
 
-// Shipments as operators keep them: sender and recipient names, addresses in three
-// lines, postcodes, telephones, goods, some with an amount to collect. The recipients'
-// postcodes differ from row to row, so the main window checks each of them against the
-// postcode dictionary.
-void SetShipment(grid::Grid& list, int row) {
-  static const char* const kSenders[] = {"山田商店", "株式会社髙橋工務店", "ｽｽﾞｷ物産", "有限会社　中村製作所"};
-  static const char* const kRecipients[] = {"佐藤花子", "田中一郎", "渡辺　美咲", "伊藤ﾀﾛｳ", "小林　健"};
-  static const char* const kCities[] = {"東京都千代田区丸の内", "大阪府大阪市北区梅田", "愛知県名古屋市中村区名駅",
-                                        "福岡県福岡市博多区博多駅前", "北海道札幌市中央区北五条西"};
-  static const char* const kPostcodes[] = {"100-0005", "530-0001", "450-0002", "812-0011", "060-0005"};
-  static const char* const kGoods[] = {"書籍", "衣類", "雑貨・小物", "食品（常温）", "精密機器", "文房具"};
-  const std::string n = std::to_string(row);
-  auto set = [&](int col, const std::string& text) { list.SetTextMatrix(row, col, text); };
-  set(0, n);
-  set(1, kSenders[row % 4]);
-  set(2, "発送係" + std::to_string(row % 7));
-  set(3, "06-6345-" + std::to_string(1000 + row % 9000));
-  set(5, "530-0001");
-  set(6, "大阪府大阪市北区梅田");
-  set(7, "三丁目" + std::to_string(1 + row % 9) + "番" + std::to_string(1 + row % 20) + "号");
-  set(8, "梅田ビル" + std::to_string(1 + row % 30) + "階");
-  set(21, kRecipients[row % 5]);
-  set(22, "様");
-  set(23, "03-" + std::to_string(3000 + row % 6000) + "-" + std::to_string(1000 + row % 9000));
-  set(25, kPostcodes[row % 5]);
-  set(26, kCities[row % 5]);
-  set(27, std::to_string(1 + row % 5) + "丁目" + std::to_string(1 + row % 12) + "番" + std::to_string(1 + row % 30) + "号");
-  set(28, row % 3 == 0 ? "" : "マンション" + std::to_string(100 + row % 900) + "号室");
-  for (int col = 41; col <= 41 + row % 3; ++col) set(col, kGoods[(row + col) % 6]);
-  if (row % 4 == 0) set(47, std::to_string(1000 + (row * 7919) % 90'000));
-  set(48, "1");
-}
-
 // A data folder holding the batch list.
 fs::path MakeDataFolder(int rows) {
   std::string pattern = (fs::temp_directory_path() / "batch_bench.XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) std::abort();
   files::SetDataFolder(pattern);
-  grid::Grid list;
-  main_data::SetUpBatchList(list);
-  list.SetRows(rows + 1);
-  for (int row = 1; row <= rows; ++row) SetShipment(list, row);
-  if (!main_data::SaveBatchList(list, main_data::BatchListPath()).ok) std::abort();
+  bench::SaveBatchList(rows);
   return pattern;
 }
 

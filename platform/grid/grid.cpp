@@ -33,12 +33,20 @@ Grid::Grid(int rows, int cols, int fixedRows, int fixedCols) {
 bool Grid::SetRows(int rows) {
   if (rows < 0) return false;
   if (rows == Rows()) return true;
+  const int before = Rows();
+  const int fixedBefore = fixedRows_;
   FreeRows(static_cast<std::size_t>(rows), rows_.size());
   rows_.resize(static_cast<std::size_t>(rows));
   fixedRows_ = std::min(fixedRows_, rows);
   if (editing_ && editRow_ >= rows) StopEditing();
   ClampCursor();
-  NotifyLayout();
+  if (fixedRows_ != fixedBefore) {
+    NotifyLayout();
+  } else if (rows > before) {
+    NotifyRowsInserted(before, rows - before);
+  } else {
+    NotifyRowsRemoved(rows, before - rows);
+  }
   return true;
 }
 
@@ -524,7 +532,7 @@ int Grid::RowHeight(int row) const {
 bool Grid::SetRowHeight(int row, int twips) {
   if (row < 0 || row >= Rows() || twips < 0) return false;
   rows_[static_cast<std::size_t>(row)].height = twips;
-  NotifyLayout();
+  NotifyRowsResized(row, row);
   return true;
 }
 
@@ -541,7 +549,7 @@ bool Grid::RowHidden(int row) const {
 bool Grid::SetRowHidden(int row, bool hidden) {
   if (row < 0 || row >= Rows()) return false;
   rows_[static_cast<std::size_t>(row)].hidden = hidden ? 1 : 0;
-  NotifyLayout();
+  NotifyRowsResized(row, row);
   return true;
 }
 
@@ -637,7 +645,7 @@ bool Grid::InsertRow(int index) {
   StopEditing();
   rows_.insert(rows_.begin() + index, RowData{});
   ClampCursor();
-  NotifyLayout();
+  NotifyRowsInserted(index, 1);
   return true;
 }
 
@@ -650,9 +658,14 @@ bool Grid::RemoveRows(int index, int count) {
   StopEditing();
   FreeRows(static_cast<std::size_t>(index), static_cast<std::size_t>(index + count));
   rows_.erase(rows_.begin() + index, rows_.begin() + index + count);
+  const int fixedBefore = fixedRows_;
   fixedRows_ = std::min(fixedRows_, Rows());
   ClampCursor();
-  NotifyLayout();
+  if (fixedRows_ != fixedBefore) {
+    NotifyLayout();
+  } else {
+    NotifyRowsRemoved(index, count);
+  }
   return true;
 }
 
@@ -1044,6 +1057,21 @@ void Grid::NotifyCells(const CellRange& range) const {
 void Grid::NotifyLayout() const {
   if (!redraw_) return;
   for (GridObserver* observer : observers_) observer->LayoutChanged();
+}
+
+void Grid::NotifyRowsInserted(int index, int count) const {
+  if (!redraw_) return;
+  for (GridObserver* observer : observers_) observer->RowsInserted(index, count);
+}
+
+void Grid::NotifyRowsRemoved(int index, int count) const {
+  if (!redraw_) return;
+  for (GridObserver* observer : observers_) observer->RowsRemoved(index, count);
+}
+
+void Grid::NotifyRowsResized(int first, int last) const {
+  if (!redraw_) return;
+  for (GridObserver* observer : observers_) observer->RowsResized(first, last);
 }
 
 void Grid::NotifySelection() const {

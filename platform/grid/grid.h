@@ -362,6 +362,9 @@ class Grid {
 
   void NotifyCells(const CellRange& range) const;
   void NotifyLayout() const;
+  void NotifyRowsInserted(int index, int count) const;
+  void NotifyRowsRemoved(int index, int count) const;
+  void NotifyRowsResized(int first, int last) const;
   void NotifySelection() const;
   void NotifyEditing() const;
   void NotifyShowCell(int row, int col) const;

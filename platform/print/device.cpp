@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/files/lookup_memory.h"
+
 namespace tarvex::print {
 
 namespace {
@@ -12,6 +14,7 @@ struct Registry {
   std::string defaultName;
   PrintObserver observer;
   DeviceRefresher refresher;
+  files::LookupStamp refreshed;  // the machine's printers asked within the run
 };
 
 Registry& TheRegistry() {
@@ -75,6 +78,7 @@ void RemoveAllDevices() {
   TheRegistry().devices.clear();
   TheRegistry().defaultName.clear();
   TheRegistry().refresher = nullptr;
+  TheRegistry().refreshed.Clear();
 }
 
 std::vector<std::string> DeviceNames() {
@@ -102,11 +106,15 @@ std::string DefaultDeviceName() {
 
 void SetDeviceRefresher(DeviceRefresher refresher) {
   TheRegistry().refresher = std::move(refresher);
+  TheRegistry().refreshed.Clear();
 }
 
 void RefreshDevices() {
-  DeviceRefresher refresher = TheRegistry().refresher;
+  Registry& registry = TheRegistry();
+  if (registry.refreshed.Fresh()) return;
+  DeviceRefresher refresher = registry.refresher;
   if (refresher) refresher();
+  registry.refreshed.Stamp();
 }
 
 void SetPrintObserver(PrintObserver observer) {

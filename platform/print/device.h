@@ -66,7 +66,9 @@ std::string DefaultDeviceName();
 // Brings the list up to date with the machine, for a list whose devices come and go (the
 // machine's printers): whoever fills the list may install a refresher, which adds what
 // appeared, removes what vanished and sets the default. The print control refreshes
-// where a name is chosen or listed, not before each document.
+// where a name is chosen or listed, not before each document. Within a run of work
+// (files::LookupRun: a batch run, a press of a print button) the machine is asked once:
+// the list found is used again until the run ends or the operator is handed control.
 using DeviceRefresher = std::function<void()>;
 void SetDeviceRefresher(DeviceRefresher refresher);
 void RefreshDevices();

@@ -88,11 +88,14 @@ TEST(QtDesktop, ProgramWritesShowInTheWidgets) {
   auto& grid = Control<grid::GridControl>(main, "Grid1");
   auto* table = static_cast<QTableView*>(view.WidgetOf("Grid1"));
   grid.SetTextMatrix(2, 1, "新");
-  EXPECT_EQ(table->model()->index(2, 1).data().toString(), QStringLiteral("新"));
+  EXPECT_EQ(GridIndex(*table, 2, 1).data().toString(), QStringLiteral("新"));
   grid.SetColWidth(1, 1500);
   EXPECT_EQ(table->columnWidth(1), ToPixels(1500));
+  // The rows follow from the event loop: the table holds the data rows, the fixed row
+  // standing in the header above them.
   grid.SetRows(6);
-  EXPECT_EQ(table->model()->rowCount(), 6);
+  QApplication::processEvents();
+  EXPECT_EQ(table->model()->rowCount(), 5);
 
   main.SetCaption("別の題");
   EXPECT_EQ(view.windowTitle(), QStringLiteral("別の題"));
@@ -188,7 +191,7 @@ TEST(QtDesktop, MouseButtonsShiftAndClicksReachTheHandlers) {
   auto& grid = Control<grid::GridControl>(main, "Grid1");
   auto* table = static_cast<QTableView*>(view.WidgetOf("Grid1"));
   QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
-                    table->visualRect(table->model()->index(3, 2)).center());
+                    table->visualRect(GridIndex(*table, 3, 2)).center());
   EXPECT_EQ(grid.Row(), 3);
   EXPECT_EQ(grid.Col(), 2);
   EXPECT_EQ(run.Lines().back(), "note\tGrid1 Click 3 2 3 2");
@@ -380,7 +383,7 @@ TEST(QtDesktop, AScenarioByHandLeavesTheTranscriptOfTheScript) {
   DoubleClick(*widget("Label1"));
   auto* table = static_cast<QTableView*>(widget("Grid1"));
   QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
-                    table->visualRect(table->model()->index(2, 1)).center());
+                    table->visualRect(GridIndex(*table, 2, 1)).center());
   AnswerNextBox(desktop::Answer::Cancel);
   Click(*widget("Name"));
   bool modal = false;

@@ -16,6 +16,7 @@
 #include <atomic>
 
 #include "gui/desktop_style.h"
+#include "gui/grid_view.h"
 #include "gui/session.h"
 #include "platform/desktop/names.h"
 #include "platform/files/paths.h"
@@ -82,6 +83,13 @@ QWidget& DesktopRun::WidgetOf(forms::Form& form, const std::string& control) {
   QWidget* widget = ViewOf(form).WidgetOf(control);
   if (widget == nullptr) throw std::logic_error("no widget for " + control);
   return *widget;
+}
+
+QModelIndex GridIndex(QTableView& table, int row, int col) {
+  for (QObject* child : table.children()) {
+    if (auto* view = dynamic_cast<GridView*>(child)) return view->IndexOf(row, col);
+  }
+  throw std::logic_error("no grid shown in the table");
 }
 
 void PreviewForm::Design() {

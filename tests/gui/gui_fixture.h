@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QRect>
 #include <QString>
+#include <QTableView>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -83,6 +84,10 @@ void OnceModal(std::function<void(T&)> act) {
   });
   timer->start(5);
 }
+
+// The index, in a grid's table, of the grid's cell: the fixed rows stand above the table
+// and a hidden row is not in it (an invalid index for both).
+QModelIndex GridIndex(QTableView& table, int row, int col);
 
 // Mouse and keys as an operator gives them.
 void Click(QWidget& widget, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});

@@ -72,7 +72,7 @@ TEST(Screenshots, MainWindowWithTheBatchList) {
   // The operator drags over a few rows.
   auto* table = static_cast<QTableView*>(view.WidgetOf("VSFlexGrid9"));
   auto centre = [table](int row, int col) {
-    return table->visualRect(table->model()->index(row, col)).center();
+    return table->visualRect(GridIndex(*table, row, col)).center();
   };
   QTest::mousePress(table->viewport(), Qt::LeftButton, {}, centre(3, 1));
   QTest::mouseMove(table->viewport(), centre(6, 6));

@@ -47,7 +47,7 @@ main_window::OKURISagawa& MainWindow() {
 }
 
 QPoint CellCentre(QTableView& table, int row, int col) {
-  return table.visualRect(table.model()->index(row, col)).center();
+  return table.visualRect(GridIndex(table, row, col)).center();
 }
 
 // --- The grid ------------------------------------------------------------------------------
@@ -95,14 +95,14 @@ TEST(QtGridView, ADragInTheBatchListSelectsRowsAndTheHandlersPaintShows) {
   EXPECT_EQ(events, (Lines{"MouseDown 1", "RowColChange 2", "MouseUp 1 rows 2-5", "Click"}));
   EXPECT_TRUE(list.HasFocus());
   for (int row : {2, 3, 4, 5}) {
-    EXPECT_EQ(table->model()->index(row, 3).data(Qt::BackgroundRole).value<QColor>(), QColor(0, 0, 255))
+    EXPECT_EQ(GridIndex(*table, row, 3).data(Qt::BackgroundRole).value<QColor>(), QColor(0, 0, 255))
         << row;
   }
-  EXPECT_NE(table->model()->index(6, 3).data(Qt::BackgroundRole).value<QColor>(), QColor(0, 0, 255));
+  EXPECT_NE(GridIndex(*table, 6, 3).data(Qt::BackgroundRole).value<QColor>(), QColor(0, 0, 255));
   // On screen: an empty cell of a marked row is blue.
   QApplication::processEvents();
   const QImage shown = cells->grab().toImage();
-  const QRect cell = table->visualRect(table->model()->index(3, 3));
+  const QRect cell = table->visualRect(GridIndex(*table, 3, 3));
   EXPECT_EQ(QColor(shown.pixel(cell.center() * shown.devicePixelRatio())), QColor(0, 0, 255));
 }
 
@@ -115,19 +115,24 @@ TEST(QtGridView, TheViewShowsHiddenRowsWidthsFontsAndALongList) {
   // The fixed row stands above the cells, in the header, as high as the grid holds it.
   ASSERT_TRUE(table->horizontalHeader()->isVisible());
   EXPECT_EQ(table->horizontalHeader()->height(), ToPixels(grid.RowHeight(0)));
-  EXPECT_TRUE(table->isRowHidden(0));
+  EXPECT_FALSE(GridIndex(*table, 0, 1).isValid());
   grid.SetRows(10001);
   grid.SetTextMatrix(10000, 1, "最後");
   grid.SetRowHeight(2, 0);
+  grid.SetRowHeight(4, 600);
   grid.SetColWidth(2, 2400);
   grid.SetCellFontBold({3, 1, 3, 1}, true);
   grid.SetCellFontSize({3, 2, 3, 2}, 14);
-  EXPECT_EQ(table->model()->rowCount(), 10001);
-  EXPECT_TRUE(table->isRowHidden(2));
+  // The table holds the data rows shown: the fixed row and the hidden one are not in it.
+  EXPECT_FALSE(GridIndex(*table, 2, 1).isValid());
+  EXPECT_EQ(table->model()->rowCount(), 9999);
+  EXPECT_EQ(table->rowHeight(GridIndex(*table, 4, 1).row()), ToPixels(600));
+  EXPECT_EQ(table->rowHeight(GridIndex(*table, 5, 1).row()), ToPixels(grid.RowHeight(5)));
+  EXPECT_EQ(GridIndex(*table, 10000, 1).data().toString(), "最後");
   EXPECT_EQ(table->columnWidth(2), ToPixels(2400));
-  EXPECT_TRUE(table->model()->index(3, 1).data(Qt::FontRole).value<QFont>().bold());
+  EXPECT_TRUE(GridIndex(*table, 3, 1).data(Qt::FontRole).value<QFont>().bold());
   // 14 points of the grid's face, as the screen shows that face (ScreenFont).
-  EXPECT_DOUBLE_EQ(table->model()->index(3, 2).data(Qt::FontRole).value<QFont>().pointSizeF(),
+  EXPECT_DOUBLE_EQ(GridIndex(*table, 3, 2).data(Qt::FontRole).value<QFont>().pointSizeF(),
                    ScreenFont(grid.FontName(), 14).pointSizeF());
   // The current cell set by the operator's keys is brought into view, at the end of the list too.
   grid.SetRow(9999);
@@ -135,16 +140,118 @@ TEST(QtGridView, TheViewShowsHiddenRowsWidthsFontsAndALongList) {
   QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, CellCentre(*table, 1, 1));
   grid.OperatorMove(10000, 1);
   QApplication::processEvents();
-  EXPECT_TRUE(table->viewport()->rect().intersects(table->visualRect(table->model()->index(10000, 1))))
+  EXPECT_TRUE(table->viewport()->rect().intersects(table->visualRect(GridIndex(*table, 10000, 1))))
       << table->viewport()->rect().height();
   grid.SetRowHeight(2, 240);
-  EXPECT_FALSE(table->isRowHidden(2));
+  ASSERT_TRUE(GridIndex(*table, 2, 1).isValid());
+  EXPECT_EQ(table->rowHeight(GridIndex(*table, 2, 1).row()), ToPixels(240));
   // A press on the fixed row selects the column below it.
   QWidget* fixedRow = table->horizontalHeader()->viewport();
   QTest::mouseClick(fixedRow, Qt::LeftButton, {}, QPoint(table->columnViewportPosition(2) + 5, 5));
   const grid::CellRange column = grid.NormalizedSelection();
   EXPECT_EQ((std::vector<int>{column.row1, column.col1, column.row2, column.col2}),
             (std::vector<int>{1, 2, 10000, 2}));
+}
+
+// The table holds the grid's data rows that are shown, each as high as the grid holds it,
+// and follows the grid's changes from the event loop: a few rows put in, taken out or
+// resized reach it as those rows alone, a step of many changes (a batch run's entries, a
+// search that hides rows one by one) as the rows taken anew once.
+TEST(QtGridView, TheTableFollowsTheGridsRowsAtTheCostOfWhatChanged) {
+  DesktopRun run(play::testing::RegisterPlayForms);
+  FormView& view = run.ShowMain();
+  auto& grid = dynamic_cast<grid::GridControl&>(*run.Main().FindControl("Grid1"));
+  auto* table = static_cast<QTableView*>(view.WidgetOf("Grid1"));
+  auto* gridView = dynamic_cast<GridView*>(view.ViewOf("Grid1"));
+  ASSERT_NE(gridView, nullptr);
+  grid.SetRows(50'001);
+  for (int row = 1; row < grid.Rows(); ++row) grid.SetTextMatrix(row, 1, std::to_string(row));
+  QApplication::processEvents();
+  // What the table was told: rows put in, rows taken out, or its rows anew.
+  struct Told {
+    int inserted = 0, removed = 0, resets = 0;
+  } told;
+  QAbstractItemModel& model = *table->model();
+  QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&] { ++told.inserted; });
+  QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [&] { ++told.removed; });
+  QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++told.resets; });
+  // Every table row against the grid: the grid row it shows, its text and its height.
+  const auto inStep = [&] {
+    std::vector<int> shown;
+    for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
+      if (grid.RowHeight(row) > 0) shown.push_back(row);
+    }
+    if (model.rowCount() != static_cast<int>(shown.size())) return false;
+    for (int at = 0; at < model.rowCount(); ++at) {
+      const int row = shown[static_cast<std::size_t>(at)];
+      if (gridView->GridRowOf(model.index(at, 1)) != row ||
+          model.index(at, 1).data().toString().toStdString() != grid.TextMatrix(row, 1) ||
+          table->rowHeight(at) != std::max(1, ToPixels(grid.RowHeight(row))))
+        return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(inStep());
+  // A change of the whole layout keeps the rows in view where they were.
+  grid.ShowCell(30'000, 1);
+  QApplication::processEvents();
+  const int top = gridView->GridRowOf(table->indexAt(QPoint(1, 1)));
+  ASSERT_GT(top, 29'000);
+  grid.SetColWidth(1, 2000);
+  grid.SetRowHeight(top + 5, 500);
+  QApplication::processEvents();
+  EXPECT_EQ(gridView->GridRowOf(table->indexAt(QPoint(1, 1))), top);
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Told expected;
+  };
+  const Step steps[] = {
+      {"an entry put in at the top",
+       [&] {
+         for (int i = 0; i < 3; ++i) grid.InsertRow(1);
+         grid.SetRowTexts(1, 1, std::vector<std::string_view>{"new"});
+       },
+       {3, 0, 0}},
+      {"rows taken out, one resized, one put in below them",
+       [&] {
+         grid.RemoveRows(10, 5);
+         grid.SetRowHeight(12, 600);
+         grid.InsertRow(20);
+         grid.RemoveRow(grid.Rows() - 1);
+       },
+       {1, 2, 0}},
+      {"a row resized and one put in at its place, a row put in and resized, rows added at the end",
+       [&] {
+         grid.SetRowHeight(30, 600);
+         grid.InsertRow(30);
+         grid.InsertRow(2);
+         grid.SetRowHeight(2, 90);
+         grid.SetRows(grid.Rows() + 7);
+       },
+       {3, 0, 0}},
+      {"a batch run's entries", [&] { for (int i = 0; i < 300; ++i) grid.InsertRow(1); }, {0, 0, 1}},
+      {"a row hidden", [&] { grid.SetRowHidden(5, true); }, {0, 0, 1}},
+      {"every row hidden but a few, one by one",
+       [&] {
+         grid.SetRowHiddenAll(true);
+         for (int row : {0, 7, 9, 40'000}) grid.SetRowHidden(row, false);
+         grid.SetRowHeight(9, 0);
+       },
+       {0, 0, 1}},
+      {"a row put in while rows are hidden", [&] { grid.InsertRow(3); }, {0, 0, 1}},
+      {"every row shown again", [&] { grid.SetRowHiddenAll(false); grid.SetRowHeightAll(300); }, {0, 0, 1}},
+  };
+  for (const Step& step : steps) {
+    told = {};
+    step.change();
+    QApplication::processEvents();
+    EXPECT_TRUE(inStep()) << step.what;
+    EXPECT_EQ(told.inserted, step.expected.inserted) << step.what;
+    EXPECT_EQ(told.removed, step.expected.removed) << step.what;
+    EXPECT_EQ(told.resets > 0, step.expected.resets > 0) << step.what;
+  }
 }
 
 TEST(QtGridView, TypingIntoAnEditableGridEditsTheCellInPlace) {
@@ -162,14 +269,14 @@ TEST(QtGridView, TypingIntoAnEditableGridEditsTheCellInPlace) {
   ASSERT_TRUE(grid.Editing());
   QLineEdit* editor = gridView->Editor();
   ASSERT_NE(editor, nullptr);
-  EXPECT_EQ(editor->geometry(), table->visualRect(table->model()->index(2, 1)));
+  EXPECT_EQ(editor->geometry(), table->visualRect(GridIndex(*table, 2, 1)));
   EXPECT_EQ(grid.TextMatrix(2, 1), "r2c1");  // nothing written while typing
   QTest::keyClicks(editor, "bc");
   QTest::keyClick(editor, Qt::Key_Return);
   EXPECT_FALSE(grid.Editing());
   EXPECT_EQ(gridView->Editor(), nullptr);
   EXPECT_EQ(grid.TextMatrix(2, 1), "abc");
-  EXPECT_EQ(table->model()->index(2, 1).data().toString(), "abc");
+  EXPECT_EQ(GridIndex(*table, 2, 1).data().toString(), "abc");
 
   // Esc leaves the cell as it was; an editor a handler opens shows the cell's text.
   QTest::keyClick(table, Qt::Key_X);

@@ -133,6 +133,7 @@ bool ShownLaterIn(const GridView& view, int row, int col) {
 // column give their text: the fixed rows are drawn by the view's header, the other cells by
 // the item delegate.
 std::vector<Measured> Cells(GridView& view) {
+  view.Flush();  // the table as it is drawn, once the grid's changes have reached it
   std::vector<Measured> texts;
   const grid::Grid& grid = view.Grid();
   QTableView& table = *view.Table();
@@ -140,10 +141,9 @@ std::vector<Measured> Cells(GridView& view) {
   for (int row = 0; row < grid.Rows(); ++row) {
     for (int col = 0; col < grid.Cols(); ++col) {
       if (row >= grid.FixedRows() && col >= grid.FixedCols() && !ShownLaterIn(view, row, col)) continue;
-      const QModelIndex index = table.model()->index(row, col);
-      const QString text = index.data(Qt::DisplayRole).toString();
+      const QString text = view.CellData(row, col, Qt::DisplayRole).toString();
       if (text.isEmpty() || table.isColumnHidden(col) || grid.RowHeight(row) <= 0) continue;
-      const QVariant cellFont = index.data(Qt::FontRole);
+      const QVariant cellFont = view.CellData(row, col, Qt::FontRole);
       const QFont font = cellFont.isValid() ? cellFont.value<QFont>() : table.font();
       QRect room;
       if (row < grid.FixedRows()) {
@@ -152,7 +152,7 @@ std::vector<Measured> Cells(GridView& view) {
       } else {
         QStyleOptionViewItem option;
         option.initFrom(&table);
-        option.rect = table.visualRect(index);
+        option.rect = table.visualRect(view.IndexOf(row, col));
         option.font = font;
         option.text = text;
         option.features = QStyleOptionViewItem::HasDisplay;

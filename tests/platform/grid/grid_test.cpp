@@ -4,6 +4,7 @@
 
 #include <malloc.h>
 
+#include <functional>
 #include <memory>
 #include <random>
 #include <set>
@@ -726,6 +727,46 @@ TEST(GridObservers, OnlyTheOperatorsMovesAndShowCellBringACellIntoView) {
   EXPECT_TRUE(grid.ShowCell(0, 2));
   EXPECT_EQ(recorder.calls,
             (std::vector<std::string>{"selection", "selection", "selection", "shown 3,1", "shown 0,2"}));
+}
+
+// Rows put in, taken out or resized are told as those rows, so that a view of many rows
+// need not look at the others; a change that moves the fixed rows is the whole layout.
+TEST(GridObservers, HearRowsPutInTakenOutAndResizedAsThoseRows) {
+  struct Rows : Recorder {
+    void SelectionChanged() override {}
+    void RowsInserted(int index, int count) override { Note("inserted", index, count); }
+    void RowsRemoved(int index, int count) override { Note("removed", index, count); }
+    void RowsResized(int first, int last) override { Note("resized", first, last); }
+    void Note(const char* what, int a, int b) {
+      calls.push_back(std::string(what) + " " + std::to_string(a) + "," + std::to_string(b));
+    }
+  };
+  struct Case {
+    std::function<void(Grid&)> change;
+    std::vector<std::string> told;
+  };
+  const Case cases[] = {
+      {[](Grid& grid) { grid.InsertRow(2); }, {"inserted 2,1"}},
+      {[](Grid& grid) { grid.SetRows(8); }, {"inserted 5,3"}},
+      {[](Grid& grid) { grid.SetRows(3); }, {"removed 3,2"}},
+      {[](Grid& grid) { grid.RemoveRows(1, 3); }, {"removed 1,3"}},
+      {[](Grid& grid) { grid.RemoveRow(4); }, {"removed 4,1"}},
+      {[](Grid& grid) { grid.SetRowHeight(3, 0); }, {"resized 3,3"}},
+      {[](Grid& grid) { grid.SetRowHidden(4, true); }, {"resized 4,4"}},
+      {[](Grid& grid) { grid.SetRows(1); }, {"layout"}},  // the second fixed row goes
+      {[](Grid& grid) { grid.RemoveRows(0, 2); }, {"removed 0,2"}},
+      {[](Grid& grid) { grid.SetRowHiddenAll(true); }, {"layout"}},
+      {[](Grid& grid) { grid.RemoveRows(std::vector<int>{2, 4}); }, {"layout"}},
+      {[](Grid& grid) { grid.SetRowHeight(9, 100); }, {}},
+  };
+  for (const Case& c : cases) {
+    Grid grid(5, 3, 2);
+    Rows rows;
+    grid.AddObserver(&rows);
+    c.change(grid);
+    EXPECT_EQ(rows.calls, c.told) << (c.told.empty() ? "" : c.told.front());
+    grid.RemoveObserver(&rows);
+  }
 }
 
 TEST(GridObservers, HearChangesOnlyWhileRedrawIsOn) {

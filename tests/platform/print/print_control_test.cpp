@@ -9,6 +9,7 @@
 
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/scripted_desktop.h"
+#include "platform/files/lookup_memory.h"
 #include "platform/print/device.h"
 #include "print_fixture.h"
 #include "tests/support/limited_child.h"
@@ -275,6 +276,37 @@ TEST_F(PrintControlTest, PrinterDialogGoesThroughTheDesktop) {
   EXPECT_EQ(control.Device(), "First");
   EXPECT_TRUE(control.PrintDialog(0));  // nothing queued: OK on the device in use
   EXPECT_EQ(control.Device(), "First");
+}
+
+// The machine's printers are asked where a control is made or a name chosen or listed,
+// but within a run of work (a batch run's sheets) once, and again after the operator was
+// handed control (a printer dialog), who may have changed them meanwhile.
+TEST_F(PrintControlTest, TheMachinesPrintersAreAskedOncePerRunOfWork) {
+  desktop::ScriptedDesktop scripted;
+  desktop::ScopedDesktop installed(scripted);
+  int asked = 0;
+  SetDeviceRefresher([&asked] { ++asked; });
+  {
+    PrintControl first;
+    PrintControl second;
+    EXPECT_EQ(asked, 2);  // outside a run every control asks
+  }
+  asked = 0;
+  {
+    const files::LookupRun run;
+    for (int sheet = 0; sheet < 5; ++sheet) {
+      PrintControl control;
+      EXPECT_TRUE(control.SetDevice("First"));
+    }
+    EXPECT_EQ(asked, 1);
+    PrintControl control;
+    EXPECT_TRUE(control.PrintDialog(0));
+    EXPECT_EQ(control.Devices().size(), 2u);
+    EXPECT_EQ(asked, 2);  // the dialog handed the operator control
+  }
+  PrintControl after;
+  EXPECT_EQ(asked, 3);
+  SetDeviceRefresher(nullptr);
 }
 
 }  // namespace

@@ -150,12 +150,12 @@ void Opener::Run(const char* program, const QStringList& arguments, bool keepOut
   }
   const auto finish = [process, program, keepOutput, ended](End end, int status, const std::string& how) {
     const std::string output = keepOutput ? process->readAllStandardOutput().toStdString() : std::string();
-    const files::Fd log = files::OpenProgramLog();
-    if (log && !output.empty()) {
+    const files::Fd logAtEnd = files::OpenProgramLog();
+    if (logAtEnd && !output.empty()) {
       const std::string lines = output.ends_with('\n') ? output : output + "\n";
-      [[maybe_unused]] const ssize_t written = write(log.get(), lines.data(), lines.size());
+      [[maybe_unused]] const ssize_t written = write(logAtEnd.get(), lines.data(), lines.size());
     }
-    WriteLine(log, program, how);
+    WriteLine(logAtEnd, program, how);
     process->deleteLater();
     ended(end, status, output);
   };

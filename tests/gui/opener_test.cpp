@@ -88,7 +88,7 @@ class StandInOpener {
 // from the event loop after that: the files and addresses it told of.
 std::vector<std::string> OpenAndWait(const std::string& url) {
   std::vector<std::string> told;
-  Opener opening([&told](const std::string& url) { told.push_back(url); });
+  Opener opening([&told](const std::string& opened) { told.push_back(opened); });
   opening.Open(url);
   EXPECT_TRUE(QTest::qWaitFor([&opening] { return opening.Running() == 0; }, 10000));
   QTest::qWait(50);
@@ -202,8 +202,8 @@ TEST(QtOpener, TellsOnlyWhenNoProgramCouldBeStarted) {
 // opener hands the file to the desktop's own opener, which fails at once when nothing is
 // registered, and ends with 4 as it does after a program that opened the file and later
 // ended with an error; without one the opener says so itself (3), and is not asked after.
-// A web address is asked about by its scheme's handler; a file whose type the desktop
-// cannot tell (gone meanwhile) is only logged.
+// A web address is asked about by its scheme's handler, a file:// address as its file; a
+// file whose type the desktop cannot tell (gone meanwhile) is only logged.
 TEST(QtOpener, AfterAFailureTellsWhenTheDesktopHasNoProgramForTheType) {
   DesktopRun run(play::testing::RegisterPlayForms);
   const std::string workbook = (run.Data() / "0001 page.xlsx").string();
@@ -238,6 +238,8 @@ TEST(QtOpener, AfterAFailureTellsWhenTheDesktopHasNoProgramForTheType) {
        {"stand-in.desktop"}},
       {"a program that opened it failed later, GNOME", "GNOME", workbook, laterFails, kTestType, false,
        {"xdg-open: ended with 4\n", askedType, askedDefault, "stand-in.desktop\n"}, {}},
+      {"nothing registered, a file:// address, GNOME", "GNOME", "file://" + workbook, "exit 4", "", true,
+       {askedType, askedDefault}, {}},
       {"no browser registered, GNOME", "GNOME", address, "exit 4", kTestType, true,
        {"xdg-open: ended with 4\n", "xdg-mime: query default x-scheme-handler/https\n"}, {"query filetype"}},
       {"a browser registered, GNOME", "GNOME", address, "exit 4", "x-scheme-handler/https", false,

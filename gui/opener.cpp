@@ -37,8 +37,8 @@ constexpr int kNoProgramFound = 3;
 // One line of the program's own, with the time and the program it tells of.
 void WriteLine(const files::Fd& log, const char* program, const std::string& text) {
   if (!log) return;
-  const std::string line = QDateTime::currentDateTime().toString(Qt::ISODate).toStdString() + " " + program +
-                           ": " + text + "\n";
+  const std::string line =
+      QDateTime::currentDateTime().toString(Qt::ISODate).toStdString() + " " + program + ": " + text + "\n";
   // A log that cannot take the line is passed over: the operator's work goes on.
   [[maybe_unused]] const ssize_t written = write(log.get(), line.data(), line.size());
 }
@@ -90,13 +90,14 @@ int Opener::Running() const {
 
 void Opener::Open(std::string_view url) {
   const std::string address(url);
-  Run(kOpener, {QString::fromStdString(address)}, false, [this, address](End end, int status, const std::string&) {
-    if (end == End::kNotStarted || (end == End::kStatus && status == kNoProgramFound)) {
-      Tell(address);
-    } else if (end == End::kStatus && status != kOpened) {
-      AskForProgram(address);
-    }
-  });
+  Run(kOpener, {QString::fromStdString(address)}, false,
+      [this, address](End end, int status, const std::string&) {
+        if (end == End::kNotStarted || (end == End::kStatus && status == kNoProgramFound)) {
+          Tell(address);
+        } else if (end == End::kStatus && status != kOpened) {
+          AskForProgram(address);
+        }
+      });
 }
 
 void Opener::AskForProgram(const std::string& url) {
@@ -105,7 +106,7 @@ void Opener::AskForProgram(const std::string& url) {
     return;
   }
   const QString file = url.starts_with("file://") ? QUrl(QString::fromStdString(url)).toLocalFile()
-                                                   : QString::fromStdString(url);
+                                                  : QString::fromStdString(url);
   Run(kTypes, {QStringLiteral("query"), QStringLiteral("filetype"), file}, true,
       [this, url](End end, int status, const std::string& output) {
         // A type the desktop cannot tell (the file gone, no permission) leaves nothing to ask.
@@ -138,7 +139,8 @@ void Opener::Run(const char* program, const QStringList& arguments, bool keepOut
     // The program writes straight into the log, not through this program, so that what
     // it writes after this program has ended goes there too; the standard output kept
     // is copied there when the program ends.
-    process->setProcessChannelMode(keepOutput ? QProcess::ForwardedErrorChannel : QProcess::ForwardedChannels);
+    process->setProcessChannelMode(keepOutput ? QProcess::ForwardedErrorChannel
+                                              : QProcess::ForwardedChannels);
     const int fd = log.get();
     process->setChildProcessModifier([fd, keepOutput] {
       if (!keepOutput) dup2(fd, STDOUT_FILENO);

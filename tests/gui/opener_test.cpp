@@ -43,7 +43,8 @@ constexpr char kTestType[] = "application/x-tarvex-test";
 class StandInOpener {
  public:
   enum Kind { kStandIn, kNone };
-  explicit StandInOpener(Kind kind, const std::string& ending = "exit 3", const std::string& registered = kTestType)
+  explicit StandInOpener(Kind kind, const std::string& ending = "exit 3",
+                         const std::string& registered = kTestType)
       : folder_(fs::path(::testing::TempDir()) / ("opener-" + std::to_string(::getpid()))) {
     fs::create_directories(folder_);
     QByteArray path = QByteArray::fromStdString(folder_.string());
@@ -52,15 +53,14 @@ class StandInOpener {
              "echo \"stand-in opener: $1\"\n"
              "echo 'no program opens it' >&2\n" +
                  ending + "\n");
+      const std::string filetype =
+          std::string("  filetype) [ -e \"$3\" ] || exit 2; echo ") + kTestType + " ;;\n";
+      const std::string answer =
+          "  default) if [ \"$3\" = '" + registered + "' ]; then echo stand-in.desktop; fi ;;\n";
       Script("xdg-mime",
              "echo \"stand-in xdg-mime: $*\" >&2\n"
-             "case \"$2\" in\n"
-             "  filetype) [ -e \"$3\" ] || exit 2; echo " +
-                 std::string(kTestType) +
-                 " ;;\n"
-                 "  default) if [ \"$3\" = '" +
-                 registered + "' ]; then echo stand-in.desktop; fi ;;\n"
-                 "esac\n");
+             "case \"$2\" in\n" +
+                 filetype + answer + "esac\n");
       path += ":" + path_;
     }
     qputenv("PATH", path);
@@ -190,7 +190,8 @@ TEST(QtOpener, TellsOnlyWhenNoProgramCouldBeStarted) {
     SCOPED_TRACE(c.what);
     const StandInOpener opener(c.ending.empty() ? StandInOpener::kNone : StandInOpener::kStandIn, c.ending);
     fs::remove(run.Data() / "tarvex.log");
-    EXPECT_EQ(OpenAndWait(workbook), c.told ? std::vector<std::string>{workbook} : std::vector<std::string>{});
+    EXPECT_EQ(OpenAndWait(workbook),
+              c.told ? std::vector<std::string>{workbook} : std::vector<std::string>{});
     const std::string log = test_support::ReadBytes(run.Data() / "tarvex.log");
     EXPECT_NE(log.find("xdg-open: " + workbook + "\n"), std::string::npos) << log;
     EXPECT_NE(log.find(c.logged), std::string::npos) << c.logged << " in\n" << log;
@@ -256,7 +257,8 @@ TEST(QtOpener, AfterAFailureTellsWhenTheDesktopHasNoProgramForTheType) {
     EXPECT_EQ(OpenAndWait(c.url), c.told ? std::vector<std::string>{c.url} : std::vector<std::string>{});
     const std::string log = test_support::ReadBytes(run.Data() / "tarvex.log");
     EXPECT_NE(log.find("xdg-open: " + c.url + "\n"), std::string::npos) << log;
-    for (const std::string& line : c.logged) EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
+    for (const std::string& line : c.logged)
+      EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
     for (const std::string& line : c.notLogged)
       EXPECT_EQ(log.find(line), std::string::npos) << line << " in\n" << log;
   }
@@ -272,7 +274,8 @@ TEST(QtOpener, TheSystemsOpenerUnderGnomeWithNothingRegisteredIsTold) {
   }
   DesktopRun run(play::testing::RegisterPlayForms);
   const fs::path own = run.Data() / "desktop";
-  for (const char* folder : {"home", "data", "data-dirs", "config", "config-dirs"}) fs::create_directories(own / folder);
+  for (const char* folder : {"home", "data", "data-dirs", "config", "config-dirs"})
+    fs::create_directories(own / folder);
   const test_support::ScopedEnv path("PATH", "/usr/bin:/bin");
   const test_support::ScopedEnv desktop("XDG_CURRENT_DESKTOP", "GNOME");
   const test_support::ScopedEnv home("HOME", (own / "home").c_str());
@@ -287,10 +290,10 @@ TEST(QtOpener, TheSystemsOpenerUnderGnomeWithNothingRegisteredIsTold) {
   EXPECT_EQ(NextBoxAnsweredOk(), QStringLiteral("ご案内 | ファイルを開けるプログラムがありません\n\n") +
                                      QString::fromStdString(workbook.string()));
   const std::string log = test_support::ReadBytes(run.Data() / "tarvex.log");
-  for (const std::string& line : {"xdg-open: " + workbook.string() + "\n", std::string("gio: "),
-                                  std::string("xdg-open: ended with 4\n"),
-                                  "xdg-mime: query filetype " + workbook.string() + "\n",
-                                  std::string("xdg-mime: query default "), std::string("xdg-mime: ended with 0\n")})
+  for (const std::string& line :
+       {"xdg-open: " + workbook.string() + "\n", std::string("gio: "),
+        std::string("xdg-open: ended with 4\n"), "xdg-mime: query filetype " + workbook.string() + "\n",
+        std::string("xdg-mime: query default "), std::string("xdg-mime: ended with 0\n")})
     EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
 }
 

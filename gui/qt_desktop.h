@@ -43,7 +43,8 @@ class QtDesktop : public desktop::Desktop {
   void SetClipboardText(std::string_view text) override;
   void ClearClipboard() override;
   // The desktop's opener (Opener); a file or address no program could be started for is
-  // told when the opener has ended.
+  // told when the opener has ended, after a failure once the desktop has said it has no
+  // program for the file's type.
   void OpenUrl(std::string_view url) override;
   void Repaint() override;
   void Note(std::string_view text) override;

@@ -3,13 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/program/program.h"
 #include "tests/platform/files/files_fixture.h"
+#include "tests/support/scoped_env.h"
 
 namespace tarvex::files {
 namespace {
@@ -107,29 +106,7 @@ TEST_F(PathsTest, ResolvingAPathMakesTheDataFolderAgain) {
   }
 }
 
-// Sets an environment variable for one test and puts it back afterwards.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value != nullptr) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using test_support::ScopedEnv;
 
 TEST_F(PathsTest, DefaultDataFolderFollowsXdgThenHomeAndTheProgramName) {
   ScopedEnv home("HOME", (root_ / "home").c_str());

@@ -4,15 +4,165 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <string>
 
+#include "tests/support/control_group_tree.h"
 #include "tests/support/limited_child.h"
 
 namespace tarvex::Program {
 namespace {
 
+constexpr std::size_t kMiB = std::size_t{1} << 20;
 constexpr std::size_t kGiB = std::size_t{1} << 30;
+
+// A folder of its own for the stand-in control group trees, under the test temporary folder.
+class MemoryRoomTree : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::path(::testing::TempDir()) / "memory_room_test.XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  // A tree of no files: the room of the address-space limit and the machine alone.
+  std::string Bare() {
+    test_support::MakeControlGroupTree(dir_ / "bare", {});
+    return (dir_ / "bare").string();
+  }
+  // A v2 group whose limit of 64 MiB leaves 48 MiB.
+  std::string Limited() {
+    test_support::MakeControlGroupTree(dir_ / "limited",
+                                       {{"proc/self/cgroup", "0::/app.scope\n"},
+                                        {"proc/self/mountinfo", test_support::kUnifiedMount},
+                                        {"sys/fs/cgroup/app.scope/memory.max", "67108864\n"},
+                                        {"sys/fs/cgroup/app.scope/memory.current", "16777216\n"}});
+    return (dir_ / "limited").string();
+  }
+  std::filesystem::path dir_;
+};
+
+// `mib` as a group's memory file writes it: in bytes, with a line end.
+std::string Bytes(std::size_t mib) {
+  return std::to_string(mib * kMiB) + "\n";
+}
+
+// The room a control group's memory limit leaves, read from the files the kernel shows of
+// the process's group and the mounts: the least over the group and its ancestors up to
+// the mount's root of a limit less what the group holds, in either version of the groups;
+// none where no limit is set or the files are missing.
+TEST_F(MemoryRoomTree, WhatTheControlGroupsLimitsLeave) {
+  using test_support::kMemoryControllerMount;
+  using test_support::kUnifiedMount;
+  const std::string unifiedGroup = "0::/user.slice/app.scope\n";
+  const std::string group = "sys/fs/cgroup/user.slice/app.scope/";
+  const std::string slice = "sys/fs/cgroup/user.slice/";
+  const std::string v1Group = "4:memory:/docker/abc\n3:cpu,cpuacct:/docker/abc\n1:name=systemd:/docker/abc\n";
+  const std::string v1Mount =
+      "35 31 0:32 /docker/abc /sys/fs/cgroup/memory ro,nosuid master:15 - cgroup cgroup rw,memory\n";
+  const struct {
+    const char* what;
+    test_support::ControlGroupFiles files;
+    std::size_t room;
+  } cases[] = {
+      {"v2, a limit",
+       {{"proc/self/cgroup", unifiedGroup},
+        {"proc/self/mountinfo", kUnifiedMount},
+        {group + "memory.max", Bytes(256)},
+        {group + "memory.current", Bytes(64)},
+        {slice + "memory.max", "max\n"},
+        {slice + "memory.current", Bytes(900)}},
+       192 * kMiB},
+      {"v2, max",
+       {{"proc/self/cgroup", unifiedGroup},
+        {"proc/self/mountinfo", kUnifiedMount},
+        {group + "memory.max", "max\n"},
+        {group + "memory.current", Bytes(64)}},
+       SIZE_MAX},
+      {"v2, a limit on the parent only",
+       {{"proc/self/cgroup", unifiedGroup},
+        {"proc/self/mountinfo", kUnifiedMount},
+        {group + "memory.max", "max\n"},
+        {group + "memory.current", Bytes(16)},
+        {slice + "memory.max", Bytes(512)},
+        {slice + "memory.current", Bytes(448)}},
+       64 * kMiB},
+      {"v2, the group leaving less than its parent",
+       {{"proc/self/cgroup", unifiedGroup},
+        {"proc/self/mountinfo", kUnifiedMount},
+        {group + "memory.max", Bytes(128)},
+        {group + "memory.current", Bytes(96)},
+        {slice + "memory.max", Bytes(1024)},
+        {slice + "memory.current", Bytes(256)}},
+       32 * kMiB},
+      {"v2 in a namespace, the group its root",
+       {{"proc/self/cgroup", "0::/\n"},
+        {"proc/self/mountinfo", "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n" + std::string(kUnifiedMount)},
+        {"sys/fs/cgroup/memory.max", Bytes(256)},
+        {"sys/fs/cgroup/memory.current", Bytes(64)}},
+       192 * kMiB},
+      {"v2, the mount's root a group of the hierarchy: nothing above it is read",
+       {{"proc/self/cgroup", "0::/kubepods/pod1/c1\n"},
+        {"proc/self/mountinfo", "30 22 0:26 /kubepods/pod1 /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n"},
+        {"sys/fs/cgroup/c1/memory.max", "max\n"},
+        {"sys/fs/cgroup/memory.max", Bytes(256)},
+        {"sys/fs/cgroup/memory.current", Bytes(64)},
+        {"sys/fs/cgroup/kubepods/pod1/c1/memory.max", Bytes(1)},
+        {"sys/memory.max", Bytes(1)}},
+       192 * kMiB},
+      {"v2, a mount point with a space, as the mount table writes it",
+       {{"proc/self/cgroup", "0::/\n"},
+        {"proc/self/mountinfo", "30 22 0:26 / /sys/fs/my\\040groups rw - cgroup2 cgroup2 rw\n"},
+        {"sys/fs/my groups/memory.max", Bytes(256)},
+        {"sys/fs/my groups/memory.current", Bytes(64)}},
+       192 * kMiB},
+      {"v1, a limit",
+       {{"proc/self/cgroup", v1Group},
+        {"proc/self/mountinfo", v1Mount},
+        {"sys/fs/cgroup/memory/memory.limit_in_bytes", Bytes(512)},
+        {"sys/fs/cgroup/memory/memory.usage_in_bytes", Bytes(128)}},
+       384 * kMiB},
+      {"v1, no limit",
+       {{"proc/self/cgroup", v1Group},
+        {"proc/self/mountinfo", v1Mount},
+        {"sys/fs/cgroup/memory/memory.limit_in_bytes", "9223372036854771712\n"},
+        {"sys/fs/cgroup/memory/memory.usage_in_bytes", Bytes(1024)}},
+       SIZE_MAX},
+      {"hybrid, the limit on the v1 memory controller",
+       {{"proc/self/cgroup", "9:name=systemd:/\n4:memory:/process_api/a4e2\n1:cpu:/\n0::/\n"},
+        {"proc/self/mountinfo",
+         "31 22 0:28 / /sys/fs/cgroup rw,relatime - tmpfs tmpfs rw,mode=755\n"
+         "32 31 0:29 / /sys/fs/cgroup/cpu rw,relatime - cgroup cgroup rw,cpu\n" +
+             std::string(kMemoryControllerMount) +
+             "40 31 0:37 / /sys/fs/cgroup/systemd rw,relatime - cgroup cgroup rw,name=systemd\n"
+             "41 31 0:38 / /sys/fs/cgroup/unified rw,relatime - cgroup2 cgroup2 rw\n"},
+        {"sys/fs/cgroup/memory/memory.limit_in_bytes", "9223372036854771712\n"},
+        {"sys/fs/cgroup/memory/memory.usage_in_bytes", Bytes(2048)},
+        {"sys/fs/cgroup/memory/process_api/memory.limit_in_bytes", "9223372036854771712\n"},
+        {"sys/fs/cgroup/memory/process_api/a4e2/memory.limit_in_bytes", Bytes(256)},
+        {"sys/fs/cgroup/memory/process_api/a4e2/memory.usage_in_bytes", Bytes(64)},
+        {"sys/fs/cgroup/unified/cgroup.procs", ""}},
+       192 * kMiB},
+      {"held above the limit",
+       {{"proc/self/cgroup", unifiedGroup},
+        {"proc/self/mountinfo", kUnifiedMount},
+        {group + "memory.max", Bytes(64)},
+        {group + "memory.current", Bytes(80)}},
+       0},
+      {"no control group files", {}, SIZE_MAX},
+  };
+  for (const auto& c : cases) {
+    const std::filesystem::path root = dir_ / "tree";
+    test_support::MakeControlGroupTree(root, c.files);
+    EXPECT_EQ(ControlGroupRoom(root.c_str()), c.room) << c.what;
+  }
+}
 
 // The room is what the address-space limit leaves beside what the process holds, never
 // more than the machine's memory; without a limit, the machine's memory.
@@ -43,21 +193,25 @@ std::size_t VmSize() {
 }
 
 // In a process of its own: without a limit the machine's memory, under a real one what
-// the limit leaves.
-TEST(MemoryRoom, FollowsTheAddressSpaceLimitOfTheProcess) {
+// the limit leaves; the room a control group leaves where that is less.
+TEST_F(MemoryRoomTree, FollowsTheAddressSpaceLimitOfTheProcessAndItsControlGroup) {
   if (test_support::kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
   const std::size_t machine =
       static_cast<std::size_t>(sysconf(_SC_PHYS_PAGES)) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::string bare = Bare();
+  const std::string limited = Limited();
   rlimit limit{};
   ASSERT_EQ(getrlimit(RLIMIT_AS, &limit), 0);
   if (limit.rlim_cur == RLIM_INFINITY) {
-    EXPECT_EQ(MemoryRoom(), machine);
+    EXPECT_EQ(MemoryRoom(bare.c_str()), machine);
+    EXPECT_EQ(MemoryRoom(limited.c_str()), std::min(machine, 48 * kMiB));
   }
   constexpr std::size_t kLimit = std::size_t{1024} << 20;
-  const test_support::ChildEnd end = test_support::RunLimited(1024, 30, [] {
-    const std::size_t room = MemoryRoom();
+  const test_support::ChildEnd end = test_support::RunLimited(1024, 30, [&] {
+    const std::size_t room = MemoryRoom(bare.c_str());
     const std::size_t left = kLimit - VmSize();
-    return room <= kLimit && room + (std::size_t{1} << 20) >= left && room <= left + (std::size_t{1} << 20);
+    return room <= kLimit && room + kMiB >= left && room <= left + kMiB &&
+           MemoryRoom(limited.c_str()) == 48 * kMiB;
   });
   EXPECT_TRUE(end.passed) << end.how;
 }

@@ -14,6 +14,7 @@
 #include "platform/text/cp932.h"
 
 #include "tests/forms/main/main_data/main_data_fixture.h"
+#include "tests/support/control_group_tree.h"
 #include "tests/support/limited_child.h"
 
 namespace tarvex::main_data {
@@ -239,6 +240,35 @@ TEST_F(PrintHistoryTest, AHistoryLoadsWhereItAndItsRowsFitTheMemoryThereIs) {
     EXPECT_EQ(history.Rows(), c.loaded ? 3 + static_cast<int>(files::LineCount(c.bytes)) : 3);
     EXPECT_TRUE(Contents(c.loaded ? path : dir_ / "okridatast.vkr.bak") == c.bytes);
   }
+}
+
+// Under a control group's memory limit (a container's, a service's), the memory the
+// process may take is what that limit leaves: a history that with its rows cannot fit
+// there is put aside from its size, unread, where the machine would hold it; one that fits
+// loads. The group is a stand-in tree whose limit of 8 MiB leaves 4 MiB.
+TEST_F(PrintHistoryTest, AHistoryPastWhatTheControlGroupLeavesIsPutAside) {
+  const std::filesystem::path root = dir_ / "groups";
+  test_support::MakeControlGroupTree(root, {{"proc/self/cgroup", "0::/system.slice/tarvex.service\n"},
+                                            {"proc/self/mountinfo", test_support::kUnifiedMount},
+                                            {"sys/fs/cgroup/system.slice/memory.max", "8388608\n"},
+                                            {"sys/fs/cgroup/system.slice/memory.current", "4194304\n"}});
+  const std::size_t room = Program::MemoryRoom(root.c_str());
+  ASSERT_EQ(room, std::size_t{4} << 20);
+  const std::filesystem::path path = dir_ / "okridatast.vkr";
+  const std::string entries = ProgramEntries(0, 100);
+  MakeFile(path, entries);
+  grid::Grid history;
+  EXPECT_EQ(LoadPrintHistory(history, path, Edition::Tarvex, room).status, LoadStatus::kLoaded);
+  EXPECT_EQ(history.Rows(), 3 + 300);
+
+  const std::uintmax_t size = MostHistoryBytes(room) + 1;
+  std::filesystem::resize_file(path, size);
+  const LoadResult result = LoadPrintHistory(history, path, Edition::Tarvex, room);
+  EXPECT_EQ(result.status, LoadStatus::kKeptAsBackup);
+  EXPECT_EQ(result.backup, dir_ / "okridatast.vkr.bak");
+  EXPECT_TRUE(result.error.ends_with(std::string(": ") + std::strerror(EFBIG))) << result.error;
+  EXPECT_EQ(history.Rows(), 3);
+  EXPECT_EQ(std::filesystem::file_size(dir_ / "okridatast.vkr.bak"), size);
 }
 
 // The history the program writes grows with every print and is never refused for its size:

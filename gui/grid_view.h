@@ -50,7 +50,8 @@ int CellTextInset(const QTableView& table);
 // A grid shown as a table, with the widths, heights (a hidden row is 0 high), colours,
 // bold and font sizes and the selection the grid holds. The mouse goes to the grid's own
 // press, drag, release and double-click, which raise its events as the operator's pick
-// does; the keys move the current cell. The grid's in-place editor is a line edit over
+// does; the keys go to the grid's OperatorKey, which moves the current cell or, with
+// Shift, the selection's end. The grid's in-place editor is a line edit over
 // its cell: a character typed into an editable grid opens it with that character, Enter
 // (or Tab, or leaving it) writes the text into the cell, Esc leaves the cell as it was.
 class GridView : public ControlView, public grid::GridObserver {
@@ -82,6 +83,9 @@ class GridView : public ControlView, public grid::GridObserver {
  private:
   // The cell under the mouse (over the cells or the fixed rows); -1 outside.
   std::pair<int, int> CellAt(const QMouseEvent& event) const;
+  // The height of the cells in view, in twips: the page PageUp and PageDown move by, over
+  // the grid's own row heights.
+  int PageTwips() const;
   void ApplyLayout();
   // The editor's text into the cell, or the cell left as it was.
   void FinishEditing(bool commit);

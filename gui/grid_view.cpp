@@ -582,8 +582,11 @@ bool GridView::MouseRelease(QMouseEvent* event) {
   if (!forms::input::CheckOperable(grid)) return true;
   auto [row, col] = CellAt(*event);
   grid.ReleaseMouse(row, col, ButtonOf(event->button()), ShiftOf(event->modifiers()));
-  // The cell picked is shown whole.
-  if (Alive() && grid.IsCell(grid.Row(), grid.Col())) CellShown(grid.Row(), grid.Col());
+  if (!Alive()) return true;
+  // The cell picked is shown whole: under Shift or at a drag's end the selection's end,
+  // not the current cell it began at.
+  const auto [pickedRow, pickedCol] = grid.SelectionEnd();
+  if (grid.IsCell(pickedRow, pickedCol)) CellShown(pickedRow, pickedCol);
   return true;
 }
 
@@ -620,6 +623,10 @@ bool GridView::eventFilter(QObject* watched, QEvent* event) {
   return ControlView::eventFilter(watched, event);
 }
 
+int GridView::PageTwips() const {
+  return ToTwips(table_->viewport()->height());
+}
+
 bool GridView::KeyPress(QKeyEvent* event) {
   grid::GridControl& grid = Grid();
   // A key the editor left (an arrow) ends the editing first.
@@ -629,32 +636,13 @@ bool GridView::KeyPress(QKeyEvent* event) {
   }
   const int code = KeyCodeOf(*event);
   const int shift = ShiftOf(event->modifiers());
-  int row = grid.Row();
-  int col = grid.Col();
-  switch (code) {
-    case 37:
-      --col;
-      break;
-    case 38:
-      --row;
-      break;
-    case 39:
-      ++col;
-      break;
-    case 40:
-      ++row;
-      break;
-    default:
-      break;
-  }
   const QString text = event->text();
-  if (code != 0) forms::input::Key(grid, code, shift);
+  // The key's events, then the move a move key makes; the grid pages by the cells in view.
+  if (code != 0) grid.OperatorKey(code, shift, PageTwips());
   if (!Alive()) return true;
-  const bool moves = row != grid.Row() || col != grid.Col();
-  if (moves && row >= grid.FixedRows() && col >= grid.FixedCols()) {
-    grid.OperatorMove(row, col);
-  } else if (!moves && grid.Editable() && !grid.Editing() && TypesCharacter(text) &&
-             (shift & ~1) == 0 && grid.Row() >= grid.FixedRows() && grid.Col() >= grid.FixedCols()) {
+  // A move key gives no character, so only a character key reaches the editor.
+  if (grid.Editable() && !grid.Editing() && TypesCharacter(text) && (shift & ~1) == 0 &&
+      grid.Row() >= grid.FixedRows() && grid.Col() >= grid.FixedCols()) {
     // The character opens the editor and is its first; the rest is typed into the editor.
     // A character the cell cannot hold opens nothing (the box beeps).
     if (const std::optional<std::string> taken = forms::input::TakeEntered(text.toStdString())) {

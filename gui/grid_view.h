@@ -74,10 +74,11 @@ int CellTextInset(const QTableView& table);
 
 // A grid shown as a table, with the widths, heights, colours, bold and font sizes and the
 // selection the grid holds. The mouse goes to the grid's own press, drag, release and
-// double-click, which raise its events as the operator's pick does; the keys move the
-// current cell. The grid's in-place editor is a line edit over its cell: a character typed
-// into an editable grid opens it with that character, Enter (or Tab, or leaving it) writes
-// the text into the cell, Esc leaves the cell as it was.
+// double-click, which raise its events as the operator's pick does; the keys go to the
+// grid's OperatorKey, which moves the current cell or, with Shift, the selection's end.
+// The grid's in-place editor is a line edit over its cell: a character typed into an
+// editable grid opens it with that character, Enter (or Tab, or leaving it) writes the
+// text into the cell, Esc leaves the cell as it was.
 //
 // The table follows the grid's changes from the event loop: a change is noted as it comes
 // (the rows put in, taken out or resized, while there are few) and the table takes all
@@ -144,6 +145,9 @@ class GridView : public ControlView, public grid::GridObserver {
   // The changes noted, each as it came; false when the table must take its rows anew.
   bool TakeRowChanges(const std::vector<RowChange>& changes);
   void ScrollTo(int row, int col);
+  // The height of the cells in view, in twips: the page PageUp and PageDown move by, over
+  // the grid's own row heights.
+  int PageTwips() const;
   // The editor's text into the cell, or the cell left as it was.
   void FinishEditing(bool commit);
 

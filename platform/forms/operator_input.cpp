@@ -174,7 +174,7 @@ Result SetChoice(Control& control, V value, std::string_view kindName) {
 }  // namespace
 
 std::optional<int> KeyCodeFromName(std::string_view name) {
-  static constexpr std::array<std::pair<std::string_view, int>, 12> kNamed = {{{"Enter", kKeyEnter},
+  static constexpr std::array<std::pair<std::string_view, int>, 14> kNamed = {{{"Enter", kKeyEnter},
                                                                                {"Esc", kKeyEsc},
                                                                                {"Tab", kKeyTab},
                                                                                {"Back", kKeyBack},
@@ -185,7 +185,9 @@ std::optional<int> KeyCodeFromName(std::string_view name) {
                                                                                {"Up", 38},
                                                                                {"Down", 40},
                                                                                {"Home", kKeyHome},
-                                                                               {"End", kKeyEnd}}};
+                                                                               {"End", kKeyEnd},
+                                                                               {"PageUp", 33},
+                                                                               {"PageDown", 34}}};
   for (const auto& [keyName, code] : kNamed) {
     if (keyName == name) return code;
   }

@@ -19,7 +19,7 @@ class Form;
 namespace tarvex::forms::input {
 
 // Key codes of the named keys: Enter Esc Tab Back Delete Space Left Right Up Down Home
-// End F1 ... F12, or a decimal code.
+// End PageUp PageDown F1 ... F12, or a decimal code.
 std::optional<int> KeyCodeFromName(std::string_view name);
 
 // Text the operator enters, typed, composed by an input method or pasted, as a box takes

@@ -253,7 +253,10 @@ class Grid {
 
   // --- The operator's actions (the Qt view and the scripted desktop) ----------------------
   // Row and column -1 mean outside the cells. A left press on a data cell makes it
-  // current; on a fixed column it selects the row, on a fixed row the column.
+  // current; on a fixed column it selects the row, on a fixed row the column. With Shift
+  // held it extends the selection from the current cell instead, which stays: to the cell
+  // pressed, or by whole rows (columns) when the selection was begun on the fixed column
+  // (row) or the press is on it.
   void PressMouse(int row, int col, int button = kLeftButton, int shift = 0);
   // With the left button held: extends the selection to the cell.
   void DragMouse(int row, int col);
@@ -266,6 +269,19 @@ class Grid {
   void DragSelect(int row, int col, int rowSel, int colSel);
   void DoubleClickCell(int row, int col);
   void MoveCurrentCell(int row, int col);
+  // The keys that move: Left, Right, Up and Down to the next shown cell; PageUp and
+  // PageDown over the shown rows whose heights fit in `pageTwips` (the cells' height in
+  // view; one row at least); Home and End to the row's first and last shown data column;
+  // Ctrl+Home and Ctrl+End to the first and last shown data cell. Fixed and hidden rows
+  // and columns are passed over; at the grid's edge a key moves nothing. Without Shift the
+  // current cell moves (MoveCurrentCell); with Shift the selection's other end moves from
+  // where it is, the current cell staying, by whole rows or columns as PressMouse extends,
+  // and that end is shown. False for any other key.
+  bool MoveByKey(int keyCode, int shift, int pageTwips);
+  // The cell at the selection's end that Shift moves, as a view shows it: RowSel and
+  // ColSel, but the current column while whole rows are selected and the current row
+  // while whole columns are.
+  std::pair<int, int> SelectionEnd() const;
   // The operator types `text` into the open editor, or into the current cell when
   // the grid is editable, and confirms it. False when no editor could take it. The
   // look-alikes input methods write become their code page 932 twins; a text holding any
@@ -358,6 +374,17 @@ class Grid {
   double CellPoints(const CellLook& look) const;
   void ClampCursor();
   void CaptionGesture(int row, int col);
+  // What Shift extends: whole rows while the selection begun on the fixed column still
+  // spans every data column, whole columns likewise, else the cells.
+  DragMode ExtendsBy() const;
+  // The selection's other end to (row, col), as ExtendsBy goes; false when nothing changed.
+  bool ExtendSelection(int row, int col);
+  // The first shown data row (column) from `from` on, stepping by `step` (1 or -1); -1
+  // when there is none.
+  int ShownRowFrom(int from, int step) const;
+  int ShownColFrom(int from, int step) const;
+  // The shown data row a page away from `row`, stepping by `step`; -1 when there is none.
+  int PageFrom(int row, int step, int pageTwips) const;
   void StopEditing();
 
   void NotifyCells(const CellRange& range) const;
@@ -407,6 +434,9 @@ class Grid {
 
   // The operator's gesture in progress.
   DragMode dragMode_ = DragMode::None;
+  // How the operator began the selection: by cells, or by whole rows (columns) from the
+  // fixed column (row). ExtendsBy holds it to the selection as it is now.
+  DragMode selectionBy_ = DragMode::Cells;
   int captionCol_ = -1;  // where a caption gesture began
   bool afterDoubleClick_ = false;
   // Expires with the grid, so that a gesture stops when a handler destroyed it.

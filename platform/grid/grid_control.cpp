@@ -105,6 +105,16 @@ forms::Result GridControl::OperatorMove(int row, int col) {
   return Operate([&] { MoveCurrentCell(row, col); });
 }
 
+forms::Result GridControl::OperatorKey(int keyCode, int shift, int pageTwips) {
+  const std::weak_ptr<const void> life = LifeToken();
+  forms::Result keyed = forms::input::Key(*this, keyCode, shift);
+  // The move only while the operator can still reach the grid: a handler of the key may
+  // have unloaded the form, or hidden or disabled the grid.
+  if (!keyed || life.expired() || !forms::input::CheckOperable(*this)) return keyed;
+  MoveByKey(keyCode, shift, pageTwips > 0 ? pageTwips : Height() - CellTop(FixedRows()));
+  return keyed;
+}
+
 forms::Result GridControl::OperatorType(std::string_view text) {
   bool typed = true;
   forms::Result result = Operate([&] { typed = TypeText(text); });

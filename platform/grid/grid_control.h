@@ -44,6 +44,11 @@ class GridControl : public forms::Control, public Grid {
   forms::Result OperatorSelect(int row, int col, int rowSel, int colSel);
   forms::Result OperatorDoubleClick(int row, int col);
   forms::Result OperatorMove(int row, int col);
+  // A key as the operator presses it on the grid: the key action (focus, KeyDown, KeyPress
+  // when it gives a character, KeyUp), then the move a move key makes (MoveByKey). A page
+  // is `pageTwips` high, the height of the cells a view shows; 0 takes the grid's own
+  // height less its fixed rows, as the scripted desktop has no view.
+  forms::Result OperatorKey(int keyCode, int shift = 0, int pageTwips = 0);
   // Types the text into the open editor (one a handler opened), or into the current
   // cell of an editable grid, and confirms it.
   forms::Result OperatorType(std::string_view text);

@@ -1,12 +1,15 @@
 // The operator's mouse and keyboard on the grid, and the events they raise:
 //   click:        MouseDown, RowColChange (when the current cell moved), MouseUp, Click
 //   double-click: the click's events, then DblClick and a second MouseUp
+//   a move key:   RowColChange when the current cell moved (the control raises the key's
+//                 KeyDown and KeyUp before it: GridControl::OperatorKey)
 // Right and middle buttons raise MouseDown and MouseUp only and move nothing.
 // A handler may destroy the grid (its form unloads); the gesture stops there.
 #include <algorithm>
 #include <optional>
 #include <string>
 
+#include "platform/forms/control.h"
 #include "platform/forms/operator_input.h"
 #include "platform/grid/grid.h"
 
@@ -14,9 +17,29 @@ namespace tarvex::grid {
 
 namespace {
 
+constexpr int kKeyPageUp = 33;
+constexpr int kKeyPageDown = 34;
+constexpr int kKeyEnd = 35;
+constexpr int kKeyHome = 36;
+constexpr int kKeyLeft = 37;
+constexpr int kKeyUp = 38;
+constexpr int kKeyRight = 39;
+constexpr int kKeyDown = 40;
+
 // The middle of the cell, in twips from the grid's corner; 0 outside the cells.
 double Middle(int start, int size, bool inside) {
   return inside ? start + size / 2.0 : 0.0;
+}
+
+// The first index from `from` on, stepping by `step`, within first to end - 1 that is
+// shown; -1 when there is none.
+template <class Shown>
+int FirstShown(int from, int step, int first, int end, Shown&& shown) {
+  for (int at = step > 0 ? std::max(from, first) : std::min(from, end - 1); at >= first && at < end;
+       at += step) {
+    if (shown(at)) return at;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -39,19 +62,59 @@ void Grid::PressMouse(int row, int col, int button, int shift) {
   }
   const int oldRow = row_;
   const int oldCol = col_;
+  // Shift extends a selection whose current cell is a data cell; the current row (column)
+  // stays the selection's start.
+  const bool extends = (shift & forms::kShiftMask) != 0 && row_ >= fixedRows_ && col_ >= fixedCols_;
   if (row >= fixedRows_ && col >= fixedCols_) {
-    dragMode_ = DragMode::Cells;
-    Select(row, col, row, col);
+    if (extends) {
+      dragMode_ = ExtendsBy();  // a drag goes on as the selection was begun
+      ExtendSelection(row, col);
+    } else {
+      dragMode_ = DragMode::Cells;
+      Select(row, col, row, col);
+    }
   } else if (row >= fixedRows_ && fixedCols_ < Cols()) {
     dragMode_ = DragMode::Rows;  // the fixed column selects whole rows
-    Select(row, fixedCols_, row, Cols() - 1);
+    Select(extends ? row_ : row, fixedCols_, row, Cols() - 1);
   } else if (col >= fixedCols_ && fixedRows_ < Rows()) {
     dragMode_ = DragMode::Cols;  // the fixed row selects whole columns
-    Select(fixedRows_, col, Rows() - 1, col);
+    Select(fixedRows_, extends ? col_ : col, Rows() - 1, col);
   } else {
     return;
   }
+  selectionBy_ = dragMode_;
   if (row_ != oldRow || col_ != oldCol) RowColChange();
+}
+
+Grid::DragMode Grid::ExtendsBy() const {
+  const CellRange selection = NormalizedSelection();
+  if (selectionBy_ == DragMode::Rows && selection.col1 == fixedCols_ && selection.col2 == Cols() - 1)
+    return DragMode::Rows;
+  if (selectionBy_ == DragMode::Cols && selection.row1 == fixedRows_ && selection.row2 == Rows() - 1)
+    return DragMode::Cols;
+  return DragMode::Cells;
+}
+
+bool Grid::ExtendSelection(int row, int col) {
+  const DragMode by = ExtendsBy();
+  const int rowSel = by == DragMode::Cols ? rowSel_ : row;
+  const int colSel = by == DragMode::Rows ? colSel_ : col;
+  if (rowSel == rowSel_ && colSel == colSel_) return false;
+  rowSel_ = rowSel;
+  colSel_ = colSel;
+  NotifySelection();
+  return true;
+}
+
+std::pair<int, int> Grid::SelectionEnd() const {
+  switch (ExtendsBy()) {
+    case DragMode::Rows:
+      return {rowSel_, col_};
+    case DragMode::Cols:
+      return {row_, colSel_};
+    default:
+      return {rowSel_, colSel_};
+  }
 }
 
 void Grid::DragMouse(int row, int col) {
@@ -149,8 +212,81 @@ void Grid::DoubleClickCell(int row, int col) {
 void Grid::MoveCurrentCell(int row, int col) {
   if (!IsCell(row, col) || (row == row_ && col == col_)) return;
   Select(row, col, row, col);
+  selectionBy_ = DragMode::Cells;
   ShowCell(row, col);
   RowColChange();
+}
+
+int Grid::ShownRowFrom(int from, int step) const {
+  return FirstShown(from, step, fixedRows_, Rows(), [this](int row) { return RowHeight(row) > 0; });
+}
+
+int Grid::ShownColFrom(int from, int step) const {
+  return FirstShown(from, step, fixedCols_, Cols(),
+                    [this](int col) { return !ColHidden(col) && ColWidth(col) > 0; });
+}
+
+int Grid::PageFrom(int row, int step, int pageTwips) const {
+  int target = -1;
+  int passed = 0;
+  for (int at = ShownRowFrom(row + step, step); at >= 0; at = ShownRowFrom(at + step, step)) {
+    passed += RowHeight(at);
+    if (target >= 0 && passed > pageTwips) break;
+    target = at;
+  }
+  return target;
+}
+
+bool Grid::MoveByKey(int keyCode, int shift, int pageTwips) {
+  const bool extends = (shift & forms::kShiftMask) != 0 && row_ >= fixedRows_ && col_ >= fixedCols_;
+  const bool corner = (shift & forms::kCtrlMask) != 0;  // Ctrl+Home, Ctrl+End: the grid's corners
+  // The end that moves: the current cell, or under Shift the selection's other end.
+  const int fromRow = extends ? rowSel_ : row_;
+  const int fromCol = extends ? colSel_ : col_;
+  int row = fromRow;
+  int col = fromCol;
+  switch (keyCode) {
+    case kKeyUp:
+      row = ShownRowFrom(fromRow - 1, -1);
+      break;
+    case kKeyDown:
+      row = ShownRowFrom(fromRow + 1, 1);
+      break;
+    case kKeyLeft:
+      col = ShownColFrom(fromCol - 1, -1);
+      break;
+    case kKeyRight:
+      col = ShownColFrom(fromCol + 1, 1);
+      break;
+    case kKeyPageUp:
+      row = PageFrom(fromRow, -1, pageTwips);
+      break;
+    case kKeyPageDown:
+      row = PageFrom(fromRow, 1, pageTwips);
+      break;
+    case kKeyHome:
+      col = ShownColFrom(fixedCols_, 1);
+      if (corner) row = ShownRowFrom(fixedRows_, 1);
+      break;
+    case kKeyEnd:
+      col = ShownColFrom(Cols() - 1, -1);
+      if (corner) row = ShownRowFrom(Rows() - 1, -1);
+      break;
+    default:
+      return false;
+  }
+  // Nothing shown that way: that direction stays where it was.
+  if (row < 0) row = fromRow;
+  if (col < 0) col = fromCol;
+  if (!extends) {
+    if (row >= fixedRows_ && col >= fixedCols_) MoveCurrentCell(row, col);
+    return true;
+  }
+  if (ExtendSelection(row, col)) {
+    const auto [shownRow, shownCol] = SelectionEnd();
+    ShowCell(shownRow, shownCol);
+  }
+  return true;
 }
 
 bool Grid::TypeText(std::string_view text) {

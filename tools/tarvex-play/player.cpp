@@ -280,8 +280,13 @@ void Runner::Do(const Step& step) {
       RequireCell(grid, target, step.row, step.col);
       return Done(grid.OperatorDoubleClick(step.row, step.col));
     }
-    case Verb::Key:
-      return Done(input::Key(ControlOf(target), step.keyCode, step.shift));
+    case Verb::Key: {
+      Control& control = ControlOf(target);
+      // On a grid a move key moves its current cell, or with Shift its selection, as on screen.
+      if (auto* grid = dynamic_cast<grid::GridControl*>(&control))
+        return Done(grid->OperatorKey(step.keyCode, step.shift));
+      return Done(input::Key(control, step.keyCode, step.shift));
+    }
     case Verb::Pick:
       return Pick(step);
     case Verb::Select: {

@@ -40,6 +40,8 @@ class ListForm : public forms::Form {
       Log("MouseUp " + std::to_string(button));
     };
     VSFlexGrid1->RowColChange = [this] { Log("RowColChange"); };
+    VSFlexGrid1->KeyDown = [this](int& code, int) { Log("KeyDown " + std::to_string(code)); };
+    VSFlexGrid1->KeyUp = [this](int& code, int) { Log("KeyUp " + std::to_string(code)); };
     VSFlexGrid1->Click = [this] {
       Log("Click");
       if (unloadOnClick) Unload();
@@ -89,6 +91,22 @@ TEST_F(GridControlTest, OperatorActionsFocusTheGridThenRaiseTheMouseEvents) {
   form_.VSFlexGrid1->SetRow(4);
   form_.VSFlexGrid1->Select(1, 1, 2, 2);
   EXPECT_TRUE(form_.log.empty());
+}
+
+// Without a view, a page is the grid's own height less its fixed rows.
+TEST_F(GridControlTest, KeysRaiseTheirEventsThenMoveByAPageOfTheGridsOwnHeight) {
+  GridControl& grid = *form_.VSFlexGrid1;
+  grid.SetRows(12);
+  grid.SetHeight(kDefaultRowHeight * 4 + kDefaultRowHeight / 2);  // the fixed row and 3.5 rows
+  ASSERT_TRUE(grid.OperatorKey(34));                              // PageDown
+  EXPECT_THAT(form_.log, ElementsAre("GotFocus 1,1", "KeyDown 34 1,1", "KeyUp 34 1,1", "RowColChange 4,1"));
+  ASSERT_TRUE(grid.OperatorKey(34, forms::kShiftMask));
+  EXPECT_EQ(grid.Selection(), (CellRange{4, 1, 7, 1}));
+  EXPECT_EQ(form_.log.size(), 6U);  // the current cell stayed
+  // A key that moves nothing raises its events only.
+  ASSERT_TRUE(grid.OperatorKey(65));
+  EXPECT_EQ(grid.Selection(), (CellRange{4, 1, 7, 1}));
+  EXPECT_EQ(form_.log.back(), "KeyUp 65 4,1");
 }
 
 TEST_F(GridControlTest, EditingThroughTheEditorTheDoubleClickOpened) {

@@ -81,6 +81,40 @@ TEST_F(GridEventsTest, FixedCellsSelectWholeRowsAndColumns) {
   EXPECT_EQ(grid_->Selection(), (CellRange{1, 2, 5, 3}));
 }
 
+// What the window's key tests do not reach: a selection of whole rows that a program write
+// narrowed extends by cells, and grids without a shown data cell to move to.
+TEST_F(GridEventsTest, ShiftExtendsWholeRowsOnlyWhileTheSelectionSpansTheDataColumns) {
+  constexpr int kRight = 39;
+  constexpr int kDown = 40;
+  grid_->ClickCell(2, 0);
+  grid_->SetRow(3);  // still whole rows
+  grid_->MoveByKey(kDown, forms::kShiftMask, 0);
+  grid_->MoveByKey(kRight, forms::kShiftMask, 0);
+  EXPECT_EQ(grid_->Selection(), (CellRange{3, 1, 4, 4}));
+  grid_->SetCol(2);  // one column now
+  grid_->MoveByKey(kRight, forms::kShiftMask, 0);
+  EXPECT_EQ(grid_->Selection(), (CellRange{3, 2, 4, 3}));
+}
+
+TEST_F(GridEventsTest, KeysMoveNothingWhereNoDataCellIsShown) {
+  grid_->SetRow(2);
+  grid_->SetRowHiddenAll(true);
+  for (int col = 1; col < 5; ++col) grid_->SetColHidden(col, true);
+  for (int key = 33; key <= 40; ++key) {
+    for (int shift :
+         {0, int{forms::kShiftMask}, int{forms::kCtrlMask}, forms::kShiftMask | forms::kCtrlMask}) {
+      EXPECT_TRUE(grid_->MoveByKey(key, shift, 1000)) << key;
+      EXPECT_EQ(grid_->Selection(), (CellRange{2, 1, 2, 1})) << key << " " << shift;
+    }
+  }
+  grid_->SetColHiddenAll(false);
+  grid_->SetRows(1);  // the fixed row alone
+  grid_->MoveByKey(40, 0, 1000);
+  grid_->MoveByKey(35, forms::kCtrlMask, 1000);
+  EXPECT_EQ(grid_->Selection(), (CellRange{0, 1, 0, 1}));
+  EXPECT_TRUE(log_.empty());
+}
+
 TEST_F(GridEventsTest, AHandlerMayDestroyTheGrid) {
   grid_->Click = [&] { grid_.reset(); };
   grid_->DoubleClickCell(2, 2);  // the rest of the double-click never runs
@@ -128,7 +162,8 @@ class CaptionGestureTest : public GridEventsTest {
  protected:
   void SetUp() override {
     GridEventsTest::SetUp();
-    const char* rows[][3] = {{"b", "10", "x"}, {"a", "9", ""}, {"c", "100", ""}, {"10", "abc", ""}, {"", "2", ""}};
+    const char* rows[][3] = {
+        {"b", "10", "x"}, {"a", "9", ""}, {"c", "100", ""}, {"10", "abc", ""}, {"", "2", ""}};
     for (int row = 1; row <= 5; ++row) {
       grid_->SetTextMatrix(row, 0, std::to_string(row));
       for (int col = 1; col <= 3; ++col) grid_->SetTextMatrix(row, col, rows[row - 1][col - 1]);

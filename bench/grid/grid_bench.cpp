@@ -1,12 +1,13 @@
-// A list of 10,000 shipment rows of 51 columns: fill, numeric sort, clip text of
-// the whole list, save and load through the grid's own file; the texts table and its
-// hash alone; what rows take from the heap.
+// A list of 10,000 shipment rows of 51 columns: fill (a cell or a row at a time), numeric
+// sort, clip text of the whole list, save and load through the grid's own file; the texts
+// table and its hash alone; what rows take from the heap.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/grid/cell_texts.h"
@@ -67,6 +68,33 @@ void BM_Fill(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Fill)->Unit(benchmark::kMillisecond);
+
+// The readers' way: the same list written a row at a time (SetRowTexts), as the history,
+// the lists and the import fill their grids; into new rows (0), and over rows that hold
+// the list already (1).
+void BM_FillByRows(benchmark::State& state) {
+  const std::vector<std::string>& texts = Texts();
+  std::vector<std::string_view> row(kCols);
+  const auto fill = [&](Grid& grid) {
+    std::size_t i = 0;
+    for (int r = 1; r <= kRows; ++r) {
+      for (std::string_view& text : row) text = texts[i++];
+      grid.SetRowTexts(r, 0, row);
+    }
+  };
+  for (auto _ : state) {
+    state.PauseTiming();
+    Grid grid(kRows + 1, kCols);
+    if (state.range(0) == 1) fill(grid);
+    state.ResumeTiming();
+    fill(grid);
+    benchmark::DoNotOptimize(grid.TextMatrix(kRows, 50));
+    state.PauseTiming();
+    grid.SetRows(0);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FillByRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_NumericSort(benchmark::State& state) {
   for (auto _ : state) {

@@ -91,17 +91,24 @@ void CellTexts::ShareAll(std::span<const std::string_view> texts, TextId* ids) {
   // Eight at a time: their hashes, then their homes asked of the memory, then the shares.
   constexpr std::size_t kAhead = 8;
   std::uint64_t hashes[kAhead];
-  for (std::size_t from = 0; from < texts.size(); from += kAhead) {
-    const std::size_t count = std::min(kAhead, texts.size() - from);
-    for (std::size_t n = 0; n < count; ++n) {
-      const std::string_view text = texts[from + n];
-      hashes[n] = text.empty() ? 0 : TextHash(text, seed_);
-      if (!text.empty() && !slots_.empty()) __builtin_prefetch(&slots_[Home(Tag(hashes[n]))]);
+  std::size_t shared = 0;
+  try {
+    for (std::size_t from = 0; from < texts.size(); from += kAhead) {
+      const std::size_t count = std::min(kAhead, texts.size() - from);
+      for (std::size_t n = 0; n < count; ++n) {
+        const std::string_view text = texts[from + n];
+        hashes[n] = text.empty() ? 0 : TextHash(text, seed_);
+        if (!text.empty() && !slots_.empty()) __builtin_prefetch(&slots_[Home(Tag(hashes[n]))]);
+      }
+      for (std::size_t n = 0; n < count; ++n, ++shared) {
+        const std::string_view text = texts[from + n];
+        ids[shared] = text.empty() ? kNoText : Share(text, hashes[n]);
+      }
     }
-    for (std::size_t n = 0; n < count; ++n) {
-      const std::string_view text = texts[from + n];
-      ids[from + n] = text.empty() ? kNoText : Share(text, hashes[n]);
-    }
+  } catch (...) {
+    // All or none: the texts shared before the one that failed are let go of.
+    for (std::size_t n = 0; n < shared; ++n) Release(ids[n]);
+    throw;
   }
 }
 

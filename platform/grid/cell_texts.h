@@ -45,7 +45,8 @@ class CellTexts {
   TextId Share(std::string_view text);
   // Shares of each of `texts` into `ids`, as Share one after the other; the table's
   // places for all of them are asked of the memory before the first is looked up, so
-  // that a row's look-ups wait for the memory once rather than once a text.
+  // that a row's look-ups wait for the memory once rather than once a text. All or none:
+  // when one fails (std::bad_alloc), those shared before it are let go of again.
   void ShareAll(std::span<const std::string_view> texts, TextId* ids);
   // One more cell holding a text already held.
   void AddShare(TextId id) noexcept;

@@ -267,12 +267,12 @@ void Grid::SetLooks(RowData& row, int first, const std::vector<CellLook>& looks)
   SetRuns(row, std::move(runs));
 }
 
-// Stores a row's texts up to `count`, the new ones empty.
-void Grid::Grow(RowData& row, std::size_t count, bool exact) {
+// Stores a row's texts up to `count`, the new ones empty; a failure leaves the row as it was.
+void Grid::Grow(RowData& row, std::size_t count) {
   if (count <= row.count) return;
   if (count > row.capacity) {
     const std::size_t capacity =
-        exact ? count : std::min(std::max<std::size_t>(count, 2 * std::size_t{row.capacity}), cols_.size());
+        std::min(std::max<std::size_t>(count, 2 * std::size_t{row.capacity}), cols_.size());
     const PlaceStore::Place texts = rowTexts_.Take(capacity);
     if (row.count > 0) std::copy_n(TextsOf(row), row.count, rowTexts_.At(texts));
     rowTexts_.Give(row.texts, row.capacity);
@@ -298,9 +298,15 @@ void Grid::StoreText(RowData& row, int col, std::string_view text) {
     texts_.Release(std::exchange(TextsOf(row)[c], kNoText));
     DropTrailingTexts(row);
   } else {
-    // Shared before the old text goes: the new one may be read from it.
+    // Shared before the old text goes: the new one may be read from it. A row that cannot
+    // grow lets go of it again.
     const TextId id = texts_.Share(text);
-    Grow(row, c + 1);
+    try {
+      Grow(row, c + 1);
+    } catch (...) {
+      texts_.Release(id);
+      throw;
+    }
     texts_.Release(std::exchange(TextsOf(row)[c], id));
   }
 }
@@ -334,19 +340,36 @@ bool Grid::SetRowTexts(int row, int firstCol, std::span<const std::string_view> 
   if (texts.empty()) return true;
   RowData& data = rows_[static_cast<std::size_t>(row)];
   const std::size_t first = static_cast<std::size_t>(firstCol);
-  // Stored up to the last text that is not empty, the storage sized once.
-  std::size_t end = first + texts.size();
+  const std::size_t last = first + texts.size();
+  const std::size_t held = data.count;
+  // Stored up to the last text that is not empty.
+  std::size_t end = last;
   while (end > first && texts[end - first - 1].empty()) --end;
-  if (end > first) Grow(data, end, true);
-  // Shared a stretch at a time, each before the old texts go: a new one may be read from one.
-  constexpr std::size_t kStretch = 16;
-  TextId ids[kStretch];
-  const std::size_t stored = std::min<std::size_t>(first + texts.size(), data.count);
-  for (std::size_t from = first; from < stored; from += kStretch) {
-    const std::size_t count = std::min(kStretch, stored - from);
-    texts_.ShareAll(texts.subspan(from - first, count), ids);
-    TextId* held = TextsOf(data) + from;
-    for (std::size_t n = 0; n < count; ++n) texts_.Release(std::exchange(held[n], ids[n]));
+  if (end > first) {
+    // The new texts are shared into a place of the row's new size before any old text
+    // goes, as a new one may be read from any of them; a failure gives back that place
+    // and what was shared, and leaves the row as it was.
+    const std::size_t count = std::max(held, end);
+    const PlaceStore::Place place = rowTexts_.Take(count);
+    TextId* const ids = rowTexts_.At(place);
+    try {
+      texts_.ShareAll(texts.first(end - first), ids + first);
+    } catch (...) {
+      rowTexts_.Give(place, count);
+      throw;
+    }
+    const TextId* const old = held > 0 ? TextsOf(data) : nullptr;
+    std::copy_n(old, std::min(held, first), ids);
+    if (held < first) std::fill(ids + held, ids + first, kNoText);
+    std::fill(ids + end, ids + std::min(last, count), kNoText);
+    if (held > last) std::copy(old + last, old + held, ids + last);
+    for (std::size_t col = first; col < std::min(held, last); ++col) texts_.Release(old[col]);
+    rowTexts_.Give(std::exchange(data.texts, place), data.capacity);
+    data.count = static_cast<std::uint32_t>(count);
+    data.capacity = static_cast<std::uint32_t>(count);
+  } else {
+    for (std::size_t col = first; col < std::min(held, last); ++col)
+      texts_.Release(std::exchange(TextsOf(data)[col], kNoText));
   }
   DropTrailingTexts(data);
   NotifyCells({row, firstCol, row, firstCol + static_cast<int>(texts.size()) - 1});
@@ -401,10 +424,36 @@ bool Grid::ForEachLook(const CellRange& range, int what, std::uint32_t value, F&
 bool Grid::SetCellText(const CellRange& range, std::string_view text) {
   if (!InRange(range)) return false;
   const CellRange r = range.Normalized();
-  for (int row = r.row1; row <= r.row2; ++row) {
-    RowData& data = rows_[static_cast<std::size_t>(row)];
-    // Right to left, so that a text grows the row's storage once.
-    for (int col = r.col2; col >= r.col1; --col) StoreText(data, col, text);
+  const std::size_t first = static_cast<std::size_t>(r.col1);
+  const std::size_t end = static_cast<std::size_t>(r.col2) + 1;
+  if (text.empty()) {
+    for (int row = r.row1; row <= r.row2; ++row) {
+      RowData& data = rows_[static_cast<std::size_t>(row)];
+      for (std::size_t col = first; col < std::min<std::size_t>(end, data.count); ++col)
+        texts_.Release(std::exchange(TextsOf(data)[col], kNoText));
+      DropTrailingTexts(data);
+    }
+  } else {
+    // The text is shared once, and every row grown to hold the range, before a cell
+    // changes: the text may be read from one of them, and a failure lets go of the share
+    // and leaves the rows' texts as they were.
+    const TextId id = texts_.Share(text);
+    int grown = r.row1;
+    try {
+      for (; grown <= r.row2; ++grown) Grow(rows_[static_cast<std::size_t>(grown)], end);
+    } catch (...) {
+      for (int row = r.row1; row < grown; ++row) DropTrailingTexts(rows_[static_cast<std::size_t>(row)]);
+      texts_.Release(id);
+      throw;
+    }
+    for (int row = r.row1; row <= r.row2; ++row) {
+      TextId* const ids = TextsOf(rows_[static_cast<std::size_t>(row)]);
+      for (std::size_t col = first; col < end; ++col) {
+        texts_.AddShare(id);
+        texts_.Release(std::exchange(ids[col], id));
+      }
+    }
+    texts_.Release(id);
   }
   NotifyCells(r);
   return true;

@@ -54,6 +54,9 @@ class Grid {
   // The stored text; empty for an empty cell and for a cell the grid lacks. The view
   // holds until that cell is written or goes.
   std::string_view TextMatrix(int row, int col) const;
+  // The three writes below take texts the grid gave (TextMatrix, ForEachText) of any of
+  // its cells, those written included. One that runs out of memory throws std::bad_alloc
+  // and leaves every cell as it was.
   bool SetTextMatrix(int row, int col, std::string_view text);
   // Every cell of the range takes the text.
   bool SetCellText(const CellRange& range, std::string_view text);
@@ -346,9 +349,8 @@ class Grid {
   // The index of the run that starts at `col`, made by splitting the run there.
   static std::size_t SplitRun(Runs& runs, int col);
   static void JoinRuns(Runs& runs);
-  // Room for `count` texts: grown geometrically, never beyond the grid's width, or
-  // exactly to `count`.
-  void Grow(RowData& row, std::size_t count, bool exact = false);
+  // Room for `count` texts: grown geometrically, never beyond the grid's width.
+  void Grow(RowData& row, std::size_t count);
   void DropTrailingTexts(RowData& row) noexcept;
   void StoreText(RowData& row, int col, std::string_view text);
   // Gives back the row's texts, looks and storage; the row is then empty.

@@ -14,8 +14,10 @@ constexpr std::size_t kFirstBlockUnits = 256;
 
 }  // namespace
 
-// A block of `units` units, in the slot a freed large place left or a new one.
+// A block of `units` units, in the slot a freed large place left or a new one. What may
+// fail comes before anything changes, so that a failure leaves the store as it was.
 std::uint32_t PlaceStore::NewBlock(std::size_t units) {
+  Block block{std::make_unique_for_overwrite<std::uint32_t[]>(units), units};
   std::uint32_t index;
   if (!freeBlocks_.empty()) {
     index = freeBlocks_.back();
@@ -26,11 +28,15 @@ std::uint32_t PlaceStore::NewBlock(std::size_t units) {
     blocks_.emplace_back();
     // Room for every block in the list of those given back, so that giving one back
     // never allocates.
-    freeBlocks_.reserve(blocks_.capacity());
+    try {
+      freeBlocks_.reserve(blocks_.capacity());
+    } catch (...) {
+      blocks_.pop_back();
+      throw;
+    }
   }
-  blocks_[index].units = std::make_unique_for_overwrite<std::uint32_t[]>(units);
-  Program::MakePresent(blocks_[index].units.get(), units * sizeof(std::uint32_t));
-  blocks_[index].size = units;
+  Program::MakePresent(block.units.get(), units * sizeof(std::uint32_t));
+  blocks_[index] = std::move(block);
   blockBytes_ += HeapBytes(units * sizeof(std::uint32_t));
   return index;
 }

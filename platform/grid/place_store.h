@@ -32,7 +32,8 @@ class PlaceStore {
   PlaceStore(const PlaceStore&) = delete;
   PlaceStore& operator=(const PlaceStore&) = delete;
 
-  // A place of `units` units (at least one), its contents unset.
+  // A place of `units` units (at least one), its contents unset. A failure (std::bad_alloc)
+  // leaves the store as it was.
   Place Take(std::size_t units);
   // Gives back a place of `units` units.
   void Give(Place place, std::size_t units) noexcept;

@@ -77,25 +77,19 @@ void csvtxt::Command1_Click() {
 
 bool csvtxt::FillWorkGrid(std::string bytes, Separation separation, std::size_t budget) {
   grid::GridControl& grid = *VSFlexGrid1;
-  // Until the read is done the grid's rows wait aside (moved, not copied) and come back,
-  // with the widths the sizing changes, when it is not: rows that would take more than
-  // the budget, or an exception (memory that ran out) anywhere up to the captions.
+  // Until the read is done the grid's rows wait aside (moved, not copied), and the grid
+  // comes back as it was when it is not (its rows, also when it had none past the caption
+  // row, its widths, which the sizing changes, and its current cell): rows that would take
+  // more than the budget, or an exception (memory that ran out) anywhere up to the captions.
   struct Replaced {
     grid::GridControl& grid;
-    std::vector<int> widths;
     grid::Grid::RowsAside before{};
     bool kept = false;
     ~Replaced() {
-      if (!kept) {
-        grid.PutBackRows(std::move(before));
-        for (std::size_t col = 0; col < widths.size(); ++col) grid.SetColWidth(static_cast<int>(col), widths[col]);
-      }
+      if (!kept) grid.PutBackRows(std::move(before));
       grid.SetRedraw(true);
     }
-  };
-  std::vector<int> widths(static_cast<std::size_t>(grid.Cols()));
-  for (std::size_t col = 0; col < widths.size(); ++col) widths[col] = grid.ColWidth(static_cast<int>(col));
-  Replaced replaced{grid, std::move(widths)};
+  } replaced{grid};
   grid.SetRedraw(false);
   replaced.before = grid.TakeRowsFrom(1);
   grid.SetCols(kFieldColumns + 1);

@@ -62,30 +62,25 @@ void csvtxt::Form_Unload(bool& /*cancel*/) {
 void csvtxt::TransferRows(grid::GridControl& work, grid::GridControl& batch,
                           const std::array<int, kFieldBoxCount + 1>& columns, int first, int last,
                           bool append) {
-  // Until every row is in, the list as it was comes back: appending, the rows added go;
-  // replacing, the list's rows, moved aside (not copied) while the new ones go in, come
-  // back, so that a replacing transfer takes no more memory than the rows it writes.
+  // Until every row is in, the list comes back as it was: the rows from where the new
+  // ones go wait aside and come back in place of what went in. Appending, that is the
+  // empty tail after the list's rows; replacing, the list's rows, moved aside (not copied),
+  // so that a replacing transfer takes no more memory than the rows it writes.
   struct Undo {
     grid::GridControl& batch;
-    int before;
     grid::Grid::RowsAside old{};
     bool done = false;
     ~Undo() {
-      if (done) return;
-      if (old.Count() > 0) {
-        batch.PutBackRows(std::move(old));
-      } else {
-        batch.SetRows(before);
-      }
+      if (!done) batch.PutBackRows(std::move(old));
     }
-  } undo{batch, batch.Rows()};
+  } undo{batch};
+  const int before = batch.Rows();
   const int count = std::max(last - first + 1, 0);
   int target = 0;
+  undo.old = batch.TakeRowsFrom(append ? before : 1);
   if (append) {
-    batch.SetRows(undo.before + 1);
-    target = undo.before;
-  } else {
-    undo.old = batch.TakeRowsFrom(1);
+    batch.SetRows(before + 1);
+    target = before;
   }
   const bool oneCopy = Check3->Value() == 1;
   if (count > 0) batch.SetRows(std::max(batch.Rows(), target + count + 1));

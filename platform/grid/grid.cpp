@@ -132,18 +132,28 @@ const Grid::Runs& Grid::RunsOf(const RowData& row) const {
 
 namespace {
 
-// The runs' bytes, field by field (a look's padding holds no value), as the key of their set.
-template <class Runs>
-std::string RunsKey(const Runs& runs) {
-  std::string key;
-  key.reserve(runs.size() * 13);
-  for (const auto& run : runs) {
+// The bytes of a run's key: its column, colour, size and weight.
+constexpr std::size_t kRunKeyBytes = 13;
+
+// The runs' bytes, field by field (a look's padding holds no value), as the key of their
+// set, written over `key`; within the key's capacity nothing is allocated.
+template <class Run>
+void WriteRunsKey(std::string& key, std::span<const Run> runs) {
+  key.clear();
+  for (const Run& run : runs) {
     const float size = run.look.fontSize;
     key.append(reinterpret_cast<const char*>(&run.col), sizeof run.col);
     key.append(reinterpret_cast<const char*>(&run.look.backColor), sizeof run.look.backColor);
     key.append(reinterpret_cast<const char*>(&size), sizeof size);
     key += run.look.bold ? '\1' : '\0';
   }
+}
+
+template <class Runs>
+std::string RunsKey(const Runs& runs) {
+  std::string key;
+  key.reserve(runs.size() * kRunKeyBytes);
+  WriteRunsKey(key, std::span(runs));
   return key;
 }
 
@@ -745,10 +755,14 @@ bool Grid::RemoveRows(std::span<const int> rows) {
 
 Grid::RowsAside Grid::TakeRowsFrom(int index) {
   RowsAside aside;
-  if (index < 0 || index >= Rows()) return aside;
+  if (index < 0) return aside;
+  index = std::min(index, Rows());
   // What may allocate comes first, while nothing has changed: the rows left in the grid
-  // need a deque of their own. The rows taken change hands with the grid's deque.
+  // need a deque of their own, the columns are kept to come back, and the cut of a row's
+  // looks to them needs room for its key. The rows taken change hands with the grid's deque.
   std::deque<RowData> kept(static_cast<std::size_t>(index));
+  aside.cols_ = cols_;
+  aside.key_.reserve(cols_.size() * kRunKeyBytes);
   if (editing_ && editRow_ >= index) StopEditing();
   for (std::size_t row = 0; row < kept.size(); ++row) kept[row] = std::exchange(rows_[row], RowData{});
   aside.rows_.swap(rows_);
@@ -756,7 +770,9 @@ Grid::RowsAside Grid::TakeRowsFrom(int index) {
   aside.grid_ = this;
   aside.index_ = index;
   aside.fixedRows_ = fixedRows_;
+  aside.fixedCols_ = fixedCols_;
   aside.selection_ = Selection();
+  if (aside.Count() == 0) return aside;
   fixedRows_ = std::min(fixedRows_, Rows());
   ClampCursor();
   NotifyLayout();
@@ -764,23 +780,76 @@ Grid::RowsAside Grid::TakeRowsFrom(int index) {
 }
 
 void Grid::PutBackRows(RowsAside&& aside) {
-  if (aside.rows_.empty()) return;
+  if (aside.grid_ != this) return;
   StopEditing();
-  // The rows above the index are the grid's as they are now; the rows after it go.
+  // The rows above the index are the grid's as they are now, cut to the columns as they
+  // were; the rows after it go.
   const std::size_t above = std::min(static_cast<std::size_t>(aside.index_), rows_.size());
   FreeRows(above, rows_.size());
+  if (cols_.size() > aside.cols_.size()) CutRowsTo(above, aside.cols_.size(), aside.key_);
+  if (cols_.size() != aside.cols_.size()) lookChanges_.clear();
   for (std::size_t row = 0; row < above; ++row) aside.rows_[row] = std::exchange(rows_[row], RowData{});
   rows_.swap(aside.rows_);
+  cols_.swap(aside.cols_);
   aside.rows_.clear();
   aside.grid_ = nullptr;
-  fixedRows_ = std::min(aside.fixedRows_, Rows());
+  fixedRows_ = aside.fixedRows_;
+  fixedCols_ = aside.fixedCols_;
   row_ = aside.selection_.row1;
   col_ = aside.selection_.col1;
   rowSel_ = aside.selection_.row2;
   colSel_ = aside.selection_.col2;
-  ClampCursor();
   NotifySelection();
   NotifyLayout();
+}
+
+void Grid::CutRowsTo(std::size_t end, std::size_t cols, std::string& key) noexcept {
+  const auto beyond = [&](const RowData& row) {
+    return row.looks != 0 && static_cast<std::size_t>(RunsOf(row).back().col) >= cols;
+  };
+  // The runs of a set that start before the cut.
+  const auto kept = [&](const Runs& runs) {
+    return std::span(runs).first(static_cast<std::size_t>(
+        std::lower_bound(runs.begin(), runs.end(), cols,
+                         [](const LookRun& run, std::size_t col) { return static_cast<std::size_t>(run.col) < col; }) -
+        runs.begin()));
+  };
+  // A set reaching past the cut is held only by rows above `end` (the rows taken had these
+  // columns, the rows after `end` are gone), which all take the same cut: the set itself
+  // becomes its runs before the cut, unless a set of those runs is there already, or they
+  // are none. The index keeps its size, so it is not rebuilt.
+  for (auto entry = lookSetIndex_.begin(); entry != lookSetIndex_.end();) {
+    const auto next = std::next(entry);
+    LookSet& set = lookSets_[entry->second - 1];
+    if (set.rows != 0 && static_cast<std::size_t>(set.runs.back().col) >= cols) {
+      const std::span<const LookRun> runs = kept(set.runs);
+      WriteRunsKey(key, runs);
+      if (!runs.empty() && lookSetIndex_.find(key) == lookSetIndex_.end()) {
+        auto node = lookSetIndex_.extract(entry);
+        node.key().assign(key);  // shorter than the key it had
+        set.runs.resize(runs.size());
+        lookSetIndex_.insert(std::move(node));
+      }
+    }
+    entry = next;
+  }
+  for (std::size_t index = 0; index < end; ++index) {
+    RowData& row = rows_[index];
+    for (std::size_t col = cols; col < row.count; ++col) texts_.Release(TextsOf(row)[col]);
+    row.count = static_cast<std::uint32_t>(std::min<std::size_t>(row.count, cols));
+    DropTrailingTexts(row);
+    if (!beyond(row)) continue;
+    // The runs before the cut are those of a set there already, or none.
+    const std::span<const LookRun> runs = kept(RunsOf(row));
+    std::uint32_t looks = 0;
+    if (!runs.empty()) {
+      WriteRunsKey(key, runs);
+      looks = lookSetIndex_.find(key)->second;
+      ++lookSets_[looks - 1].rows;
+    }
+    ReleaseRuns(row.looks);
+    row.looks = looks;
+  }
 }
 
 Grid::RowsAside& Grid::RowsAside::operator=(RowsAside&& other) noexcept {
@@ -791,7 +860,10 @@ Grid::RowsAside& Grid::RowsAside::operator=(RowsAside&& other) noexcept {
   other.rows_.clear();
   index_ = other.index_;
   fixedRows_ = other.fixedRows_;
+  fixedCols_ = other.fixedCols_;
   selection_ = other.selection_;
+  cols_.swap(other.cols_);
+  key_.swap(other.key_);
   return *this;
 }
 

@@ -154,12 +154,22 @@ class Grid {
   // Rows moved out of the grid, below.
   class RowsAside;
   // Moves the rows from `index` on out of the grid, which keeps the rows above it; the
-  // current cell and the selection are kept inside what is left. A grid of `index` rows
-  // or fewer gives nothing to put back. Only the rows above `index` are allocated anew.
+  // current cell and the selection are kept inside what is left. The aside also keeps
+  // the grid as it is now (its count of rows, its columns with their widths and hidden
+  // ones, the fixed rows and columns, the current cell and the selection), also when no
+  // row lies past `index` (a larger index counts as the grid's rows). A negative index
+  // takes nothing and keeps nothing. Only the rows above `index` and the columns are
+  // allocated anew.
   RowsAside TakeRowsFrom(int index);
-  // Puts the rows taken back in place of the rows from their index on, which go, and
-  // the current cell and the selection where they were when the rows were taken.
-  // Allocates nothing of its own, so it can undo a step that ran out of memory.
+  // Leaves the grid exactly as it was when the rows were taken, whatever went on
+  // meanwhile: the rows from the index on go and the rows taken come back after the
+  // rows above it, with the columns, the fixed rows and columns, the current cell and
+  // the selection as they were. The rows above keep what they hold now, cut to the
+  // columns restored: a text or a look past them goes (a look that reaches the last
+  // column reaches the last column restored); rows above that went meanwhile come back
+  // empty. Allocates nothing (what it needs was taken with the rows), so it can undo a
+  // step that ran out of memory. An aside of another grid, or one put back already,
+  // changes nothing.
   void PutBackRows(RowsAside&& aside);
   // The cell texts and cell looks the grid keeps: a row keeps its texts up to its last
   // one that is not empty, and its looks as runs of equal looks (a band of one colour is
@@ -346,6 +356,10 @@ class Grid {
   // The looks of columns first to last of a row, and their replacement by `looks`.
   std::vector<CellLook> LooksOf(const RowData& row, int first, int last) const;
   void SetLooks(RowData& row, int first, const std::vector<CellLook>& looks);
+  // The rows above `end` cut to `cols` columns, fewer than the grid has, their texts and
+  // looks past them gone; the rows from `end` on are gone already. `key` has room for the
+  // key of `cols` runs. Allocates nothing.
+  void CutRowsTo(std::size_t end, std::size_t cols, std::string& key) noexcept;
   // The index of the run that starts at `col`, made by splitting the run there.
   static std::size_t SplitRun(Runs& runs, int col);
   static void JoinRuns(Runs& runs);
@@ -462,14 +476,18 @@ class Grid::RowsAside {
   // The rows' texts, looks and storage given back to their grid.
   void LetGo() noexcept;
 
-  // The grid whose texts and looks the rows hold shares of.
+  // The grid whose texts and looks the rows hold shares of, and which the aside puts back.
   Grid* grid_ = nullptr;
   // The grid's rows as they were: those above `index_` are left there empty, their
   // contents kept by the grid, so that putting them back allocates nothing.
   std::deque<RowData> rows_;
   int index_ = 0;
   int fixedRows_ = 0;
+  int fixedCols_ = 0;
   CellRange selection_{};
+  std::vector<ColData> cols_;
+  // Room for the key of a row's looks cut to `cols_`, so that the cut allocates nothing.
+  std::string key_;
 };
 
 template <class Visit>

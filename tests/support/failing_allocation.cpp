@@ -9,8 +9,13 @@ namespace {
 thread_local constinit std::size_t allocationsLeft = 0;
 thread_local constinit bool allocationFailed = false;
 
+// The allocations counted while an AllocationCount stands.
+thread_local constinit bool counting = false;
+thread_local constinit std::size_t counted = 0;
+
 // True when this allocation is the one to fail.
 bool FailsNow() noexcept {
+  if (counting) ++counted;
   if (allocationsLeft == 0 || --allocationsLeft != 0) return false;
   allocationFailed = true;
   return true;
@@ -41,6 +46,19 @@ FailingAllocation::~FailingAllocation() {
 
 bool FailingAllocation::Failed() const {
   return allocationFailed;
+}
+
+AllocationCount::AllocationCount() {
+  counted = 0;
+  counting = true;
+}
+
+AllocationCount::~AllocationCount() {
+  counting = false;
+}
+
+std::size_t AllocationCount::Count() const {
+  return counted;
 }
 
 }  // namespace tarvex::test_support

@@ -21,4 +21,16 @@ class FailingAllocation {
   bool Failed() const;
 };
 
+// Counts the calls of operator new on this thread while it stands (a step that must
+// allocate nothing, such as one that undoes what ran out of memory).
+class AllocationCount {
+ public:
+  AllocationCount();
+  ~AllocationCount();
+  AllocationCount(const AllocationCount&) = delete;
+  AllocationCount& operator=(const AllocationCount&) = delete;
+
+  std::size_t Count() const;
+};
+
 }  // namespace tarvex::test_support

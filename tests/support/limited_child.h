@@ -1,5 +1,6 @@
 #pragma once
 
+#include <malloc.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/time.h>
@@ -10,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <string>
@@ -54,6 +56,22 @@ inline bool LimitToHeldAnd(std::size_t mib) {
   const rlim_t bytes = static_cast<rlim_t>(heldKiB << 10) + (static_cast<rlim_t>(mib) << 20);
   const rlimit limit{bytes, bytes};
   return setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+// In a limited child, before LimitToHeldAnd: takes the memory the heap keeps of what the
+// process freed (each free block of a megabyte or more), so that the limit leaves an action
+// only fresh memory, however much the tests before it in the program freed. A block the
+// heap had to grow for, or to map on its own, is given back: only freed memory is taken.
+inline void TakeFreedMemory() {
+  for (std::size_t block = mallinfo2().fordblks; block >= (std::size_t{1} << 20);) {
+    const struct mallinfo2 before = mallinfo2();
+    void* taken = std::malloc(block);
+    const struct mallinfo2 after = mallinfo2();
+    if (taken == nullptr || after.arena > before.arena || after.hblkhd > before.hblkhd) {
+      std::free(taken);
+      block /= 2;
+    }
+  }
 }
 
 // How a limited child ended.

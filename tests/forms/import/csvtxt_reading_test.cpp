@@ -234,7 +234,7 @@ TEST_F(ImportWindowTest, MemoryThatRunsOutWhileTheRowsGoInRefusesTheFileAndTheGr
 // refuses the file as one too large and leaves the grid as it was: its rows, their numbers
 // and marks, the widths and the current cell. A box that runs out of memory stands for the
 // first two; a file of rows marked in a pattern of each row's own runs out for real in a
-// process left twice its size.
+// process left twice its size of fresh memory.
 TEST_F(ImportWindowTest, MemoryThatRunsOutAfterTheRowsAreInLeavesTheGridAsItWas) {
   if (test_support::kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
   Write("kept.csv", "a,b?\r\nc,d\r\n");
@@ -277,7 +277,10 @@ TEST_F(ImportWindowTest, MemoryThatRunsOutAfterTheRowsAreInLeavesTheGridAsItWas)
       desktop_.onBox = [&](const desktop::MessageBoxRequest& box) {
         if (c.failingBox != nullptr && box.text.starts_with(c.failingBox)) throw std::bad_alloc();
       };
-      if (c.failingBox == nullptr && !test_support::LimitToHeldAnd(marked.size() * 2 >> 20)) return false;
+      if (c.failingBox == nullptr) {
+        test_support::TakeFreedMemory();
+        if (!test_support::LimitToHeldAnd(marked.size() * 2 >> 20)) return false;
+      }
       desktop_.QueueFile((folder_ / c.file).string());
       if (!forms::input::Click(*Window().Command1)) return false;
       return Boxes().back() ==

@@ -1,7 +1,8 @@
 // The import end to end: the operator's script of scenarios/ imports a shipment file into
 // the batch list and prints every row on the Yamato waybill. The file comes in code page
 // 932 and in UTF-8; both give the same cells, and every printed waybill carries its row's
-// recipient.
+// recipient. Reads the import refuses and transfers short of memory, each run by the player
+// as a process of its own, leave the work grid and the batch list as they were.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "platform/text/cp932.h"
 #include "tests/platform/print/poppler.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/limited_child.h"
 #include "tests/support/test_data_folder.h"
 #include "tests/support/under_ci.h"
 #include "tools/tarvex-play/player.h"
@@ -94,6 +96,76 @@ TEST_F(ImportScenarioTest, AReplacingImportStartsTheBatchRunAtItsFirstRow) {
   ASSERT_EQ(outcome.exitCode, play::kPassed) << outcome.FailureText() << "\n" << outcome.transcript;
   EXPECT_EQ(PrintedFiles(outcome.transcript).size(), 100u);
   EXPECT_EQ(outcome.transcript.find("行目からです"), std::string::npos) << outcome.transcript;
+}
+
+class OwnProcessScenarioTest : public ImportScenarioTest {
+ protected:
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(data_ / name, std::ios::binary) << bytes;
+  }
+  // Plays the script as a process of its own: tarvex-play, or with `shortOfMemory` (read
+  // or set, the press, the MB left) the import window short of memory there. True when
+  // every line ran and every check held, else what went wrong and the transcript in `told`.
+  bool Play(const char* script, const std::vector<std::string>& shortOfMemory, std::string& told) {
+    std::vector<std::string> argv{shortOfMemory.empty() ? TARVEX_PLAY_PROGRAM : TARVEX_SHORT_OF_MEMORY_PROGRAM};
+    argv.insert(argv.end(), shortOfMemory.begin(), shortOfMemory.end());
+    argv.insert(argv.end(), {"--data", data_.string(), "--out", out_.string(), "--today", "2010-03-05",
+                             (kScripts / script).string()});
+    const test_support::ChildEnd end =
+        test_support::RunProgramLimited(argv, test_support::AddressSpaceMiB(4096), 120);
+    told = end.how + "\n" + test_support::ReadBytes(out_ / "transcript.txt");
+    fs::remove_all(out_);
+    return end.passed;
+  }
+  // The two ways the grid is emptied of its rows: a file of blank lines, which the operator
+  // deletes, or of only a Ctrl-Z.
+  static constexpr const char* kEmptying[][2] = {{"blank lines", "\r\n\r\n\r\n"}, {"only a Ctrl-Z", "\x1A"}};
+};
+
+// The work grid emptied of its rows, then a file of 3,000,000 one-byte lines, refused for
+// the rows it makes past its read's budget (96 MB for a file of 6 MB): "ファイルが大きすぎます",
+// the grid back at its caption row, and セット then leaves the batch list as it was.
+TEST_F(OwnProcessScenarioTest, AnEmptiedGridStaysAtItsCaptionRowWhenAFileIsRefusedForItsBudget) {
+  std::string lines;
+  for (int line = 0; line < 3'000'000; ++line) lines += "x\n";
+  Write("refused.csv", lines);
+  for (const auto& [what, bytes] : kEmptying) {
+    Write("emptying.csv", bytes);
+    std::string told;
+    EXPECT_TRUE(Play("refused_after_emptied.play", {}, told)) << what << ": " << told;
+  }
+}
+
+// The same with 200,000 shipments refused for the memory left at that read: the file's
+// bytes and 8 MB more.
+TEST_F(OwnProcessScenarioTest, AnEmptiedGridStaysAtItsCaptionRowWhenAFileIsRefusedForMemory) {
+  if (test_support::kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  std::string shipments;
+  for (int row = 1; row <= 200'000; ++row) {
+    const std::string n = std::to_string(row);
+    shipments += "山田太郎" + n + ",03-3211-0001,1000005,東京都千代田区丸の内1-9-1 丸の内ビル" + n +
+                 ",書籍,1980,2,2010/3/5,14時～16時\r\n";
+  }
+  Write("refused.csv", shipments);
+  for (const auto& [what, bytes] : kEmptying) {
+    Write("emptying.csv", bytes);
+    std::string told;
+    EXPECT_TRUE(Play("refused_after_emptied.play", {"read", "2", std::to_string((shipments.size() >> 20) + 8)}, told))
+        << what << ": " << told;
+  }
+}
+
+// セット short of memory, replacing the batch list's rows and then appending to them: the
+// batch list as it was each time (the append takes the list's empty tail aside, the
+// replace its rows).
+TEST_F(OwnProcessScenarioTest, ATransferShortOfMemoryLeavesTheBatchListAsItWas) {
+  if (test_support::kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  Write("few.csv", "few1\r\nfew2\r\nfew3\r\n");
+  std::string many;
+  for (int row = 1; row <= 100'000; ++row) many += "many" + std::to_string(row) + "\r\n";
+  Write("many.csv", many);
+  std::string told;
+  EXPECT_TRUE(Play("transfer_short_of_memory.play", {"set", "2", "4"}, told)) << told;
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, ImportScenarioTest,

@@ -2,9 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <malloc.h>
-
-#include <cstdlib>
 
 #include "forms/postcode/file_list.h"
 #include "forms/postcode/register_postcode_forms.h"
@@ -597,10 +594,7 @@ TEST_F(SearchTest, AFileOfMillionsOfHitsIsRefusedWithinAnAddressSpaceLimit) {
   // first (each free block of a megabyte or more), so that only fresh memory could hold
   // the file.
   const test_support::ChildEnd low = test_support::RunLimited(test_support::AddressSpaceMiB(8192), 60, [&] {
-    for (std::size_t block = mallinfo2().fordblks; block >= (std::size_t{1} << 20);) {
-      const std::size_t free = mallinfo2().fordblks;
-      if (std::malloc(block) == nullptr || mallinfo2().fordblks >= free) block /= 2;
-    }
+    test_support::TakeFreedMemory();
     if (!test_support::LimitToHeldAnd(8)) return false;
     desktop_.GetTranscript() = {};
     Search({"", "", "0"});

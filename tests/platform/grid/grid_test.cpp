@@ -4,6 +4,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <random>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/failing_allocation.h"
 #include "tests/support/limited_child.h"
 
 namespace tarvex::grid {
@@ -324,6 +326,193 @@ TEST(GridRows, RowsTakenAsideComeBackAsTheyWere) {
   grid.PutBackRows(std::move(none));
   EXPECT_EQ(Column(grid, 0), (std::vector<std::string>{"H", "1"}));
   EXPECT_GT(held, grid.MemoryBytes());
+}
+
+constexpr Color kRed = Rgb(255, 0, 0);
+constexpr Color kGreen = Rgb(0, 255, 0);
+constexpr Color kBlue = Rgb(0, 0, 255);
+
+// Row `row` as the operator sees it, over `cols` columns: its height, and each cell's text
+// ("_" for none) with its own colour and a "!" when bold.
+std::string SeenRow(const Grid& grid, int row, int cols) {
+  std::string line = "row " + std::to_string(row) + " (" + std::to_string(grid.RowHeight(row)) + "):";
+  for (int col = 0; col < cols; ++col) {
+    const std::string_view text = grid.TextMatrix(row, col);
+    line += " " + (text.empty() ? std::string("_") : std::string(text));
+    const Color color = grid.CellBackColor({row, col, row, col});
+    if (color == kRed) line += "/red";
+    if (color == kGreen) line += "/green";
+    if (color == kBlue) line += "/blue";
+    if (color != kPlainColor && color != kRed && color != kGreen && color != kBlue) line += "/" + std::to_string(color);
+    if (grid.CellFontBold({row, col, row, col})) line += "!";
+  }
+  return line;
+}
+
+// The whole grid, a line for its counts, its columns, each row and its current cell.
+std::vector<std::string> Seen(const Grid& grid) {
+  std::vector<std::string> seen;
+  seen.push_back("rows " + std::to_string(grid.Rows()) + " cols " + std::to_string(grid.Cols()) + " fixed " +
+                 std::to_string(grid.FixedRows()) + "," + std::to_string(grid.FixedCols()));
+  std::string widths = "widths";
+  for (int col = 0; col < grid.Cols(); ++col)
+    widths += " " + std::to_string(grid.ColWidth(col)) + (grid.ColHidden(col) ? " hidden" : "");
+  seen.push_back(widths);
+  for (int row = 0; row < grid.Rows(); ++row) seen.push_back(SeenRow(grid, row, grid.Cols()));
+  seen.push_back("current " + std::to_string(grid.Row()) + "," + std::to_string(grid.Col()) + " to " +
+                 std::to_string(grid.RowSel()) + "," + std::to_string(grid.ColSel()) +
+                 (grid.Editing() ? " editing" : ""));
+  return seen;
+}
+
+// Put back, the grid is exactly as it was when its rows were taken, whatever went on
+// meanwhile and whether or not a row was taken: its rows, columns and widths, fixed rows
+// and columns, current cell and selection; the rows above the index keep what they hold
+// now, cut to the columns restored, so that nothing of a row lies past them. Putting back
+// allocates nothing, and keeps no text that no cell holds.
+TEST(GridRows, PuttingBackLeavesTheGridAsItWasWhenTaken) {
+  struct Case {
+    const char* what;
+    int rows;  // of the grid below, at the take
+    int fixedRows;
+    int index;
+    CellRange selection;
+    std::function<void(Grid&)> before;  // at the take, beside the grid below
+    std::function<void(Grid&)> meanwhile;
+    std::vector<std::string> above;  // the rows above the index, put back
+  };
+  const auto nothing = [](Grid&) {};
+  const std::string captions = "row 0 (240): h0 h1 h2/blue h3/blue";
+  const Case cases[] = {
+      {"rows taken, others in their place", 5, 1, 1, {3, 1, 2, 2}, nothing,
+       [](Grid& grid) {
+         grid.SetRows(8);
+         for (int row = 1; row < 8; ++row) grid.SetTextMatrix(row, 1, "new");
+         grid.SetCellBackColor({1, 0, 7, 3}, kGreen);
+         grid.AutoSize(0, 3);
+         grid.SetColHidden(2, false);
+         grid.SetTextMatrix(0, 0, "H");
+         grid.SetRowHeight(0, 300);
+         grid.SetFixedRows(0);
+         grid.Select(6, 3, 7, 3);
+       },
+       {"row 0 (300): H h1 h2/blue h3/blue"}},
+      {"no row past the index: only the caption row", 1, 1, 1, {0, 1, 0, 2}, nothing,
+       [](Grid& grid) {
+         grid.SetRows(4);
+         grid.SetTextMatrix(3, 1, "new");
+         grid.Select(3, 1, 3, 1);
+       },
+       {captions}},
+      {"an index past the rows", 3, 1, 6, {2, 3, 1, 0}, nothing,
+       [](Grid& grid) {
+         grid.SetTextMatrix(2, 1, "x");
+         grid.SetRows(9);
+         grid.SetTextMatrix(8, 1, "new");
+       },
+       {captions, "row 1 (240): r10 r11 r12 r13", "row 2 (240): r20 x/red r22/red r23/red"}},
+      {"the columns grown, a row above written past them", 5, 1, 1, {4, 3, 4, 3}, nothing,
+       [](Grid& grid) {
+         grid.SetCols(7);
+         grid.SetTextMatrix(0, 3, "y");
+         grid.SetTextMatrix(0, 5, "past");
+         grid.SetCellBackColor({0, 1, 0, 1}, kGreen);
+         grid.SetCellBackColor({0, 5, 0, 6}, kRed);
+         grid.SetColWidth(6, 50);
+         grid.SetFixedCols(3);
+       },
+       {"row 0 (240): h0 h1/green h2/blue y/blue"}},
+      {"the columns grown, a row taken looks as a row above cut to them", 5, 1, 1, {0, 0, 0, 0},
+       [](Grid& grid) {
+         grid.SetCellBackColor({4, 1, 4, 1}, kGreen);
+         grid.SetCellBackColor({4, 2, 4, 3}, kBlue);
+       },
+       [](Grid& grid) {
+         grid.SetCols(7);
+         grid.SetCellBackColor({0, 1, 0, 1}, kGreen);
+         grid.SetCellBackColor({0, 5, 0, 5}, kRed);
+       },
+       {"row 0 (240): h0 h1/green h2/blue h3/blue"}},
+      {"the columns grown, two rows above looking alike past them", 5, 2, 2, {1, 2, 4, 3}, nothing,
+       [](Grid& grid) {
+         grid.SetCols(6);
+         grid.SetCellBackColor({0, 0, 1, 3}, kGreen);
+         grid.SetCellBackColor({0, 4, 1, 5}, kRed);
+         grid.SetTextMatrix(1, 4, "past");
+       },
+       {"row 0 (240): h0/green h1/green h2/green h3/green", "row 1 (240): r10/green r11/green r12/green r13/green"}},
+      {"the columns grown, a row above looking different only past them", 5, 1, 1, {2, 2, 2, 2}, nothing,
+       [](Grid& grid) {
+         grid.SetCols(6);
+         grid.SetCellBackColor({0, 2, 0, 3}, kPlainColor);
+         grid.SetCellBackColor({0, 4, 0, 5}, kRed);
+       },
+       {"row 0 (240): h0 h1 h2 h3"}},
+      {"the columns narrowed, a row above painted to the last", 5, 1, 1, {4, 0, 1, 3}, nothing,
+       [](Grid& grid) {
+         grid.SetCols(2);
+         grid.SetTextMatrix(0, 1, "n");
+         grid.SetCellBackColor({0, 1, 0, 1}, kGreen);
+       },
+       {"row 0 (240): h0 n/green _/green _/green"}},
+      {"every row and column gone, a fixed row taken", 5, 2, 1, {0, 2, 4, 1}, nothing,
+       [](Grid& grid) {
+         grid.SetCols(0);
+         grid.SetRows(0);
+       },
+       {"row 0 (240): _ _ _ _"}},
+      {"an editor open on a row put in", 5, 1, 2, {3, 0, 3, 0}, nothing,
+       [](Grid& grid) {
+         grid.SetRows(4);
+         grid.Select(3, 1, 3, 1);
+         grid.EditCell();
+       },
+       {captions, "row 1 (240): r10 r11 r12 r13"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Captions and cells of their own, a band, a bold row, a tall row, widths and a hidden column.
+    Grid grid(5, 4, 1, 1);
+    for (int row = 0; row < 5; ++row) {
+      for (int col = 0; col < 4; ++col)
+        grid.SetTextMatrix(row, col, row == 0 ? "h" + std::to_string(col) : "r" + std::to_string(row * 10 + col));
+    }
+    grid.SetCellBackColor({0, 2, 0, 3}, kBlue);
+    grid.SetCellBackColor({2, 1, 2, 3}, kRed);
+    grid.SetCellFontBold({3, 0, 3, 3}, true);
+    grid.SetRowHeight(3, 500);
+    for (int col = 0; col < 4; ++col) grid.SetColWidth(col, 100 * (col + 1));
+    grid.SetColHidden(2, true);
+    c.before(grid);
+    grid.SetRows(c.rows);
+    grid.SetFixedRows(c.fixedRows);
+    ASSERT_TRUE(grid.Select(c.selection.row1, c.selection.col1, c.selection.row2, c.selection.col2));
+    std::vector<std::string> expected = Seen(grid);
+
+    Grid::RowsAside aside = grid.TakeRowsFrom(c.index);
+    c.meanwhile(grid);
+    {
+      // Putting rows back undoes a step that ran out of memory: it may allocate nothing.
+      const test_support::AllocationCount allocations;
+      grid.PutBackRows(std::move(aside));
+      EXPECT_EQ(allocations.Count(), 0u);
+    }
+    ASSERT_GE(expected.size(), 2 + c.above.size());
+    std::copy(c.above.begin(), c.above.end(), expected.begin() + 2);
+    EXPECT_EQ(Seen(grid), expected);
+    std::set<std::string> held;
+    for (int row = 0; row < grid.Rows(); ++row) {
+      for (int col = 0; col < grid.Cols(); ++col) {
+        if (!grid.TextMatrix(row, col).empty()) held.emplace(grid.TextMatrix(row, col));
+      }
+    }
+    EXPECT_EQ(grid.DistinctTexts(), held.size());
+    // Nothing lies past the columns restored: widened again, every row's new cells are
+    // empty and plain.
+    grid.SetCols(7);
+    for (int row = 0; row < grid.Rows(); ++row)
+      EXPECT_EQ(SeenRow(grid, row, 7).substr(SeenRow(grid, row, 4).size()), " _ _ _") << row;
+  }
 }
 
 // Every cell of a small grid against a plain table of all its cells, over a long run of

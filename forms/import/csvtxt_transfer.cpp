@@ -153,6 +153,9 @@ void csvtxt::Command2_Click() {
     if (k != kCopiesBox && k != kNoticeBox) mappedSum += columns[static_cast<std::size_t>(k)];
   }
   if (mappedSum == 0) return;
+  // A work grid without a row (emptied, or back at its caption row after a file was
+  // refused) has nothing to set: the batch list stays as it is, not replaced by nothing.
+  if (work.Rows() < 2) return;
 
   // The operator confirms while only the row numbers and the mapped columns show.
   work.SetColHiddenAll(true);

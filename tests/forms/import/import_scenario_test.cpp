@@ -120,6 +120,8 @@ class OwnProcessScenarioTest : public ImportScenarioTest {
   // The two ways the grid is emptied of its rows: a file of blank lines, which the operator
   // deletes, or of only a Ctrl-Z.
   static constexpr const char* kEmptying[][2] = {{"blank lines", "\r\n\r\n\r\n"}, {"only a Ctrl-Z", "\x1A"}};
+  // Three shipments, set into the batch list before the grid is emptied.
+  static constexpr const char* kFew = "few1\r\nfew2\r\nfew3\r\n";
 };
 
 // The work grid emptied of its rows, then a file of 3,000,000 one-byte lines, refused for
@@ -129,6 +131,7 @@ TEST_F(OwnProcessScenarioTest, AnEmptiedGridStaysAtItsCaptionRowWhenAFileIsRefus
   std::string lines;
   for (int line = 0; line < 3'000'000; ++line) lines += "x\n";
   Write("refused.csv", lines);
+  Write("few.csv", kFew);
   for (const auto& [what, bytes] : kEmptying) {
     Write("emptying.csv", bytes);
     std::string told;
@@ -147,10 +150,11 @@ TEST_F(OwnProcessScenarioTest, AnEmptiedGridStaysAtItsCaptionRowWhenAFileIsRefus
                  ",書籍,1980,2,2010/3/5,14時～16時\r\n";
   }
   Write("refused.csv", shipments);
+  Write("few.csv", kFew);
   for (const auto& [what, bytes] : kEmptying) {
     Write("emptying.csv", bytes);
     std::string told;
-    EXPECT_TRUE(Play("refused_after_emptied.play", {"read", "2", std::to_string((shipments.size() >> 20) + 8)}, told))
+    EXPECT_TRUE(Play("refused_after_emptied.play", {"read", "3", std::to_string((shipments.size() >> 20) + 8)}, told))
         << what << ": " << told;
   }
 }
@@ -160,7 +164,7 @@ TEST_F(OwnProcessScenarioTest, AnEmptiedGridStaysAtItsCaptionRowWhenAFileIsRefus
 // replace its rows).
 TEST_F(OwnProcessScenarioTest, ATransferShortOfMemoryLeavesTheBatchListAsItWas) {
   if (test_support::kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
-  Write("few.csv", "few1\r\nfew2\r\nfew3\r\n");
+  Write("few.csv", kFew);
   std::string many;
   for (int row = 1; row <= 100'000; ++row) many += "many" + std::to_string(row) + "\r\n";
   Write("many.csv", many);

@@ -32,11 +32,10 @@ using namespace tarvex;
 
 // A data folder holding the batch list.
 fs::path MakeDataFolder(int rows) {
-  std::string pattern = (fs::temp_directory_path() / "batch_bench.XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) std::abort();
-  files::SetDataFolder(pattern);
+  const fs::path folder = bench::NewTemporaryFolder("batch_bench");
+  files::SetDataFolder(folder);
   bench::SaveBatchList(rows);
-  return pattern;
+  return folder;
 }
 
 // The bytes of the files in the folder, and how many of them are PDFs.

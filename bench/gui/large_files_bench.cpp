@@ -57,11 +57,7 @@ int FromEnvironment(const char* name, int fallback) {
 }
 
 fs::path Folder() {
-  static const fs::path folder = [] {
-    std::string pattern = (fs::temp_directory_path() / "gui_large_bench.XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return fs::path(pattern);
-  }();
+  static const fs::path folder = bench::NewTemporaryFolder("gui_large_bench");
   return folder;
 }
 

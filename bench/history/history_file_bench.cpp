@@ -47,11 +47,7 @@ int FromEnvironment(const char* name, int fallback) {
 }
 
 fs::path Folder() {
-  static const fs::path folder = [] {
-    std::string pattern = (fs::temp_directory_path() / "history_file_bench.XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return fs::path(pattern);
-  }();
+  static const fs::path folder = tarvex::bench::NewTemporaryFolder("history_file_bench");
   return folder;
 }
 

@@ -1,5 +1,7 @@
 #include "bench/support/large_files.h"
 
+#include <stdlib.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -98,6 +100,12 @@ void SetShipment(grid::Grid& list, int row) {
 }
 
 }  // namespace
+
+fs::path NewTemporaryFolder(const char* name) {
+  std::string pattern = (fs::temp_directory_path() / (std::string(name) + ".XXXXXX")).string();
+  if (mkdtemp(pattern.data()) == nullptr) std::abort();
+  return pattern;
+}
 
 void WriteHistory(const fs::path& path, int entries) {
   std::ofstream out(path, std::ios::binary);

@@ -7,6 +7,10 @@
 
 namespace tarvex::bench {
 
+// A new folder of its own under the system's temporary folder, named NAME and six more
+// letters; the run ends when none can be made.
+std::filesystem::path NewTemporaryFolder(const char* name);
+
 // A history of `entries` entries, newest first, three rows each, columns 1 to 14.
 void WriteHistory(const std::filesystem::path& path, int entries);
 // A list of `rows` shipments, columns 1 to 50 as the shipment form fills them.

@@ -46,6 +46,15 @@ main_window::OKURISagawa& MainWindow() {
   return static_cast<main_window::OKURISagawa&>(Program::Forms().Main());
 }
 
+// The player's test form on screen: its grid, and the table and view that show it.
+struct PlayGrid {
+  DesktopRun run{play::testing::RegisterPlayForms};
+  FormView& view = run.ShowMain();
+  grid::GridControl& grid = dynamic_cast<grid::GridControl&>(*run.Main().FindControl("Grid1"));
+  QTableView* table = static_cast<QTableView*>(view.WidgetOf("Grid1"));
+  GridView* gridView = &dynamic_cast<GridView&>(*view.ViewOf("Grid1"));
+};
+
 QPoint CellCentre(QTableView& table, int row, int col) {
   return table.visualRect(GridIndex(table, row, col)).center();
 }
@@ -107,10 +116,9 @@ TEST(QtGridView, ADragInTheBatchListSelectsRowsAndTheHandlersPaintShows) {
 }
 
 TEST(QtGridView, TheViewShowsHiddenRowsWidthsFontsAndALongList) {
-  DesktopRun run(play::testing::RegisterPlayForms);
-  FormView& view = run.ShowMain();
-  auto& grid = dynamic_cast<grid::GridControl&>(*run.Main().FindControl("Grid1"));
-  auto* table = static_cast<QTableView*>(view.WidgetOf("Grid1"));
+  PlayGrid shown;
+  grid::GridControl& grid = shown.grid;
+  QTableView* table = shown.table;
   grid.SetHeight(3000);
   // The fixed row stands above the cells, in the header, as high as the grid holds it.
   ASSERT_TRUE(table->horizontalHeader()->isVisible());
@@ -158,12 +166,10 @@ TEST(QtGridView, TheViewShowsHiddenRowsWidthsFontsAndALongList) {
 // resized reach it as those rows alone, a step of many changes (a batch run's entries, a
 // search that hides rows one by one) as the rows taken anew once.
 TEST(QtGridView, TheTableFollowsTheGridsRowsAtTheCostOfWhatChanged) {
-  DesktopRun run(play::testing::RegisterPlayForms);
-  FormView& view = run.ShowMain();
-  auto& grid = dynamic_cast<grid::GridControl&>(*run.Main().FindControl("Grid1"));
-  auto* table = static_cast<QTableView*>(view.WidgetOf("Grid1"));
-  auto* gridView = dynamic_cast<GridView*>(view.ViewOf("Grid1"));
-  ASSERT_NE(gridView, nullptr);
+  PlayGrid shown;
+  grid::GridControl& grid = shown.grid;
+  QTableView* table = shown.table;
+  GridView* gridView = shown.gridView;
   grid.SetRows(50'001);
   for (int row = 1; row < grid.Rows(); ++row) grid.SetTextMatrix(row, 1, std::to_string(row));
   QApplication::processEvents();
@@ -255,12 +261,10 @@ TEST(QtGridView, TheTableFollowsTheGridsRowsAtTheCostOfWhatChanged) {
 }
 
 TEST(QtGridView, TypingIntoAnEditableGridEditsTheCellInPlace) {
-  DesktopRun run(play::testing::RegisterPlayForms);
-  FormView& view = run.ShowMain();
-  auto& grid = dynamic_cast<grid::GridControl&>(*run.Main().FindControl("Grid1"));
-  auto* table = static_cast<QTableView*>(view.WidgetOf("Grid1"));
-  auto* gridView = dynamic_cast<GridView*>(view.ViewOf("Grid1"));
-  ASSERT_NE(gridView, nullptr);
+  PlayGrid shown;
+  grid::GridControl& grid = shown.grid;
+  QTableView* table = shown.table;
+  GridView* gridView = shown.gridView;
   QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, CellCentre(*table, 2, 1));
   ASSERT_EQ(grid.Row(), 2);
 

@@ -64,6 +64,16 @@ function(tarvex_test name)
   if(NOT A_NOT_DISCOVERED)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                          PROPERTIES LABELS unit TIMEOUT 300 ENVIRONMENT TEST_TMPDIR=${CMAKE_BINARY_DIR}/test-tmp)
+    # The program run whole as well (NAME_whole, label whole), every test in one process, so
+    # that a test that leans on what another left in the process (files, freed memory, a
+    # library loaded) fails here as it fails for whoever runs the program by hand. Its
+    # scratch folders are its own, apart from those of its tests running one by one beside
+    # it. A test that skips is reported by its own CTest test; the program passes.
+    set(whole_tmp ${CMAKE_BINARY_DIR}/test-tmp/whole/${name})
+    file(MAKE_DIRECTORY ${whole_tmp})
+    add_test(NAME ${name}_whole COMMAND ${name})
+    set_tests_properties(${name}_whole PROPERTIES LABELS whole TIMEOUT 600
+                         ENVIRONMENT "TEST_TMPDIR=${whole_tmp};TMPDIR=${whole_tmp}")
   endif()
 endfunction()
 

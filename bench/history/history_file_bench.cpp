@@ -29,6 +29,7 @@
 
 #include "forms/main/main_data/list_files.h"
 #include "forms/main/main_data/print_history.h"
+#include "platform/grid/list_rows.h"
 #include "platform/program/program.h"
 #include "bench/support/large_files.h"
 
@@ -172,7 +173,7 @@ void BM_HistoryStartAndClose(benchmark::State& state) {
 BENCHMARK(BM_HistoryStartAndClose)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_TwoListsStartAndClose(benchmark::State& state) {
-  const int rows = FromEnvironment("TARVEX_LIST_ROWS", md::kListRows);
+  const int rows = FromEnvironment("TARVEX_LIST_ROWS", tarvex::grid::kListRows);
   const fs::path written = Folder() / "written_list.vkr";
   const fs::path writtenBatch = Folder() / "written_batch.vkr";
   const fs::path shipments = Folder() / "TOOKRIDD.vkr";

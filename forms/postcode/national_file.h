@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/main/main_data/list_files.h"
 #include "platform/grid/grid.h"
+#include "platform/grid/list_rows.h"
 
 // The postal service's postcode files (KEN_ALL.CSV and the per-prefecture files): lines of
 // comma-separated fields in code page 932, text fields in double quotes. Field 3 is the
@@ -23,7 +23,7 @@ inline constexpr std::size_t kMostPostcodeFileBytes = std::size_t{256} << 20;
 
 // The most rows the address search lists and the rebuild takes from one file: the row
 // limit of the program's lists (Japan Post's national file has some 124,000 lines).
-inline constexpr std::size_t kMostNationalRows = main_data::kListRows;
+inline constexpr std::size_t kMostNationalRows = grid::kListRows;
 
 // The nine field slots of the national-format line split. They carry over from line to
 // line: a line refreshes them field by field, and a field it cannot take (no comma left, or

@@ -18,10 +18,12 @@ enum class RebuildStatus {
   WriteFailed,  // the dictionary could not be written
 };
 
-// The rebuild's bound: the lists' rows, and memory within 768 MB for the national file
-// and its table together, so that the program's peak stays under 1 GB whatever file of
-// its most bytes it is given (a table is listed in the result grid once the file is let go).
-inline const NationalBound kRebuildBound{kMostNationalRows, grid::ReadBudget{std::size_t{768} << 20}};
+// The rebuild's bound: the lists' rows, and memory for a national file of its most bytes
+// with its rows counted as twice it (the table, and the result grid that lists the table
+// once the file is let go) and the file's bytes once beside them, 768 MB, so that the
+// program's peak stays under 1 GB whatever file it is given.
+inline const NationalBound kRebuildBound{
+    kMostNationalRows, grid::ReadBudget{grid::FileWithRows{2}.Bytes(kMostPostcodeFileBytes)}};
 
 struct RebuildResult {
   RebuildStatus status = RebuildStatus::Done;

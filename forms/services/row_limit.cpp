@@ -2,18 +2,18 @@
 
 #include <string>
 
-#include "forms/main/main_data/list_files.h"
 #include "platform/desktop/desktop.h"
+#include "platform/grid/list_rows.h"
 
 namespace tarvex::services {
 
 bool WithinRowLimit(long long rows) {
-  return rows <= main_data::kListRows;
+  return rows <= grid::kListRows;
 }
 
 bool ListTakesRows(long long rows) {
   if (WithinRowLimit(rows)) return true;
-  desktop::MsgBox("行数が多すぎます（上限 " + std::to_string(main_data::kListRows) + " 行）", desktop::Buttons::Ok,
+  desktop::MsgBox("行数が多すぎます（上限 " + std::to_string(grid::kListRows) + " 行）", desktop::Buttons::Ok,
                   "ご案内");
   return false;
 }

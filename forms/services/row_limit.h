@@ -4,7 +4,7 @@
 // rows to them keeps it.
 namespace tarvex::services {
 
-// Whether a list may hold `rows` rows besides its header row (main_data::kListRows at
+// Whether a list may hold `rows` rows besides its header row (grid::kListRows at
 // most). When it may not, the operator is told "行数が多すぎます（上限 N 行）" and the
 // caller changes nothing.
 bool ListTakesRows(long long rows);

@@ -537,4 +537,18 @@ struct ReadBudget {
   std::size_t ForRows(std::size_t fileBytes) const;
 };
 
+// A file whose rows a reader counts, before it reads them, as `rowsPerFileByte` times the
+// file, with the file's bytes once beside them while it is read: what such a file takes,
+// and the largest one that fits in a given room. Each reader states only its own count.
+struct FileWithRows {
+  std::size_t rowsPerFileByte;
+
+  // What the file and its rows take per byte of the file.
+  constexpr std::size_t BytesPerFileByte() const { return rowsPerFileByte + 1; }
+  // What a file of `fileBytes` bytes takes with its rows.
+  constexpr std::size_t Bytes(std::size_t fileBytes) const { return fileBytes * BytesPerFileByte(); }
+  // The largest file that fits in `room` with its rows.
+  constexpr std::size_t MostFileBytes(std::size_t room) const { return room / BytesPerFileByte(); }
+};
+
 }  // namespace tarvex::grid

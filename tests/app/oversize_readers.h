@@ -38,7 +38,7 @@ inline constexpr std::uintmax_t kMostSettingsBytes = 204 * 20 + files::RecordFil
 // The history loads as far as the memory holds: under the limit, never a file that with its
 // rows, counted as the load counts them, would not fit in the whole address space.
 inline constexpr std::uintmax_t kMostHistoryBytes =
-    (std::uintmax_t{kAddressSpaceMiB} << 20) / main_data::kHistoryBytesPerFileByte;
+    main_data::kHistoryRows.MostFileBytes(std::size_t{kAddressSpaceMiB} << 20);
 // Qt's image reader makes no picture of more than 256 MB.
 inline constexpr std::uintmax_t kMostPictureBytes = std::uintmax_t{256} << 20;
 

@@ -166,10 +166,10 @@ TEST(QtGridView, TheViewShowsHiddenRowsWidthsFontsAndALongList) {
 // resized reach it as those rows alone, a step of many changes (a batch run's entries, a
 // search that hides rows one by one) as the rows taken anew once.
 TEST(QtGridView, TheTableFollowsTheGridsRowsAtTheCostOfWhatChanged) {
-  PlayGrid shown;
-  grid::GridControl& grid = shown.grid;
-  QTableView* table = shown.table;
-  GridView* gridView = shown.gridView;
+  PlayGrid form;
+  grid::GridControl& grid = form.grid;
+  QTableView* table = form.table;
+  GridView* gridView = form.gridView;
   grid.SetRows(50'001);
   for (int row = 1; row < grid.Rows(); ++row) grid.SetTextMatrix(row, 1, std::to_string(row));
   QApplication::processEvents();

@@ -40,10 +40,34 @@ constexpr std::size_t AddressSpaceMiB(std::size_t mib) {
   return kAddressSanitizer ? SIZE_MAX >> 20 : mib;
 }
 
+// In a limited child: takes the memory that tests before it in the process freed and the
+// heap keeps for reuse (each free block of a megabyte or more), so that what the child does
+// next needs fresh memory, as it would in a process of its own. A block taken wholly from
+// that memory is kept, never given back; one the heap made fresh, in part or whole, is given
+// back at once, so that taking costs no address space beyond what the process holds.
+inline void TakeFreedMemory() {
+  for (std::size_t block = mallinfo2().fordblks; block >= (std::size_t{1} << 20);) {
+    const std::size_t free = mallinfo2().fordblks;
+    void* taken = std::malloc(block);
+    const std::size_t left = mallinfo2().fordblks;
+    if (taken != nullptr && left <= free && free - left >= block) continue;
+    std::free(taken);
+    block /= 2;
+  }
+}
+
+// Every thread of a program that limits a child's memory allocates from the one heap, glibc's
+// main arena: a heap of a thread's own holds address space it has not used yet, which a limited
+// child, whose heap runs into the limit, would take instead and so never run out. Set before
+// any thread starts.
+inline const bool kOneHeap = mallopt(M_ARENA_MAX, 1) == 1;
+
 // In a limited child: limits the address space to what the process holds now and `mib`
 // more, so that an action that needs more runs out of memory on the way, whatever came
-// before it. False when the limit cannot be set.
+// before it in the process: the memory freed before is taken first (TakeFreedMemory).
+// False when the limit cannot be set.
 inline bool LimitToHeldAnd(std::size_t mib) {
+  TakeFreedMemory();
   std::FILE* status = std::fopen("/proc/self/status", "re");
   if (status == nullptr) return false;
   char line[256];
@@ -56,22 +80,6 @@ inline bool LimitToHeldAnd(std::size_t mib) {
   const rlim_t bytes = static_cast<rlim_t>(heldKiB << 10) + (static_cast<rlim_t>(mib) << 20);
   const rlimit limit{bytes, bytes};
   return setrlimit(RLIMIT_AS, &limit) == 0;
-}
-
-// In a limited child, before LimitToHeldAnd: takes the memory the heap keeps of what the
-// process freed (each free block of a megabyte or more), so that the limit leaves an action
-// only fresh memory, however much the tests before it in the program freed. A block the
-// heap had to grow for, or to map on its own, is given back: only freed memory is taken.
-inline void TakeFreedMemory() {
-  for (std::size_t block = mallinfo2().fordblks; block >= (std::size_t{1} << 20);) {
-    const struct mallinfo2 before = mallinfo2();
-    void* taken = std::malloc(block);
-    const struct mallinfo2 after = mallinfo2();
-    if (taken == nullptr || after.arena > before.arena || after.hblkhd > before.hblkhd) {
-      std::free(taken);
-      block /= 2;
-    }
-  }
 }
 
 // How a limited child ended.

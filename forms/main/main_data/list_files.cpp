@@ -82,7 +82,7 @@ LoadResult LoadRows(grid::Grid& grid, const std::filesystem::path& path) {
   grid.SetRows(1);
   return LoadOrPutAside(path, grid, 1, [&] {
     std::string bytes;
-    LoadResult result = ReadForLoad(path, bytes, kLastColumn, kListRows, kMostListFileBytes);
+    LoadResult result = ReadForLoad(path, bytes, kLastColumn, grid::kListRows, kMostListFileBytes);
     if (result.status == LoadStatus::kLoaded) AppendListRows(grid, bytes);
     return result;
   });

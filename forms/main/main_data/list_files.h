@@ -7,6 +7,7 @@
 
 #include "forms/main/main_data/file_result.h"
 #include "platform/grid/grid.h"
+#include "platform/grid/list_rows.h"
 #include "platform/program/program.h"
 
 // The shipment list (VSFlexGrid1) and the batch list (VSFlexGrid9): one grid row is
@@ -41,20 +42,14 @@ struct ShipmentRow {
   static constexpr int Copies = 48;
 };
 
-// The most shipment rows a list holds besides its header row. Every command that adds
-// rows to the shipment or the batch list refuses, whole, to go past it
-// (services::ListTakesRows), so no list file of this program holds more; a file that
-// does is put aside at the start. A list of that many rows takes some hundred megabytes.
-inline constexpr int kListRows = 200'000;
-
 // The most a list row's line takes in a list file or a saved list on average: 51 fields
 // of 36 bytes (18 full-width characters, more than a carrier's box prints of most of
 // them), their TABs and the line end; the program's own rows take a few hundred bytes.
 inline constexpr std::size_t kListLineBytes = 2048;
-// The largest list file or saved list the program takes: kListRows rows and the header
-// of a saved list, some 400 MB. A larger one is refused from its size before it is read
-// (a list file at the start is put aside as a damaged one).
-inline constexpr std::size_t kMostListFileBytes = (std::size_t{kListRows} + 1) * kListLineBytes;
+// The largest list file or saved list the program takes: a list's most rows
+// (grid::kListRows) and the header of a saved list, some 400 MB. A larger one is refused
+// from its size before it is read (a list file at the start is put aside as a damaged one).
+inline constexpr std::size_t kMostListFileBytes = (std::size_t{grid::kListRows} + 1) * kListLineBytes;
 
 // The system's names of the list files, for files::ResolvePath after the program folder.
 inline constexpr std::string_view kShipmentListFile = "\\TOOKRIDD.vkr";
@@ -80,7 +75,7 @@ void SetUpShipmentList(grid::Grid& grid, Edition edition = Program::Edition());
 void SetUpBatchList(grid::Grid& grid);
 
 // Fill a list from its file: the file's rows (numbered in column 0), cells trimmed
-// of leading and trailing blanks. A file of more than kListRows rows or
+// of leading and trailing blanks. A file of more than grid::kListRows rows or
 // kMostListFileBytes bytes is put aside, and so is one whose rows the memory cannot
 // hold (LoadOrPutAside). The shipment list is then padded to 9 shipment
 // rows (tarvex), its current row set to 1, columns sized and its bands painted; the

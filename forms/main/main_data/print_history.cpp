@@ -62,7 +62,7 @@ void SetUpPrintHistory(grid::Grid& grid, Edition edition) {
 }
 
 std::size_t MostHistoryBytes(std::size_t room) {
-  return room / kHistoryBytesPerFileByte;
+  return kHistoryRows.MostFileBytes(room);
 }
 
 LoadResult LoadPrintHistory(grid::Grid& grid, const std::filesystem::path& path, Edition edition,

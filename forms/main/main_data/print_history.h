@@ -29,14 +29,12 @@ std::string HistoryHeader(int row, int col, Edition edition = Program::Edition()
 // 3 rows, 15 columns, one fixed column, the header texts.
 void SetUpPrintHistory(grid::Grid& grid, Edition edition = Program::Edition());
 
-// What a history's rows take in the grid per byte of its file, counted high: the rows of
-// the entries the program writes take about 1.5 times the file (names, addresses and
-// telephones that differ from entry to entry), rows of shorter lines more.
-inline constexpr std::size_t kHistoryRowsPerFileByte = 3;
-// What a history takes at its most per byte of its file: its rows, and the file's bytes
-// while it is read. The close rewrites it piece by piece (WriteRowLines) and holds no copy
-// of it.
-inline constexpr std::size_t kHistoryBytesPerFileByte = kHistoryRowsPerFileByte + 1;
+// What a history takes at its most: its rows in the grid, counted high as three times its
+// file (the rows of the entries the program writes take about 1.5 times it: names,
+// addresses and telephones that differ from entry to entry; rows of shorter lines more),
+// and the file's bytes beside them while it is read. The close rewrites it piece by piece
+// (WriteRowLines) and holds no copy of it.
+inline constexpr grid::FileWithRows kHistoryRows{3};
 // The largest history that loads, and is written back at the close, where the process may
 // take `room` bytes.
 std::size_t MostHistoryBytes(std::size_t room);

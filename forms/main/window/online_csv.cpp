@@ -38,7 +38,7 @@ constexpr char kTooLargeToShow[] = "ＣＳＶが大きすぎるため表示で�
 // rows before (the tags, the sender, empty fields), some 1.8 times its bytes. With the
 // file's bytes beside them they take what a read may (grid::ReadBudget), so a file larger
 // than a quarter of its most (256 MB) is not shown.
-constexpr std::size_t kViewRowsPerFileByte = 3;
+constexpr grid::FileWithRows kViewRows{3};
 // The fields after the service code are always empty.
 constexpr int kEmptyTail = 17;
 
@@ -62,7 +62,7 @@ std::optional<std::size_t> CharPosition(const std::u32string& text, std::u32stri
 // Fills the empty view from the file; false when the file is too large for it.
 bool FillCsvView(grid::Grid& view, const std::filesystem::path& path) {
   const grid::ReadBudget budget;
-  const std::optional<std::string> bytes = files::ReadFileWithin(path, budget.most / (1 + kViewRowsPerFileByte));
+  const std::optional<std::string> bytes = files::ReadFileWithin(path, kViewRows.MostFileBytes(budget.most));
   if (!bytes) return errno != EFBIG;
   // A line at a time, decoded alone: no character of code page 932 holds CR or LF.
   const std::size_t rowsBudget = budget.ForRows(bytes->size());

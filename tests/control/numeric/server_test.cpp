@@ -14,6 +14,7 @@
 #include "platform/desktop/scripted_desktop.h"
 #include "platform/winmsg/window.h"
 #include "tests/control/numeric/server_fixture.h"
+#include "tests/support/run_alone.h"
 
 // The server carries its own copies of the shared libraries' code; the sanitizer is told to
 // report only copies that differ.
@@ -106,8 +107,13 @@ TEST_F(Qelt60ServerTest, RegisterCreateUseUnregister) {
 }
 
 TEST_F(Qelt60ServerTest, WithoutTheEngineBesideItTheLibraryRefusesToServe) {
-  if (dlopen("libkzbase7.so", RTLD_NOW | RTLD_NOLOAD) != nullptr) {
-    GTEST_SKIP() << "the engine is already loaded in this process";
+  // The library takes an engine the process has loaded already, so after a test that loaded
+  // one the test runs again alone, in a process of its own.
+  if (void* engine = dlopen("libkzbase7.so", RTLD_NOW | RTLD_NOLOAD)) {
+    dlclose(engine);
+    ASSERT_FALSE(test_support::RunningAlone()) << "the engine is loaded before the test begins";
+    EXPECT_TRUE(test_support::RunAgainAlone());
+    return;
   }
   const std::filesystem::path alone = root_ / "libqelt60.so";
   std::filesystem::copy_file(server_, alone);

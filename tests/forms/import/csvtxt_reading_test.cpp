@@ -278,7 +278,6 @@ TEST_F(ImportWindowTest, MemoryThatRunsOutAfterTheRowsAreInLeavesTheGridAsItWas)
         if (c.failingBox != nullptr && box.text.starts_with(c.failingBox)) throw std::bad_alloc();
       };
       if (c.failingBox == nullptr) {
-        test_support::TakeFreedMemory();
         if (!test_support::LimitToHeldAnd(marked.size() * 2 >> 20)) return false;
       }
       desktop_.QueueFile((folder_ / c.file).string());

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "forms/main/main_data/list_files.h"
+#include "platform/grid/list_rows.h"
 #include "platform/text/cp932.h"
 #include "tests/forms/import/csvtxt_fixture.h"
 #include "tests/support/file_bytes.h"
@@ -137,12 +137,12 @@ TEST_F(TransferTest, ReplaceAndAppend) {
 // questions, before anything changes; one that replaces the rows within it goes on.
 TEST_F(TransferTest, ATransferPastTheRowLimitChangesNothing) {
   OpenWithTenRows();
-  BatchRows(main_data::kListRows - 10);
+  BatchRows(grid::kListRows - 10);
   ASSERT_TRUE(forms::input::Tick(*Window().Check1));
   work().Select(1, 1, 10, 1);  // ten rows and the empty one before them
   Set();
-  EXPECT_EQ(batch().Rows(), main_data::kListRows - 9);
-  EXPECT_EQ(batch().TextMatrix(main_data::kListRows - 10, 21), "old" + std::to_string(main_data::kListRows - 10));
+  EXPECT_EQ(batch().Rows(), grid::kListRows - 9);
+  EXPECT_EQ(batch().TextMatrix(grid::kListRows - 10, 21), "old" + std::to_string(grid::kListRows - 10));
   EXPECT_EQ(work().TextMatrix(1, 1), "r1");
   EXPECT_TRUE(Window().IsLoaded());
   EXPECT_FALSE(fs::exists(folder_ / "in外部.vkr"));

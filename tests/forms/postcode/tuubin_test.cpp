@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 #include "forms/postcode/file_list.h"
 #include "forms/postcode/register_postcode_forms.h"
 #include "platform/files/keyed_pair_record.h"
@@ -590,11 +592,8 @@ TEST_F(SearchTest, AFileOfMillionsOfHitsIsRefusedWithinAnAddressSpaceLimit) {
   EXPECT_EQ(Dictionary(), old);
 
   // With less memory left than the file's own bytes, the search is refused as one of a file
-  // that cannot be read, and the program goes on. The memory earlier tests freed is taken
-  // first (each free block of a megabyte or more), so that only fresh memory could hold
-  // the file.
+  // that cannot be read, and the program goes on.
   const test_support::ChildEnd low = test_support::RunLimited(test_support::AddressSpaceMiB(8192), 60, [&] {
-    test_support::TakeFreedMemory();
     if (!test_support::LimitToHeldAnd(8)) return false;
     desktop_.GetTranscript() = {};
     Search({"", "", "0"});

@@ -787,6 +787,30 @@ TEST(GridMemory, AReadBudgetGrowsWithTheFileBetweenItsLeastAndItsMost) {
   EXPECT_EQ(ReadBudget{std::size_t{1} << 20}.For(0), std::size_t{1} << 20);  // the most before the least
 }
 
+// A file whose rows are counted as N times it takes N + 1 times its size with them; the
+// largest that fits in a room is the one whose bytes and rows fit, and a byte more does
+// not: a quarter of 1 GB with rows of three times the file, 768 MB for a file of 256 MB
+// with rows of twice it.
+TEST(GridMemory, AFileWithItsRowsTakesItsSizeOnceAndTheRowsCountBeside) {
+  struct Case {
+    std::size_t rowsPerFileByte;
+    std::size_t room;
+    std::size_t mostFile;
+  };
+  const Case cases[] = {
+      {3, std::size_t{1} << 30, std::size_t{256} << 20},
+      {3, (std::size_t{1} << 30) - 1, (std::size_t{256} << 20) - 1},
+      {2, std::size_t{768} << 20, std::size_t{256} << 20},
+      {0, 1000, 1000},
+  };
+  for (const Case& c : cases) {
+    const FileWithRows file{c.rowsPerFileByte};
+    EXPECT_EQ(file.MostFileBytes(c.room), c.mostFile) << c.rowsPerFileByte << " in " << c.room;
+    EXPECT_LE(file.Bytes(c.mostFile), c.room) << c.rowsPerFileByte << " in " << c.room;
+    EXPECT_GT(file.Bytes(c.mostFile + 1), c.room) << c.rowsPerFileByte << " in " << c.room;
+  }
+}
+
 TEST(GridSort, NumericSortIsStableOnEqualKeys) {
   Grid grid(1, 3);
   grid.SetTextMatrix(0, 1, "key");

@@ -28,9 +28,11 @@ using test_support::RunLimited;
 constexpr std::size_t kAddressLimitMiB = 512;
 constexpr unsigned kSeconds = 120;
 
-// A folder of the process's own holding the templates named.
+// A folder of the process's own holding the templates named and nothing else: what a test
+// before wrote there (its output) is gone.
 fs::path HostileTemplates(const std::vector<std::string>& names) {
   const fs::path folder = fs::path(::testing::TempDir()) / ("workbook-hostile-" + std::to_string(getpid()));
+  fs::remove_all(folder);
   const fs::path script = fs::path(TARVEX_SOURCE_DIR) / "tests/platform/workbook/make_hostile_templates.py";
   std::string command = "/usr/bin/python3 '" + script.string() + "' '" + folder.string() + "'";
   for (const std::string& name : names) command += " " + name;

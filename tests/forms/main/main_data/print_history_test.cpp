@@ -210,7 +210,7 @@ TEST_F(PrintHistoryTest, AHistoryLoadsWhereItAndItsRowsFitTheMemoryThereIs) {
   const std::string entries = ProgramEntries(0, 100);
   std::string shortRows;
   for (int i = 0; i < 999; ++i) shortRows += "a\t\r\n";
-  const std::size_t fits = entries.size() * kHistoryBytesPerFileByte;
+  const std::size_t fits = 4 * entries.size();
   ASSERT_EQ(MostHistoryBytes(fits), entries.size());
   ASSERT_EQ(MostHistoryBytes(fits - 1), entries.size() - 1);
   struct Case {
@@ -224,8 +224,8 @@ TEST_F(PrintHistoryTest, AHistoryLoadsWhereItAndItsRowsFitTheMemoryThereIs) {
   const Case cases[] = {
       {"ample memory", entries, 2 * fits, true, ""},
       {"a byte less memory than the file and its rows", entries, fits - 1, false, tooLarge.c_str()},
-      {"rows past the memory left beside the file", shortRows, shortRows.size() * kHistoryBytesPerFileByte,
-       false, ": too many rows for its size"},
+      {"rows past the memory left beside the file", shortRows, 4 * shortRows.size(), false,
+       ": too many rows for its size"},
       {"the same rows where the memory holds them", shortRows, std::size_t{64} << 20, true, ""},
   };
   const std::filesystem::path path = dir_ / "okridatast.vkr";

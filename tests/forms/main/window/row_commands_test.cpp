@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "forms/main/main_data/list_files.h"
 #include "forms/main/window/list_text.h"
 #include "platform/forms/operator_input.h"
+#include "platform/grid/list_rows.h"
 #include "tests/forms/main/window/main_window_fixture.h"
 
 namespace tarvex::main_window::testing {
@@ -260,8 +260,8 @@ TEST_F(RowCommandsTest, PasteWritesTheTextTakenAtItsStart) {
 TEST_F(RowCommandsTest, CommandsThatWouldPassTheRowLimitChangeNothing) {
   OKURISagawa& main = Start();
   grid::GridControl& list = *main.VSFlexGrid1;
-  list.SetRows(main_data::kListRows + 1);
-  list.SetTextMatrix(main_data::kListRows, 1, "last");
+  list.SetRows(grid::kListRows + 1);
+  list.SetTextMatrix(grid::kListRows, 1, "last");
   std::string saved = list.SaveGridBytes();  // the list as 呼出 reads it, the header's line first
   Write("full.VKR", saved);
   Write("over.VKR", saved + saved.substr(saved.rfind("\r\n", saved.size() - 3) + 2));
@@ -275,14 +275,14 @@ TEST_F(RowCommandsTest, CommandsThatWouldPassTheRowLimitChangeNothing) {
       {"a paste running past the last row",
        [&] {
          desktop_.SetClipboardText("x\r\ny");
-         list.Select(main_data::kListRows, 1, main_data::kListRows, 1);
+         list.Select(grid::kListRows, 1, grid::kListRows, 1);
          main.Command4_Click();
        },
        true},
       {"a paste inserting its rows",
        [&] {
          desktop_.SetClipboardText("x");
-         list.Select(main_data::kListRows, 1, main_data::kListRows, 1);
+         list.Select(grid::kListRows, 1, grid::kListRows, 1);
          desktop_.QueueAnswer(Answer::Yes, "処理を実行しますか");
          desktop_.QueueAnswer(Answer::Yes, "1行のデータです");
          main.Command4_Click();
@@ -312,7 +312,7 @@ TEST_F(RowCommandsTest, CommandsThatWouldPassTheRowLimitChangeNothing) {
       {"a paste over the last row",
        [&] {
          desktop_.SetClipboardText("x");
-         list.Select(main_data::kListRows, 1, main_data::kListRows, 1);
+         list.Select(grid::kListRows, 1, grid::kListRows, 1);
          desktop_.QueueAnswer(Answer::Yes, "処理を実行しますか");
          desktop_.QueueAnswer(Answer::No, "1行のデータです");
          main.Command4_Click();
@@ -325,14 +325,14 @@ TEST_F(RowCommandsTest, CommandsThatWouldPassTheRowLimitChangeNothing) {
     c.command();
     const std::vector<std::string> boxes = Records("box");
     EXPECT_EQ(std::count(boxes.begin(), boxes.end(), refused), c.refused ? 1 : 0);
-    EXPECT_EQ(list.Rows(), main_data::kListRows + 1);
+    EXPECT_EQ(list.Rows(), grid::kListRows + 1);
     EXPECT_EQ(list.TextMatrix(1, 1), "Sender A");
     EXPECT_EQ(list.TextMatrix(2, 1), "Sender B");
     if (c.refused) {
-      EXPECT_EQ(list.TextMatrix(main_data::kListRows, 1), "last");
+      EXPECT_EQ(list.TextMatrix(grid::kListRows, 1), "last");
     }
   }
-  EXPECT_EQ(list.TextMatrix(main_data::kListRows, 1), "x");
+  EXPECT_EQ(list.TextMatrix(grid::kListRows, 1), "x");
 }
 
 // A paste that lengthens the list says so before it asks whether to insert, unless the
@@ -357,17 +357,17 @@ TEST_F(RowCommandsTest, APasteLengtheningTheListNeverSaysSoBeforeTheLimitRefuses
   };
   const Case cases[] = {
       {"the insert reaching the limit",
-       main_data::kListRows - 3,
+       grid::kListRows - 3,
        false,
        {run, lengthened, insert, area},
        {"x", "y", "last", ""}},
       {"the insert passing the limit",
-       main_data::kListRows - 1,
+       grid::kListRows - 1,
        false,
        {run, insert, "行数が多すぎます（上限 200000 行）"},
        {"last"}},
       {"an overwrite where the insert would pass the limit",
-       main_data::kListRows - 1,
+       grid::kListRows - 1,
        true,
        {run, insert, lengthened, area},
        {"x", "y"}},

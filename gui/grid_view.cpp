@@ -353,7 +353,7 @@ void GridView::NoteRows(RowChange change) {
 }
 
 void GridView::Flush() {
-  if (!Alive() || (!due_ && !layout_ && !allRows_ && rowChanges_.empty() && !shownCell_)) return;
+  if (!Alive() || !due_) return;
   due_ = false;
   if (std::exchange(layout_, false)) SyncState();
   const std::vector<RowChange> changes = std::exchange(rowChanges_, {});

@@ -159,8 +159,9 @@ class GridView : public ControlView, public grid::GridObserver {
   QObject* mouseOver_ = nullptr;  // what the mouse event being handled came to
   bool dragging_ = false;
   bool pressed_ = false;
-  // What the next flush does: everything again, the rows anew, or the changes noted.
-  bool due_ = false;
+  // A flush is due, and what it does: everything again, the rows anew, or the changes
+  // noted. The table starts with nothing of the grid taken.
+  bool due_ = true;
   bool layout_ = true;
   bool allRows_ = true;
   std::vector<RowChange> rowChanges_;

@@ -18,6 +18,17 @@ class Frame;
 // Mouse buttons and shift state as the original passes them to its handlers.
 enum MouseButton : int { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
 enum ShiftState : int { kShiftMask = 1, kCtrlMask = 2, kAltMask = 4 };
+// The codes of the keys that move a current cell, as the handlers see them.
+enum MoveKey : int {
+  kKeyPageUp = 33,
+  kKeyPageDown = 34,
+  kKeyEnd = 35,
+  kKeyHome = 36,
+  kKeyLeft = 37,
+  kKeyUp = 38,
+  kKeyRight = 39,
+  kKeyDown = 40,
+};
 
 constexpr Color kWindowWhite = Rgb(255, 255, 255);
 constexpr Color kButtonFace = Rgb(240, 240, 240);

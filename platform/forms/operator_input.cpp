@@ -21,10 +21,6 @@ constexpr int kKeyTab = 9;
 constexpr int kKeyEnter = 13;
 constexpr int kKeyEsc = 27;
 constexpr int kKeySpace = 32;
-constexpr int kKeyEnd = 35;
-constexpr int kKeyHome = 36;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyRight = 39;
 constexpr int kKeyDelete = 46;
 // What the input method reports for a character it composes.
 constexpr int kKeyProcess = 229;
@@ -182,12 +178,12 @@ std::optional<int> KeyCodeFromName(std::string_view name) {
                                                                                {"Space", kKeySpace},
                                                                                {"Left", kKeyLeft},
                                                                                {"Right", kKeyRight},
-                                                                               {"Up", 38},
-                                                                               {"Down", 40},
+                                                                               {"Up", kKeyUp},
+                                                                               {"Down", kKeyDown},
                                                                                {"Home", kKeyHome},
                                                                                {"End", kKeyEnd},
-                                                                               {"PageUp", 33},
-                                                                               {"PageDown", 34}}};
+                                                                               {"PageUp", kKeyPageUp},
+                                                                               {"PageDown", kKeyPageDown}}};
   for (const auto& [keyName, code] : kNamed) {
     if (keyName == name) return code;
   }

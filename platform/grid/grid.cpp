@@ -1171,43 +1171,35 @@ void Grid::RemoveObserver(GridObserver* observer) {
 }
 
 void Grid::NotifyCells(const CellRange& range) const {
-  if (!redraw_) return;
-  for (GridObserver* observer : observers_) observer->CellsChanged(range);
+  Notify([&](GridObserver& observer) { observer.CellsChanged(range); });
 }
 
 void Grid::NotifyLayout() const {
-  if (!redraw_) return;
-  for (GridObserver* observer : observers_) observer->LayoutChanged();
+  Notify([](GridObserver& observer) { observer.LayoutChanged(); });
 }
 
 void Grid::NotifyRowsInserted(int index, int count) const {
-  if (!redraw_) return;
-  for (GridObserver* observer : observers_) observer->RowsInserted(index, count);
+  Notify([&](GridObserver& observer) { observer.RowsInserted(index, count); });
 }
 
 void Grid::NotifyRowsRemoved(int index, int count) const {
-  if (!redraw_) return;
-  for (GridObserver* observer : observers_) observer->RowsRemoved(index, count);
+  Notify([&](GridObserver& observer) { observer.RowsRemoved(index, count); });
 }
 
 void Grid::NotifyRowsResized(int first, int last) const {
-  if (!redraw_) return;
-  for (GridObserver* observer : observers_) observer->RowsResized(first, last);
+  Notify([&](GridObserver& observer) { observer.RowsResized(first, last); });
 }
 
 void Grid::NotifySelection() const {
-  if (!redraw_) return;
-  for (GridObserver* observer : observers_) observer->SelectionChanged();
+  Notify([](GridObserver& observer) { observer.SelectionChanged(); });
 }
 
 void Grid::NotifyEditing() const {
-  if (!redraw_) return;
-  for (GridObserver* observer : observers_) observer->EditingChanged();
+  Notify([](GridObserver& observer) { observer.EditingChanged(); });
 }
 
 void Grid::NotifyShowCell(int row, int col) const {
-  if (!redraw_) return;
-  for (GridObserver* observer : observers_) observer->CellShown(row, col);
+  Notify([&](GridObserver& observer) { observer.CellShown(row, col); });
 }
 
 }  // namespace tarvex::grid

@@ -403,6 +403,12 @@ class Grid {
   int PageFrom(int row, int step, int pageTwips) const;
   void StopEditing();
 
+  // Tells every observer, while Redraw is on.
+  template <class Tell>
+  void Notify(Tell&& tell) const {
+    if (!redraw_) return;
+    for (GridObserver* observer : observers_) tell(*observer);
+  }
   void NotifyCells(const CellRange& range) const;
   void NotifyLayout() const;
   void NotifyRowsInserted(int index, int count) const;

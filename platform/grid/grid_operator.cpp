@@ -17,15 +17,6 @@ namespace tarvex::grid {
 
 namespace {
 
-constexpr int kKeyPageUp = 33;
-constexpr int kKeyPageDown = 34;
-constexpr int kKeyEnd = 35;
-constexpr int kKeyHome = 36;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyUp = 38;
-constexpr int kKeyRight = 39;
-constexpr int kKeyDown = 40;
-
 // The middle of the cell, in twips from the grid's corner; 0 outside the cells.
 double Middle(int start, int size, bool inside) {
   return inside ? start + size / 2.0 : 0.0;
@@ -246,29 +237,29 @@ bool Grid::MoveByKey(int keyCode, int shift, int pageTwips) {
   int row = fromRow;
   int col = fromCol;
   switch (keyCode) {
-    case kKeyUp:
+    case forms::kKeyUp:
       row = ShownRowFrom(fromRow - 1, -1);
       break;
-    case kKeyDown:
+    case forms::kKeyDown:
       row = ShownRowFrom(fromRow + 1, 1);
       break;
-    case kKeyLeft:
+    case forms::kKeyLeft:
       col = ShownColFrom(fromCol - 1, -1);
       break;
-    case kKeyRight:
+    case forms::kKeyRight:
       col = ShownColFrom(fromCol + 1, 1);
       break;
-    case kKeyPageUp:
+    case forms::kKeyPageUp:
       row = PageFrom(fromRow, -1, pageTwips);
       break;
-    case kKeyPageDown:
+    case forms::kKeyPageDown:
       row = PageFrom(fromRow, 1, pageTwips);
       break;
-    case kKeyHome:
+    case forms::kKeyHome:
       col = ShownColFrom(fixedCols_, 1);
       if (corner) row = ShownRowFrom(fixedRows_, 1);
       break;
-    case kKeyEnd:
+    case forms::kKeyEnd:
       col = ShownColFrom(Cols() - 1, -1);
       if (corner) row = ShownRowFrom(Rows() - 1, -1);
       break;

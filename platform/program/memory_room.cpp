@@ -42,14 +42,27 @@ std::size_t MachineMemory() {
 constexpr std::size_t kPathBytes = PATH_MAX;
 constexpr std::size_t kLineBytes = 3 * PATH_MAX;
 
+// The lines of a group's memory.stat that tell its page cache and, within it, its shared
+// memory and tmpfs pages.
+struct CacheLines {
+  const char* cache;
+  const char* shmem;
+};
+constexpr std::size_t kCachePairs = 2;
+
 // A group's memory limit and what it holds, as one version of the control groups names
-// the files.
+// the files, and the lines of its memory.stat that tell its cache, the first pair the file
+// holds taken: version 1 writes the group's own figures and, under total_, those of the
+// group with the groups below it, which its usage counts; version 2 counts so in every
+// line.
 struct LimitFiles {
   const char* limit;
   const char* held;
+  CacheLines cacheLines[kCachePairs];
 };
-constexpr LimitFiles kUnifiedFiles{"memory.max", "memory.current"};
-constexpr LimitFiles kMemoryControllerFiles{"memory.limit_in_bytes", "memory.usage_in_bytes"};
+constexpr LimitFiles kUnifiedFiles{"memory.max", "memory.current", {{"file", "shmem"}, {nullptr, nullptr}}};
+constexpr LimitFiles kMemoryControllerFiles{
+    "memory.limit_in_bytes", "memory.usage_in_bytes", {{"total_cache", "total_shmem"}, {"cache", "shmem"}}};
 
 // The version 1 memory controller writes "no limit" as the most its counter holds, in
 // bytes: LONG_MAX rounded down to a page (9223372036854771712 with 4 KiB pages). A limit of
@@ -89,6 +102,18 @@ bool ListHolds(const char* list, const char* item) {
   return false;
 }
 
+// `text` as a number of bytes, ended by the end of the text or a line end; false for
+// anything else.
+bool ParseFigure(const char* text, std::uint64_t& figure) {
+  if (text[0] < '0' || text[0] > '9') return false;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long value = std::strtoull(text, &end, 10);
+  if (errno != 0 || (*end != '\0' && *end != '\n')) return false;
+  figure = value;
+  return true;
+}
+
 // A figure of a control group file: a number of bytes, or nothing for "max", a file that
 // is missing or cannot be read, or anything but a number.
 bool ReadFigure(const char* path, std::uint64_t& figure) {
@@ -98,13 +123,40 @@ bool ReadFigure(const char* path, std::uint64_t& figure) {
   const std::size_t length = std::fread(text, 1, sizeof text - 1, file);
   std::fclose(file);
   text[length] = '\0';
-  if (length == 0 || text[0] < '0' || text[0] > '9') return false;
-  char* end = nullptr;
-  errno = 0;
-  const unsigned long long value = std::strtoull(text, &end, 10);
-  if (errno != 0 || (*end != '\0' && *end != '\n')) return false;
-  figure = value;
-  return true;
+  return ParseFigure(text, figure);
+}
+
+// The page cache the kernel takes back from the group in `folder` as the group nears its
+// limit: its cache less its shared memory and tmpfs pages, which stay until swapped out,
+// by the first pair of `files.cacheLines` its memory.stat ("NAME BYTES" lines) holds both
+// lines of; 0 where the file holds neither pair or is missing or cannot be read, or the
+// shared pages are more than the cache.
+std::uint64_t ReclaimableCache(const char* folder, const LimitFiles& files) {
+  char path[kPathBytes];
+  if (!Join(path, folder, "/memory.stat")) return 0;
+  std::FILE* file = std::fopen(path, "re");
+  if (file == nullptr) return 0;
+  std::uint64_t cache[kCachePairs] = {};
+  std::uint64_t shmem[kCachePairs] = {};
+  bool hasCache[kCachePairs] = {};
+  bool hasShmem[kCachePairs] = {};
+  char line[kLineBytes];
+  while (NextLine(file, line)) {
+    char* value = std::strchr(line, ' ');
+    if (value == nullptr) continue;
+    *value++ = '\0';
+    for (std::size_t pair = 0; pair < kCachePairs && files.cacheLines[pair].cache != nullptr; ++pair) {
+      if (std::strcmp(line, files.cacheLines[pair].cache) == 0)
+        hasCache[pair] = ParseFigure(value, cache[pair]);
+      else if (std::strcmp(line, files.cacheLines[pair].shmem) == 0)
+        hasShmem[pair] = ParseFigure(value, shmem[pair]);
+    }
+  }
+  std::fclose(file);
+  for (std::size_t pair = 0; pair < kCachePairs; ++pair) {
+    if (hasCache[pair] && hasShmem[pair]) return cache[pair] > shmem[pair] ? cache[pair] - shmem[pair] : 0;
+  }
+  return 0;
 }
 
 // Where the process's group of one hierarchy lies: the folder of its mount (under the root
@@ -150,9 +202,10 @@ void TakeMount(GroupFolder& folder, const char* base, const char* mountPoint, co
   folder = taken;
 }
 
-// What the group's limit leaves beside what it holds, the least over the group and its
-// ancestors up to its mount's root; SIZE_MAX where none of them has a limit. A group
-// whose limit is read but not what it holds counts as holding nothing.
+// What the group's limit leaves beside what it holds less the cache the kernel takes back
+// (ReclaimableCache), the least over the group and its ancestors up to its mount's root;
+// SIZE_MAX where none of them has a limit. A group whose limit is read but not what it
+// holds counts as holding nothing; one that holds less than its cache, as holding nothing.
 std::size_t HierarchyRoom(GroupFolder& folder, const LimitFiles& files) {
   std::size_t room = SIZE_MAX;
   if (folder.mountRoot == SIZE_MAX) return room;
@@ -162,6 +215,8 @@ std::size_t HierarchyRoom(GroupFolder& folder, const LimitFiles& files) {
     if (Join(path, folder.path, "/", files.limit) && ReadFigure(path, limit) && limit < kNoLimit) {
       std::uint64_t held = 0;
       if (!Join(path, folder.path, "/", files.held) || !ReadFigure(path, held)) held = 0;
+      const std::uint64_t cache = ReclaimableCache(folder.path, files);
+      held = held > cache ? held - cache : 0;
       const std::uint64_t left = limit > held ? limit - held : 0;
       room = std::min(room, left > SIZE_MAX ? SIZE_MAX : static_cast<std::size_t>(left));
     }

@@ -27,9 +27,17 @@ std::size_t MemoryRoom(std::size_t limit, std::size_t held, std::size_t machine)
 // less what the group holds (cgroup v2's memory.max and memory.current, v1's
 // memory.limit_in_bytes and memory.usage_in_bytes), in the unified hierarchy and in the v1
 // hierarchy of the memory controller, as /proc/self/cgroup names the group and
-// /proc/self/mountinfo the mounts, both under `root`. SIZE_MAX where no group has a limit
-// ("max", v1's largest figure) or the files are missing or cannot be read; 0 where a
-// group holds its limit or more.
+// /proc/self/mountinfo the mounts, both under `root`. What a group holds is counted as the
+// kernel counts it when the group nears its limit: its figure includes the page cache of
+// the files its processes read and write, which in a busy group grows until it fills the
+// limit, and the kernel takes that cache back on demand rather than refuse memory; so the
+// cache is room, and what a group holds is its figure less its file cache (memory.stat's
+// file less shmem in v2, total_cache less total_shmem in v1, or cache less shmem where
+// the total_ lines are missing), never less than nothing. Shared memory and tmpfs pages
+// are counted in the cache but stay held, as the kernel can only swap them out. A group
+// whose memory.stat is missing, cannot be read or lacks those lines counts its whole
+// figure. SIZE_MAX where no group has a limit ("max", v1's largest figure) or the files
+// are missing or cannot be read; 0 where a group holds its limit or more.
 std::size_t ControlGroupRoom(const char* root);
 
 }  // namespace tarvex::Program

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "tests/support/control_group_tree.h"
@@ -53,10 +54,44 @@ std::string Bytes(std::size_t mib) {
   return std::to_string(mib * kMiB) + "\n";
 }
 
+// A v2 group's memory.stat as the kernel lays it out, with `anon`, `file` and `shmem` in
+// MiB; the lines named after file and shmem carry other figures.
+std::string UnifiedStat(std::size_t anon, std::size_t file, std::size_t shmem) {
+  return "anon " + Bytes(anon) + "file " + Bytes(file) +
+         "kernel 8290304\nkernel_stack 98304\npagetables 282624\nsec_pagetables 0\npercpu 1440\nsock 0\n"
+         "vmalloc 8192\nshmem " +
+         Bytes(shmem) +
+         "zswap 0\nzswapped 0\nfile_mapped 4194304\nfile_dirty 1048576\nfile_writeback 0\nswapcached 0\n"
+         "anon_thp 0\nfile_thp 0\nshmem_thp 0\ninactive_anon 1544192\nactive_anon 12288\n"
+         "inactive_file 11161600\nactive_file 1495040\nunevictable 0\nslab_reclaimable 3145728\n"
+         "slab_unreclaimable 1048576\nslab 4194304\nworkingset_refault_file 203\npgfault 30220\n";
+}
+
+// A v1 group's memory.stat as the kernel lays it out: the group's own cache, rss and shmem
+// in MiB, and, where `total` is given, the same with the groups below it (the total_
+// lines).
+struct MemoryControllerFigures {
+  std::size_t cache, rss, shmem;
+};
+std::string MemoryControllerStat(MemoryControllerFigures own, std::optional<MemoryControllerFigures> total) {
+  const auto lines = [](const std::string& prefix, MemoryControllerFigures f) {
+    return prefix + "cache " + Bytes(f.cache) + prefix + "rss " + Bytes(f.rss) + prefix + "rss_huge 0\n" +
+           prefix + "shmem " + Bytes(f.shmem) + prefix + "mapped_file 4194304\n" + prefix +
+           "dirty 1048576\n" + prefix + "writeback 0\n" + prefix + "swap 0\n" + prefix + "pgpgin 15325\n" +
+           prefix + "inactive_anon 1544192\n" + prefix + "active_anon 12288\n" + prefix +
+           "inactive_file 11161600\n" + prefix + "active_file 1495040\n" + prefix + "unevictable 0\n";
+  };
+  std::string stat = lines("", own) + "hierarchical_memory_limit 9223372036854771712\n";
+  if (total) stat += lines("total_", *total);
+  return stat;
+}
+
 // The room a control group's memory limit leaves, read from the files the kernel shows of
 // the process's group and the mounts: the least over the group and its ancestors up to
 // the mount's root of a limit less what the group holds, in either version of the groups;
-// none where no limit is set or the files are missing.
+// none where no limit is set or the files are missing. What a group holds leaves out the
+// file cache its memory.stat tells, which the kernel takes back, but not its shared memory
+// and tmpfs pages; a group whose memory.stat does not tell the cache holds its whole figure.
 TEST_F(MemoryRoomTree, WhatTheControlGroupsLimitsLeave) {
   using test_support::kMemoryControllerMount;
   using test_support::kUnifiedMount;
@@ -66,6 +101,34 @@ TEST_F(MemoryRoomTree, WhatTheControlGroupsLimitsLeave) {
   const std::string v1Group = "4:memory:/docker/abc\n3:cpu,cpuacct:/docker/abc\n1:name=systemd:/docker/abc\n";
   const std::string v1Mount =
       "35 31 0:32 /docker/abc /sys/fs/cgroup/memory ro,nosuid master:15 - cgroup cgroup rw,memory\n";
+  // A v2 group's limit, what it holds and, where not empty, its memory.stat.
+  struct Limits {
+    std::string max;
+    std::size_t current;
+    std::string stat;
+  };
+  // The files of the process's v2 group with `own` and, where given, of its parent with
+  // `parent`.
+  const auto unified = [&](const Limits& own, const std::optional<Limits>& parent = std::nullopt) {
+    test_support::ControlGroupFiles files{{"proc/self/cgroup", unifiedGroup},
+                                          {"proc/self/mountinfo", kUnifiedMount}};
+    const auto add = [&](const std::string& folder, const Limits& limits) {
+      files.emplace_back(folder + "memory.max", limits.max);
+      files.emplace_back(folder + "memory.current", Bytes(limits.current));
+      if (!limits.stat.empty()) files.emplace_back(folder + "memory.stat", limits.stat);
+    };
+    add(group, own);
+    if (parent) add(slice, *parent);
+    return files;
+  };
+  // The files of the process's v1 group, its limit and usage in MiB and its memory.stat.
+  const auto memoryController = [&](std::size_t limit, std::size_t usage, const std::string& stat) {
+    return test_support::ControlGroupFiles{{"proc/self/cgroup", v1Group},
+                                           {"proc/self/mountinfo", v1Mount},
+                                           {"sys/fs/cgroup/memory/memory.limit_in_bytes", Bytes(limit)},
+                                           {"sys/fs/cgroup/memory/memory.usage_in_bytes", Bytes(usage)},
+                                           {"sys/fs/cgroup/memory/memory.stat", stat}};
+  };
   const struct {
     const char* what;
     test_support::ControlGroupFiles files;
@@ -149,6 +212,23 @@ TEST_F(MemoryRoomTree, WhatTheControlGroupsLimitsLeave) {
         {"sys/fs/cgroup/memory/process_api/a4e2/memory.usage_in_bytes", Bytes(64)},
         {"sys/fs/cgroup/unified/cgroup.procs", ""}},
        192 * kMiB},
+      {"v2, a cache that fills the limit", unified({Bytes(1024), 1000, UnifiedStat(30, 960, 0)}), 984 * kMiB},
+      {"v2, shared memory and tmpfs pages in the cache held",
+       unified({Bytes(256), 250, UnifiedStat(40, 200, 120)}), 86 * kMiB},
+      {"v2, a limit on the parent, counted by the parent's own stat",
+       unified({"max\n", 120, UnifiedStat(10, 100, 0)}, Limits{Bytes(1024), 1000, UnifiedStat(60, 900, 0)}),
+       924 * kMiB},
+      {"v2, a limit on a parent without memory.stat: its whole figure held",
+       unified({"max\n", 120, UnifiedStat(10, 100, 0)}, Limits{Bytes(1024), 1000, ""}), 24 * kMiB},
+      {"v2, a stat without the shmem line: the whole figure held",
+       unified({Bytes(256), 250, "anon 10485760\nfile 209715200\nkernel 8290304\n"}), 6 * kMiB},
+      {"v2, more cache than the figure: nothing held", unified({Bytes(256), 64, UnifiedStat(0, 100, 0)}),
+       256 * kMiB},
+      {"v1, a cache that fills the limit, counted with the groups below",
+       memoryController(512, 500, MemoryControllerStat({8, 2, 0}, MemoryControllerFigures{450, 50, 0})),
+       462 * kMiB},
+      {"v1 without the total_ lines, its shared memory held",
+       memoryController(512, 500, MemoryControllerStat({450, 50, 16}, std::nullopt)), 446 * kMiB},
       {"held above the limit",
        {{"proc/self/cgroup", unifiedGroup},
         {"proc/self/mountinfo", kUnifiedMount},

@@ -271,6 +271,35 @@ TEST_F(PrintHistoryTest, AHistoryPastWhatTheControlGroupLeavesIsPutAside) {
   EXPECT_EQ(std::filesystem::file_size(dir_ / "okridatast.vkr.bak"), size);
 }
 
+// A group that reads and writes files fills its limit with their page cache, which the
+// kernel takes back as the group needs memory: that cache is room, so a history of 30 MB
+// loads in a group of 1 GiB that the cache leaves 24 MiB short of its limit, where the
+// limit less what the group holds would have put it aside.
+TEST_F(PrintHistoryTest, AHistoryLoadsWhereTheControlGroupsFileCacheFillsItsLimit) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  constexpr std::size_t kLimit = 1024 * kMiB;
+  constexpr std::size_t kCurrent = kLimit - 24 * kMiB;
+  const std::filesystem::path root = dir_ / "groups";
+  test_support::MakeControlGroupTree(
+      root, {{"proc/self/cgroup", "0::/system.slice/tarvex.service\n"},
+             {"proc/self/mountinfo", test_support::kUnifiedMount},
+             {"sys/fs/cgroup/system.slice/memory.max", std::to_string(kLimit) + "\n"},
+             {"sys/fs/cgroup/system.slice/memory.current", std::to_string(kCurrent) + "\n"},
+             {"sys/fs/cgroup/system.slice/memory.stat",
+              "anon 20971520\nfile 990000000\nkernel 8388608\nshmem 1048576\nfile_mapped 4194304\n"}});
+  const std::size_t room = Program::MemoryRoom(root.c_str());
+  ASSERT_EQ(room, kLimit - (kCurrent - (990'000'000 - kMiB)));
+  const int entries = 120'000;
+  const std::string bytes = ProgramEntries(0, entries);
+  ASSERT_GT(bytes.size(), kLimit - kCurrent);
+  const std::filesystem::path path = dir_ / "okridatast.vkr";
+  MakeFile(path, bytes);
+  grid::Grid history;
+  const LoadResult result = LoadPrintHistory(history, path, Edition::Tarvex, room);
+  EXPECT_EQ(result.status, LoadStatus::kLoaded) << result.error;
+  EXPECT_EQ(history.Rows(), 3 + 3 * entries);
+}
+
 // The history the program writes grows with every print and is never refused for its size:
 // one past 64 MB (the least a read from a file is ever allowed) loads whole in a process
 // whose address space is limited to 1.5 GB, and the close writes it back byte for byte; a

@@ -34,19 +34,10 @@ bool Grid::SetRows(int rows) {
   if (rows < 0) return false;
   if (rows == Rows()) return true;
   const int before = Rows();
-  const int fixedBefore = fixedRows_;
+  if (editing_ && editRow_ >= rows) StopEditing();
   FreeRows(static_cast<std::size_t>(rows), rows_.size());
   rows_.resize(static_cast<std::size_t>(rows));
-  fixedRows_ = std::min(fixedRows_, rows);
-  if (editing_ && editRow_ >= rows) StopEditing();
-  ClampCursor();
-  if (fixedRows_ != fixedBefore) {
-    NotifyLayout();
-  } else if (rows > before) {
-    NotifyRowsInserted(before, rows - before);
-  } else {
-    NotifyRowsRemoved(rows, before - rows);
-  }
+  RowCountChanged(std::min(before, rows), rows - before);
   return true;
 }
 
@@ -633,6 +624,10 @@ bool Grid::ColHidden(int col) const {
   return col >= 0 && col < Cols() && cols_[static_cast<std::size_t>(col)].hidden;
 }
 
+bool Grid::ColShown(int col) const {
+  return col >= 0 && col < Cols() && !ColHidden(col) && ColWidth(col) > 0;
+}
+
 bool Grid::SetColHidden(int col, bool hidden) {
   if (col < 0 || col >= Cols()) return false;
   cols_[static_cast<std::size_t>(col)].hidden = hidden;
@@ -703,8 +698,7 @@ bool Grid::InsertRow(int index) {
   if (index < 0 || index > Rows()) return false;
   StopEditing();
   rows_.insert(rows_.begin() + index, RowData{});
-  ClampCursor();
-  NotifyRowsInserted(index, 1);
+  RowCountChanged(index, 1);
   return true;
 }
 
@@ -717,14 +711,7 @@ bool Grid::RemoveRows(int index, int count) {
   StopEditing();
   FreeRows(static_cast<std::size_t>(index), static_cast<std::size_t>(index + count));
   rows_.erase(rows_.begin() + index, rows_.begin() + index + count);
-  const int fixedBefore = fixedRows_;
-  fixedRows_ = std::min(fixedRows_, Rows());
-  ClampCursor();
-  if (fixedRows_ != fixedBefore) {
-    NotifyLayout();
-  } else {
-    NotifyRowsRemoved(index, count);
-  }
+  RowCountChanged(index, -count);
   return true;
 }
 
@@ -1176,6 +1163,19 @@ void Grid::NotifyCells(const CellRange& range) const {
 
 void Grid::NotifyLayout() const {
   Notify([](GridObserver& observer) { observer.LayoutChanged(); });
+}
+
+void Grid::RowCountChanged(int index, int count) {
+  const int fixedBefore = fixedRows_;
+  fixedRows_ = std::min(fixedRows_, Rows());
+  ClampCursor();
+  if (fixedRows_ != fixedBefore) {
+    NotifyLayout();
+  } else if (count > 0) {
+    NotifyRowsInserted(index, count);
+  } else if (count < 0) {
+    NotifyRowsRemoved(index, -count);
+  }
 }
 
 void Grid::NotifyRowsInserted(int index, int count) const {

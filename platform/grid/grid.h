@@ -137,6 +137,9 @@ class Grid {
   bool SetColWidth(int col, int twips);
   bool ColHidden(int col) const;
   bool SetColHidden(int col, bool hidden);
+  // A column is shown while it is not hidden by its flag and is wider than 0; a row while
+  // it is not hidden (!RowHidden). What the view draws and the keys move over.
+  bool ColShown(int col) const;
   void SetColHiddenAll(bool hidden);
   // Sizes the columns col1 to col2 to their contents by the width rule
   // (AutoSizeWidth), over all rows, fixed and hidden ones included.
@@ -390,6 +393,9 @@ class Grid {
   double CellPoints(const CellLook& look) const;
   void ClampCursor();
   void CaptionGesture(int row, int col);
+  // Whether Shift held with a key or a press extends the selection: only from a current
+  // cell among the data cells.
+  bool Extends(int shift) const;
   // What Shift extends: whole rows while the selection begun on the fixed column still
   // spans every data column, whole columns likewise, else the cells.
   DragMode ExtendsBy() const;
@@ -411,6 +417,10 @@ class Grid {
   }
   void NotifyCells(const CellRange& range) const;
   void NotifyLayout() const;
+  // Rows went in (`count` > 0) or out (< 0) at `index`: the fixed rows kept within the
+  // grid, the cursor clamped, and the observers told, of the whole layout where fixed rows
+  // went with them, else of those rows.
+  void RowCountChanged(int index, int count);
   void NotifyRowsInserted(int index, int count) const;
   void NotifyRowsRemoved(int index, int count) const;
   void NotifyRowsResized(int first, int last) const;

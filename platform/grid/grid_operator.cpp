@@ -55,7 +55,7 @@ void Grid::PressMouse(int row, int col, int button, int shift) {
   const int oldCol = col_;
   // Shift extends a selection whose current cell is a data cell; the current row (column)
   // stays the selection's start.
-  const bool extends = (shift & forms::kShiftMask) != 0 && row_ >= fixedRows_ && col_ >= fixedCols_;
+  const bool extends = Extends(shift);
   if (row >= fixedRows_ && col >= fixedCols_) {
     if (extends) {
       dragMode_ = ExtendsBy();  // a drag goes on as the selection was begun
@@ -75,6 +75,10 @@ void Grid::PressMouse(int row, int col, int button, int shift) {
   }
   selectionBy_ = dragMode_;
   if (row_ != oldRow || col_ != oldCol) RowColChange();
+}
+
+bool Grid::Extends(int shift) const {
+  return (shift & forms::kShiftMask) != 0 && row_ >= fixedRows_ && col_ >= fixedCols_;
 }
 
 Grid::DragMode Grid::ExtendsBy() const {
@@ -209,12 +213,11 @@ void Grid::MoveCurrentCell(int row, int col) {
 }
 
 int Grid::ShownRowFrom(int from, int step) const {
-  return FirstShown(from, step, fixedRows_, Rows(), [this](int row) { return RowHeight(row) > 0; });
+  return FirstShown(from, step, fixedRows_, Rows(), [this](int row) { return !RowHidden(row); });
 }
 
 int Grid::ShownColFrom(int from, int step) const {
-  return FirstShown(from, step, fixedCols_, Cols(),
-                    [this](int col) { return !ColHidden(col) && ColWidth(col) > 0; });
+  return FirstShown(from, step, fixedCols_, Cols(), [this](int col) { return ColShown(col); });
 }
 
 int Grid::PageFrom(int row, int step, int pageTwips) const {
@@ -229,7 +232,7 @@ int Grid::PageFrom(int row, int step, int pageTwips) const {
 }
 
 bool Grid::MoveByKey(int keyCode, int shift, int pageTwips) {
-  const bool extends = (shift & forms::kShiftMask) != 0 && row_ >= fixedRows_ && col_ >= fixedCols_;
+  const bool extends = Extends(shift);
   const bool corner = (shift & forms::kCtrlMask) != 0;  // Ctrl+Home, Ctrl+End: the grid's corners
   // The end that moves: the current cell, or under Shift the selection's other end.
   const int fromRow = extends ? rowSel_ : row_;
@@ -266,9 +269,15 @@ bool Grid::MoveByKey(int keyCode, int shift, int pageTwips) {
     default:
       return false;
   }
-  // Nothing shown that way: that direction stays where it was.
+  // Nothing shown that way: that direction stays where it was. A key moves to a shown
+  // cell or not at all: from a hidden row (a list filtered to nothing) with no shown row
+  // its way, or a hidden column likewise, nothing moves. Whole rows extend by their row
+  // alone, whole columns by their column.
   if (row < 0) row = fromRow;
   if (col < 0) col = fromCol;
+  const DragMode by = extends ? ExtendsBy() : DragMode::Cells;
+  if (by != DragMode::Cols && row >= fixedRows_ && RowHidden(row)) return true;
+  if (by != DragMode::Rows && col >= fixedCols_ && !ColShown(col)) return true;
   if (!extends) {
     if (row >= fixedRows_ && col >= fixedCols_) MoveCurrentCell(row, col);
     return true;

@@ -159,6 +159,20 @@ TEST_F(QtGridKeys, EachKeyMovesTheCurrentCellOrWithShiftTheSelectionOverTheShown
       {{8, 3, 8, 3}, Qt::Key_End, shift | ctrl, {8, 3, 19, 4}},
       // A current cell in a fixed row has no selection to extend: Shift moves it.
       {{0, 3, 0, 3}, Qt::Key_Down, shift, {2, 3, 2, 3}},
+      // From a hidden current row (a program's Row, a list filtered): to a shown row the
+      // key's way; with none that way nothing moves, along the row neither.
+      {{5, 3, 5, 3}, Qt::Key_Down, none, {7, 3, 7, 3}},
+      {{5, 3, 5, 3}, Qt::Key_Home, ctrl, {2, 2, 2, 2}},
+      {{20, 3, 20, 3}, Qt::Key_Up, none, {19, 3, 19, 3}},
+      {{5, 3, 5, 3}, Qt::Key_Right, none, {5, 3, 5, 3}},
+      {{5, 3, 5, 3}, Qt::Key_End, none, {5, 3, 5, 3}},
+      {{6, 3, 6, 3}, Qt::Key_Home, none, {6, 3, 6, 3}},
+      {{20, 3, 20, 3}, Qt::Key_Down, none, {20, 3, 20, 3}},
+      {{20, 3, 20, 3}, Qt::Key_PageDown, none, {20, 3, 20, 3}},
+      {{5, 3, 5, 3}, Qt::Key_Right, shift, {5, 3, 5, 3}},
+      // A hidden current column likewise.
+      {{8, 1, 8, 1}, Qt::Key_Down, none, {8, 1, 8, 1}},
+      {{8, 1, 8, 1}, Qt::Key_Right, none, {8, 2, 8, 2}},
   };
   for (const KeyCase& c : cases) {
     const QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);

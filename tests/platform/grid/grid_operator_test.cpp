@@ -96,22 +96,30 @@ TEST_F(GridEventsTest, ShiftExtendsWholeRowsOnlyWhileTheSelectionSpansTheDataCol
   EXPECT_EQ(grid_->Selection(), (CellRange{3, 2, 4, 3}));
 }
 
+// Every move key, with and without Shift and Ctrl, from a current cell in a hidden row (a
+// list filtered by a text no row holds): along the row, to the corners, nothing moves,
+// with the columns shown and hidden alike.
 TEST_F(GridEventsTest, KeysMoveNothingWhereNoDataCellIsShown) {
   grid_->SetRow(2);
+  grid_->SetCol(2);
   grid_->SetRowHiddenAll(true);
-  for (int col = 1; col < 5; ++col) grid_->SetColHidden(col, true);
-  for (int key = 33; key <= 40; ++key) {
-    for (int shift :
-         {0, int{forms::kShiftMask}, int{forms::kCtrlMask}, forms::kShiftMask | forms::kCtrlMask}) {
-      EXPECT_TRUE(grid_->MoveByKey(key, shift, 1000)) << key;
-      EXPECT_EQ(grid_->Selection(), (CellRange{2, 1, 2, 1})) << key << " " << shift;
+  const auto eachKeyMovesNothing = [&](const char* what) {
+    for (int key = 33; key <= 40; ++key) {
+      for (int shift :
+           {0, int{forms::kShiftMask}, int{forms::kCtrlMask}, forms::kShiftMask | forms::kCtrlMask}) {
+        EXPECT_TRUE(grid_->MoveByKey(key, shift, 1000)) << key;
+        EXPECT_EQ(grid_->Selection(), (CellRange{2, 2, 2, 2})) << what << ": " << key << " " << shift;
+      }
     }
-  }
+  };
+  eachKeyMovesNothing("the rows hidden");
+  for (int col = 1; col < 5; ++col) grid_->SetColHidden(col, true);
+  eachKeyMovesNothing("the rows and the columns hidden");
   grid_->SetColHiddenAll(false);
   grid_->SetRows(1);  // the fixed row alone
   grid_->MoveByKey(40, 0, 1000);
   grid_->MoveByKey(35, forms::kCtrlMask, 1000);
-  EXPECT_EQ(grid_->Selection(), (CellRange{0, 1, 0, 1}));
+  EXPECT_EQ(grid_->Selection(), (CellRange{0, 2, 0, 2}));
   EXPECT_TRUE(log_.empty());
 }
 

@@ -4,8 +4,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <functional>
 
 #include "gui/scale.h"
 #include "platform/forms/operator_input.h"
@@ -34,6 +36,34 @@ class FixedRowsHeader : public QHeaderView {
     setFixedHeight(pixels);
     setVisible(pixels > 0);
   }
+  // The fixed rows' cells of a column, in `rect` from its top: what a section shows, and
+  // what the fixed columns' corner shows of theirs.
+  void PaintFixedRows(QPainter& painter, const QRect& rect, int col) const {
+    const QColor line = palette().color(QPalette::Mid);
+    int top = rect.top();
+    for (int row = 0; row < grid_.FixedRows(); ++row) {
+      const int height = ToPixels(grid_.RowHeight(row));
+      if (height <= 0) continue;
+      const QRect cell(rect.left(), top, rect.width(), height);
+      const auto shows = [&](int role) { return cells_.CellData(row, col, role); };
+      painter.fillRect(cell, shows(Qt::BackgroundRole).value<QColor>());
+      painter.setPen(line);
+      painter.drawLine(cell.bottomLeft(), cell.bottomRight());
+      painter.drawLine(cell.topRight(), cell.bottomRight());
+      const QVariant font = shows(Qt::FontRole);
+      painter.setFont(font.isValid() ? font.value<QFont>() : this->font());
+      painter.setPen(shows(Qt::ForegroundRole).value<QColor>());
+      const int inset = CellTextInset(*static_cast<const QTableView*>(parentWidget()));
+      painter.drawText(cell.adjusted(inset, 0, -inset, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                       shows(Qt::DisplayRole).toString());
+      // The direction of the caption sort beside its caption.
+      if (col == grid_.SortCol() && row == grid_.FixedRows() - 1) {
+        painter.drawText(cell.adjusted(inset, 0, -inset, 0), Qt::AlignRight | Qt::AlignVCenter,
+                         grid_.SortAscending() ? QStringLiteral("▲") : QStringLiteral("▼"));
+      }
+      top += height;
+    }
+  }
   // The fixed row at a height of the header; -1 below them.
   int RowAt(int y) const {
     int top = 0;
@@ -49,31 +79,7 @@ class FixedRowsHeader : public QHeaderView {
   QSize sizeHint() const override { return QSize(QHeaderView::sizeHint().width(), rowsHeight_); }
 
   void paintSection(QPainter* painter, const QRect& rect, int col) const override {
-    if (model() == nullptr) return;
-    const QColor line = palette().color(QPalette::Mid);
-    int top = rect.top();
-    for (int row = 0; row < grid_.FixedRows(); ++row) {
-      const int height = ToPixels(grid_.RowHeight(row));
-      if (height <= 0) continue;
-      const QRect cell(rect.left(), top, rect.width(), height);
-      const auto shows = [&](int role) { return cells_.CellData(row, col, role); };
-      painter->fillRect(cell, shows(Qt::BackgroundRole).value<QColor>());
-      painter->setPen(line);
-      painter->drawLine(cell.bottomLeft(), cell.bottomRight());
-      painter->drawLine(cell.topRight(), cell.bottomRight());
-      const QVariant font = shows(Qt::FontRole);
-      painter->setFont(font.isValid() ? font.value<QFont>() : this->font());
-      painter->setPen(shows(Qt::ForegroundRole).value<QColor>());
-      const int inset = CellTextInset(*static_cast<const QTableView*>(parentWidget()));
-      painter->drawText(cell.adjusted(inset, 0, -inset, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                        shows(Qt::DisplayRole).toString());
-      // The direction of the caption sort beside its caption.
-      if (col == grid_.SortCol() && row == grid_.FixedRows() - 1) {
-        painter->drawText(cell.adjusted(inset, 0, -inset, 0), Qt::AlignRight | Qt::AlignVCenter,
-                          grid_.SortAscending() ? QStringLiteral("▲") : QStringLiteral("▼"));
-      }
-      top += height;
-    }
+    if (model() != nullptr) PaintFixedRows(*painter, rect, col);
   }
 
  private:
@@ -112,17 +118,186 @@ class GridEditor : public QLineEdit {
 
 namespace {
 
-// Cells without the view's own focus frame: the grid marks its current cell and
-// selection in its colours.
+// A light focus rectangle along the inside of a cell, as the grid control draws its
+// current cell's by default: a dotted line of every other pixel, dark over a light cell
+// and light over a dark one, over the cell's own colours.
+void DrawFocusMark(QPainter& painter, const QRect& cell, const QColor& back) {
+  if (cell.width() < 2 || cell.height() < 2) return;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(back.lightness() < 128 ? Qt::white : Qt::black);
+  const QRect r = cell.adjusted(0, 0, -1, -1);
+  for (int x = r.left(); x <= r.right(); x += 2) {
+    painter.drawPoint(x, r.top());
+    painter.drawPoint(x, r.bottom());
+  }
+  for (int y = r.top(); y <= r.bottom(); y += 2) {
+    painter.drawPoint(r.left(), y);
+    painter.drawPoint(r.right(), y);
+  }
+  painter.restore();
+}
+
+// Cells as the grid marks them: its selection in its colours, not the view's, and its
+// current cell, while the grid has the focus, by a light focus rectangle.
 class CellDelegate : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  CellDelegate(std::function<bool(const QModelIndex&)> current, QObject* parent)
+      : QStyledItemDelegate(parent), current_(std::move(current)) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    if (current_(index)) DrawFocusMark(*painter, option.rect, index.data(Qt::BackgroundRole).value<QColor>());
+  }
 
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
     option->state &= ~QStyle::State_HasFocus;
   }
+
+ private:
+  std::function<bool(const QModelIndex&)> current_;
+};
+
+// The grid's table. A data cell scrolled into view comes beside the fixed columns, which
+// stand over the table's left edge (FixedColumnsPane), never under them; a cell of a fixed
+// column scrolls the rows only. Its cells can be drawn elsewhere as it draws them.
+class GridTable : public QTableView {
+ public:
+  using QTableView::QTableView;
+
+  // The fixed columns standing over the left edge: how many, and how wide in pixels.
+  void SetFixedColumns(int cols, int pixels) {
+    fixedCols_ = cols;
+    fixedPixels_ = pixels;
+  }
+
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override {
+    QScrollBar& across = *horizontalScrollBar();
+    const int before = across.value();
+    QTableView::scrollTo(index, hint);
+    if (!index.isValid() || fixedPixels_ <= 0) return;
+    if (index.column() < fixedCols_) {
+      across.setValue(before);
+      return;
+    }
+    const int left = columnViewportPosition(index.column());
+    if (left < fixedPixels_) across.setValue(across.value() - (fixedPixels_ - left));
+  }
+
+  // A cell as the table draws it in `rect` (the cell without its grid lines), and the pen
+  // of its grid lines.
+  void PaintCell(QPainter& painter, const QModelIndex& index, const QRect& rect) const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = rect;
+    style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
+    itemDelegateForIndex(index)->paint(&painter, option, index);
+  }
+  QPen GridPen() const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int hint = style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this);
+    return QPen(QColor::fromRgba(static_cast<QRgb>(hint)), 0, gridStyle());
+  }
+
+ private:
+  int fixedCols_ = 0;
+  int fixedPixels_ = 0;
+};
+
+// The fixed columns, standing still at the left of the cells while the data columns scroll
+// sideways, as the fixed rows stand above them: over the table's own fixed columns, the
+// cells of the table's rows in view, drawn as the table draws them, and above them the
+// corner of the fixed rows, drawn as the header draws them.
+class FixedColumnsPane : public QWidget {
+ public:
+  FixedColumnsPane(GridTable& table, const FixedRowsHeader& header) : QWidget(&table), table_(table), header_(header) {
+    setObjectName(QStringLiteral("fixedColumns"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    hide();
+  }
+
+  // The fixed columns' widths in pixels (0 for a hidden one), and where they stand: over
+  // the left of the table's cells and its header, no wider than the cells.
+  void Place(std::vector<int> widths) {
+    widths_ = std::move(widths);
+    int width = 0;
+    for (const int pixels : widths_) width += pixels;
+    const QRect cells = table_.viewport()->geometry();
+    const int top = header_.isVisible() ? header_.geometry().top() : cells.top();
+    width = std::min(width, cells.width());
+    table_.SetFixedColumns(static_cast<int>(widths_.size()), width);
+    if (width <= 0) {
+      hide();
+      return;
+    }
+    setGeometry(cells.left(), top, width, cells.bottom() + 1 - top);
+    raise();
+    show();
+    update();
+  }
+
+  // The height of the corner above the cells.
+  int CornerHeight() const { return table_.viewport()->y() - y(); }
+  // The fixed cell at a point of this widget; -1, -1 where there is none.
+  std::pair<int, int> CellAt(const QPoint& point, const GridTableModel& model) const {
+    int col = 0;
+    for (int left = 0; col < Cols(); left += Width(col), ++col) {
+      if (point.x() >= left && point.x() < left + Width(col)) break;
+    }
+    if (col >= Cols()) return {-1, -1};
+    if (point.y() < CornerHeight()) {
+      const int row = header_.RowAt(point.y());
+      return row < 0 ? std::pair{-1, -1} : std::pair{row, col};
+    }
+    const int tableRow = table_.rowAt(point.y() - CornerHeight());
+    return tableRow < 0 ? std::pair{-1, -1} : std::pair{model.GridRow(tableRow), col};
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const int corner = CornerHeight();
+    const QWidget& cells = *table_.viewport();
+    painter.fillRect(rect(), cells.palette().color(QPalette::Base));
+    int left = 0;
+    for (int col = 0; col < Cols(); left += Width(col), ++col) {
+      if (Width(col) > 0 && corner > 0) header_.PaintFixedRows(painter, QRect(left, 0, Width(col), corner), col);
+    }
+    painter.setClipRect(0, corner, width(), height() - corner);
+    painter.translate(0, corner);
+    const QAbstractItemModel& model = *table_.model();
+    const int first = table_.rowAt(0);
+    int last = table_.rowAt(cells.height() - 1);
+    if (last < 0) last = model.rowCount() - 1;
+    const int line = table_.showGrid() ? 1 : 0;
+    const QPen gridPen = table_.GridPen();
+    for (int row = std::max(first, 0); first >= 0 && row <= last; ++row) {
+      const int top = table_.rowViewportPosition(row);
+      const int height = table_.rowHeight(row);
+      if (height <= 0) continue;
+      left = 0;
+      for (int col = 0; col < Cols(); left += Width(col), ++col) {
+        if (Width(col) <= 0) continue;
+        const QRect cell(left, top, Width(col) - line, height - line);
+        table_.PaintCell(painter, model.index(row, col), cell);
+        if (line == 0) continue;
+        painter.setPen(gridPen);
+        painter.drawLine(cell.left(), cell.bottom() + 1, cell.right() + 1, cell.bottom() + 1);
+        painter.drawLine(cell.right() + 1, cell.top(), cell.right() + 1, cell.bottom() + 1);
+      }
+    }
+  }
+
+ private:
+  int Cols() const { return static_cast<int>(widths_.size()); }
+  int Width(int col) const { return widths_[static_cast<std::size_t>(col)]; }
+
+  GridTable& table_;
+  const FixedRowsHeader& header_;
+  std::vector<int> widths_;
 };
 
 }  // namespace
@@ -227,13 +402,17 @@ void GridTableModel::CellsChanged(const grid::CellRange& range) {
 }
 
 GridView::GridView(grid::GridControl& grid, QWidget* parent)
-    : ControlView(grid, new QTableView(parent)),
+    : ControlView(grid, new GridTable(parent)),
       table_(static_cast<QTableView*>(Widget())),
       model_(new GridTableModel(grid, table_)) {
-  header_ = new FixedRowsHeader(grid, *model_, table_);
+  auto* header = new FixedRowsHeader(grid, *model_, table_);
+  header_ = header;
   table_->setHorizontalHeader(header_);
   table_->setModel(model_);
-  table_->setItemDelegate(new CellDelegate(table_));
+  table_->setItemDelegate(new CellDelegate([this](const QModelIndex& index) { return MarksCell(index); }, table_));
+  fixedCols_ = new FixedColumnsPane(*static_cast<GridTable*>(table_), *header);
+  // The fixed columns follow the rows as they scroll.
+  connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, fixedCols_, qOverload<>(&QWidget::update));
   table_->verticalHeader()->hide();
   table_->verticalHeader()->setMinimumSectionSize(1);
   table_->verticalHeader()->setDefaultSectionSize(ToPixels(grid::kDefaultRowHeight));
@@ -247,6 +426,7 @@ GridView::GridView(grid::GridControl& grid, QWidget* parent)
   Watch(table_->viewport());
   Watch(header_->viewport());
   Watch(header_);
+  Watch(fixedCols_);
   grid.AddObserver(this);
   built_ = true;
   Flush();
@@ -266,7 +446,7 @@ void GridView::EditingChanged() {
   grid::GridControl& grid = Grid();
   if (!grid.Editing()) {
     if (editor_ != nullptr) editor_->hide();
-    table_->viewport()->update();
+    Repaint();
     return;
   }
   if (editor_ == nullptr) {
@@ -326,10 +506,19 @@ void GridView::SyncState() {
 
 namespace {
 
-// The pixels a row of the grid stands on screen: 0 while it is hidden, at least 1 otherwise.
+// The pixels a row of the grid stands on screen: 0 while it is hidden, at least 1 otherwise;
+// a column's likewise.
 int ShownHeight(const grid::Grid& grid, int row) {
-  const int height = grid.RowHeight(row);
-  return height <= 0 ? 0 : std::max(1, ToPixels(height));
+  return grid.RowHidden(row) ? 0 : std::max(1, ToPixels(grid.RowHeight(row)));
+}
+int ShownWidth(const grid::Grid& grid, int col) {
+  return grid.ColShown(col) ? std::max(1, ToPixels(grid.ColWidth(col))) : 0;
+}
+
+// The grid row the table's first row shows: the first data row, or the grid's end where it
+// has only fixed rows.
+int FirstDataRow(const grid::Grid& grid) {
+  return std::min(grid.FixedRows(), grid.Rows());
 }
 
 }  // namespace
@@ -360,9 +549,9 @@ void GridView::Flush() {
   if (std::exchange(allRows_, false) || !TakeRowChanges(changes)) TakeAllRows();
   ApplyColumns();
   MeasureFixedRows();
+  PlaceFixedColumns();
   // Rows moved, sorted or loaded in place: the cells are read again.
-  table_->viewport()->update();
-  header_->viewport()->update();
+  Repaint();
   if (const auto cell = std::exchange(shownCell_, std::nullopt)) ScrollTo(cell->first, cell->second);
 }
 
@@ -378,7 +567,7 @@ void GridView::TakeAllRows() {
   const grid::Grid& grid = Grid();
   QHeaderView* rows = table_->verticalHeader();
   const int count = grid.Rows();
-  const int first = std::min(grid.FixedRows(), count);
+  const int first = FirstDataRow(grid);
   // The rows shown, listed only once a row is hidden, and the height most of them stand
   // (a majority vote over one walk): the table's rows take it, the others their own.
   std::optional<std::vector<int>> shown;
@@ -425,7 +614,7 @@ void GridView::TakeAllRows() {
 
 bool GridView::TakeRowChanges(const std::vector<RowChange>& changes) {
   const grid::Grid& grid = Grid();
-  if (!model_->Consecutive() || model_->FirstRow() != std::min(grid.FixedRows(), grid.Rows())) return false;
+  if (!model_->Consecutive() || model_->FirstRow() != FirstDataRow(grid)) return false;
   const int first = model_->FirstRow();
   // The rows changed or put in, in the grid's rows of each moment: a row put in or taken
   // out later moves those below it.
@@ -445,6 +634,11 @@ bool GridView::TakeRowChanges(const std::vector<RowChange>& changes) {
       case RowChange::kRemoved:
         if (change.first < first) return false;
         model_->RemoveRows(change.first, change.count);
+        // A touched row below the rows taken out moves up by their count; one among them
+        // goes, so an end within them comes to the first row after them (a top) or the
+        // last before them (a bottom). Rows 12-16 taken out (first 12, count 5, end 17):
+        //   touched 10-14 -> 10-11 (12-14 went);  13-15 -> 12-11 (all went: empty);
+        //   20-22 -> 15-17 (moved up);            8-20 -> 8-15 (8-11 kept, 17-20 moved up).
         for (auto& [top, bottom] : touched) {
           top = top >= end ? top - change.count : std::min(top, change.first);
           bottom = bottom >= end ? bottom - change.count : std::min(bottom, change.first - 1);
@@ -478,13 +672,44 @@ void GridView::ApplyColumns() {
   const auto colCount = static_cast<std::size_t>(grid.Cols());
   if (colCount != shownCols_.size()) shownCols_.assign(colCount, -1);
   for (std::size_t col = 0; col < colCount; ++col) {
-    const int width = grid.ColWidth(static_cast<int>(col));
-    const int shown = width > 0 && !grid.ColHidden(static_cast<int>(col)) ? std::max(1, ToPixels(width)) : 0;
+    const int shown = ShownWidth(grid, static_cast<int>(col));
     if (shown == shownCols_[col]) continue;
     header_->setSectionHidden(static_cast<int>(col), shown == 0);
     if (shown > 0) header_->resizeSection(static_cast<int>(col), shown);
     shownCols_[col] = shown;
   }
+}
+
+void GridView::PlaceFixedColumns() {
+  // As wide as the table shows them (a column narrower than the header's least section
+  // stands at that least).
+  std::vector<int> widths(static_cast<std::size_t>(std::clamp(Grid().FixedCols(), 0, header_->count())));
+  for (std::size_t col = 0; col < widths.size(); ++col) {
+    const int section = static_cast<int>(col);
+    widths[col] = header_->isSectionHidden(section) ? 0 : header_->sectionSize(section);
+  }
+  static_cast<FixedColumnsPane*>(fixedCols_)->Place(std::move(widths));
+}
+
+bool GridView::MarksCell(const QModelIndex& index) const {
+  if (!Alive() || !Model().HasFocus()) return false;
+  const grid::Grid& grid = Grid();
+  return !grid.Editing() && index.column() == grid.Col() && model_->GridRow(index.row()) == grid.Row();
+}
+
+void GridView::Repaint() {
+  table_->viewport()->update();
+  header_->viewport()->update();
+  fixedCols_->update();
+}
+
+void GridView::FocusGiven() {
+  ControlView::FocusGiven();
+  Repaint();
+}
+
+void GridView::FocusLost() {
+  Repaint();
 }
 
 QModelIndex GridView::IndexOf(int row, int col) {
@@ -510,6 +735,7 @@ void GridView::LayoutChanged() {
     SyncState();
     ApplyColumns();
     MeasureFixedRows();
+    PlaceFixedColumns();
   } else {
     layout_ = true;
   }
@@ -531,7 +757,7 @@ void GridView::RowsResized(int first, int last) {
 }
 
 void GridView::SelectionChanged() {
-  table_->viewport()->update();
+  Repaint();
 }
 
 void GridView::CellShown(int row, int col) {
@@ -547,6 +773,12 @@ void GridView::CellShown(int row, int col) {
 std::pair<int, int> GridView::CellAt(const QMouseEvent& event) const {
   const QPoint point = event.position().toPoint();
   const auto* over = qobject_cast<const QWidget*>(mouseOver_);
+  // The fixed columns stand over the cells and the header at their left: a point there
+  // is theirs, whichever widget the mouse is held over.
+  if (over != nullptr && fixedCols_->isVisible()) {
+    const QPoint inFixed = over == fixedCols_ ? point : fixedCols_->mapFromGlobal(over->mapToGlobal(point));
+    if (fixedCols_->rect().contains(inFixed)) return static_cast<FixedColumnsPane*>(fixedCols_)->CellAt(inFixed, *model_);
+  }
   if (over == header_ || over == header_->viewport()) {
     if (const int row = static_cast<FixedRowsHeader*>(header_)->RowAt(point.y()); row >= 0) {
       const int col = header_->logicalIndexAt(point.x());
@@ -614,6 +846,10 @@ bool GridView::eventFilter(QObject* watched, QEvent* event) {
     default:
       break;
   }
+  // The cells resized or moved (a scroll bar came or went, the fixed rows grew): the fixed
+  // columns over them follow.
+  if (watched == table_->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    PlaceFixedColumns();
   if (event->type() >= QEvent::MouseButtonPress && event->type() <= QEvent::MouseMove) mouseOver_ = watched;
   if (Alive() && event->type() == QEvent::MouseMove && dragging_) {
     auto [row, col] = CellAt(*static_cast<QMouseEvent*>(event));

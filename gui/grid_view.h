@@ -101,6 +101,9 @@ class GridView : public ControlView, public grid::GridObserver {
   void SelectionChanged() override;
   void CellShown(int row, int col) override;
   void EditingChanged() override;
+  // The current cell's mark comes and goes with the focus.
+  void FocusGiven() override;
+  void FocusLost() override;
 
   // Brings the table up to the grid now (otherwise the event loop does it).
   void Flush();
@@ -113,6 +116,11 @@ class GridView : public ControlView, public grid::GridObserver {
 
   // The in-place editor while it is open; nullptr otherwise.
   QLineEdit* Editor() const;
+  // The fixed columns standing at the left of the cells while they scroll sideways.
+  QWidget* FixedColumns() const { return fixedCols_; }
+  // Whether the table's cell at `index` is the grid's current cell, marked while the grid
+  // has the focus and no editor is open over it.
+  bool MarksCell(const QModelIndex& index) const;
 
  protected:
   void SyncState() override;
@@ -140,6 +148,10 @@ class GridView : public ControlView, public grid::GridObserver {
   void NoteRows(RowChange change);
   void ApplyColumns();
   void MeasureFixedRows();
+  // The fixed columns over the left of the cells, as wide as the table shows them.
+  void PlaceFixedColumns();
+  // The cells, the fixed rows and the fixed columns drawn again.
+  void Repaint();
   // The table's rows anew, from every row of the grid.
   void TakeAllRows();
   // The changes noted, each as it came; false when the table must take its rows anew.
@@ -155,6 +167,7 @@ class GridView : public ControlView, public grid::GridObserver {
   bool built_ = false;
   QTableView* table_;
   QHeaderView* header_;  // the fixed rows
+  QWidget* fixedCols_;   // the fixed columns
   GridTableModel* model_;
   QObject* mouseOver_ = nullptr;  // what the mouse event being handled came to
   bool dragging_ = false;

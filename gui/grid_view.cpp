@@ -1,11 +1,13 @@
 #include "gui/grid_view.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 #include <QStyledItemDelegate>
 #include <functional>
 
@@ -257,6 +259,9 @@ class FixedColumnsPane : public QWidget {
   }
 
  protected:
+  // The wheel over them scrolls the rows, as over the cells.
+  void wheelEvent(QWheelEvent* event) override { QCoreApplication::sendEvent(table_.viewport(), event); }
+
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     const int corner = CornerHeight();

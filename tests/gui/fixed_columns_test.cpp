@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
 #include <cstdlib>
 #include <string>
 
@@ -135,6 +136,13 @@ TEST(FixedColumnsOnScreen, TheRowNumbersStandStillAndTheCurrentCellIsMarked) {
     const QRect numberOf5 = cellRect(5, 0);
     QTest::mouseClick(&fixed, Qt::LeftButton, {}, fixed.mapFromGlobal(table.viewport()->mapToGlobal(numberOf5.center())));
     EXPECT_EQ(grid.NormalizedSelection(), (grid::CellRange{5, 1, 5, grid.Cols() - 1}));
+
+    // The wheel over them scrolls the rows.
+    const int top = table.verticalScrollBar()->value();
+    const QPointF over(fixed.width() / 2.0, fixed.height() / 2.0);
+    QWheelEvent wheel(over, fixed.mapToGlobal(over), {}, {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&fixed, &wheel);
+    EXPECT_GT(table.verticalScrollBar()->value(), top);
 
     // Without the focus the grid marks no cell.
     forms::input::Focus(*main.kzText28);

@@ -250,10 +250,7 @@ TEST(QtDesktop, DialogsAnswerAsTheOperatorDoes) {
 
   const std::filesystem::path chosen = run.Data() / "in.txt";
   std::ofstream(chosen) << "x";
-  OnceModal<QFileDialog>([&chosen](QFileDialog& dialog) {
-    dialog.selectFile(QString::fromStdString(chosen.string()));
-    QMetaObject::invokeMethod(&dialog, "accept");
-  });
+  ChooseInNextFileDialog(QString::fromStdString(chosen.string()));
   EXPECT_EQ(desktop.OpenFileDialog({"開く", "テキスト|*.txt", run.Data().string(), ""}), chosen.string());
   OnceModal<QFileDialog>([](QFileDialog& dialog) { dialog.close(); });
   EXPECT_EQ(desktop.SaveFileDialog({"保存", "CSV|*.csv", run.Data().string(), "a.csv"}), std::nullopt);

@@ -145,11 +145,24 @@ void AnswerNextBox(desktop::Answer answer, std::optional<QString> typed) {
   timer->start(5);
 }
 
+void ChooseFile(QFileDialog& dialog, const QString& path) {
+  // Typed into the file name box, as an operator types it. QFileDialog::selectFile leaves the
+  // box as it is once the box has the keyboard focus, which it has as soon as the window
+  // manager has made the dialog the active window; the dialog would then take no file,
+  // ignore the accept and stay up.
+  auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  if (name == nullptr) {
+    ADD_FAILURE() << "the file dialog has no file name box";
+    dialog.reject();
+    return;
+  }
+  name->setText(path);
+  EXPECT_EQ(dialog.selectedFiles().join(QStringLiteral(" | ")).toStdString(), path.toStdString());
+  QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
+}
+
 void ChooseInNextFileDialog(const QString& path) {
-  OnceModal<QFileDialog>([path](QFileDialog& dialog) {
-    dialog.selectFile(path);
-    QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
-  });
+  OnceModal<QFileDialog>([path](QFileDialog& dialog) { ChooseFile(dialog, path); });
 }
 
 void WhenModal(const std::string& form, std::function<void(FormView&)> step) {

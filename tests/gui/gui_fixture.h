@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QImage>
 #include <QPixmap>
 #include <QRect>
@@ -65,6 +66,9 @@ void StartWaybill(print::PrintPreviewControl& printer, std::string_view picture)
 // Clicks the button of the next message box (or the input box's OK or Cancel) as soon
 // as it is up, with the mouse. `typed` goes into an input box first.
 void AnswerNextBox(desktop::Answer answer, std::optional<QString> typed = std::nullopt);
+// Chooses `path` in the file dialog up as an operator does, by its path in the file name box,
+// and accepts it.
+void ChooseFile(QFileDialog& dialog, const QString& path);
 // Chooses `path` in the next file dialog as soon as it is up.
 void ChooseInNextFileDialog(const QString& path);
 // Runs `step` from the event loop once the modal form's window is up.

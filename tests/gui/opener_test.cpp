@@ -122,8 +122,7 @@ TEST(QtOpener, AWorkbookThatNothingOpensIsToldWithItsPath) {
     OnceModal<QFileDialog>([&](QFileDialog& choose) {
       output = view.frameGeometry();
       dialog = choose.frameGeometry();
-      choose.selectFile(QString::fromStdString(chosen.string()));
-      QMetaObject::invokeMethod(&choose, "accept");
+      ChooseFile(choose, QString::fromStdString(chosen.string()));
     });
     Click(*view.WidgetOf("Command20"));
     // The command has returned with the opener started and not yet waited for.

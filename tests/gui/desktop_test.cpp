@@ -15,7 +15,6 @@
 #include <QScrollArea>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -298,19 +297,13 @@ TEST(QtDesktop, MessageBoxShowsTheCallExactly) {
   QString shownTitle;
   QStringList buttons;
   QString defaultButton;
-  auto* timer = new QTimer(&App());
-  QObject::connect(timer, &QTimer::timeout, [&, timer] {
-    auto* box = dynamic_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr) return;
-    timer->stop();
-    timer->deleteLater();
-    shownText = box->text();
-    shownTitle = box->windowTitle();
-    for (QAbstractButton* button : box->buttons()) buttons << button->objectName();
-    defaultButton = box->defaultButton()->objectName();
-    QTest::keyClick(box, Qt::Key_Escape);
+  OnceModal<QMessageBox>([&](QMessageBox& box) {
+    shownText = box.text();
+    shownTitle = box.windowTitle();
+    for (QAbstractButton* button : box.buttons()) buttons << button->objectName();
+    defaultButton = box.defaultButton()->objectName();
+    QTest::keyClick(&box, Qt::Key_Escape);
   });
-  timer->start(5);
   const desktop::Answer answer =
       desktop::MsgBox("一行目\r二行目\r\n三行目", desktop::Buttons::YesNoCancel, "", 2);
   EXPECT_EQ(answer, desktop::Answer::Cancel);

@@ -50,7 +50,7 @@ TEST(QtFileDialog, AFileIsChosenBeforeAndAfterTheDialogIsActive) {
       if (active) {
         auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         dialog.activateWindow();
-        EXPECT_TRUE(QTest::qWaitFor([name] { return name->hasFocus(); }, 5000));
+        WaitUntil("the file dialog's name box with the keyboard focus", [name] { return name->hasFocus(); });
       }
       ChooseFile(dialog, QString::fromStdString(file.string()));
     });

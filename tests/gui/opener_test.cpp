@@ -102,7 +102,7 @@ QString NextBoxAnsweredOk() {
     shown = box.windowTitle() + " | " + box.text();
     QTest::mouseClick(box.findChild<QAbstractButton*>(QStringLiteral("ok")), Qt::LeftButton);
   });
-  EXPECT_TRUE(QTest::qWaitFor([&shown] { return !shown.isEmpty(); }, 20000));
+  WaitUntil("the box answered OK", [&shown] { return !shown.isEmpty(); });
   return shown;
 }
 

@@ -19,14 +19,17 @@
 #include <QWindow>
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "gui/desktop_style.h"
 #include "gui/grid_view.h"
 #include "gui/session.h"
 #include "platform/desktop/names.h"
 #include "platform/files/paths.h"
+#include "tests/support/test_watchdog.h"
 
 namespace tarvex::gui::testing {
 
@@ -236,9 +239,33 @@ class WaitsAtTheEnd : public ::testing::EmptyTestEventListener {
   }
 };
 
-// Every program that runs window tests holds its tests to their waits.
+// How long one test may run before the watchdog ends the program with its stack: well over
+// WindowWaitLimit(), so that a wait fails first and names what it waited for, and well under
+// CTest's timeouts for the window tests (180 s and 300 s).
+constexpr std::chrono::seconds kTestBound{120};
+
+// The watchdog's last words: the windows up, from the main thread, when its event loop still
+// runs (a test hanging in a modal window).
+void TellWindowsUp() {
+  QCoreApplication* application = QCoreApplication::instance();
+  if (application == nullptr) return;
+  auto told = std::make_shared<std::atomic<bool>>(false);
+  QMetaObject::invokeMethod(
+      application,
+      [told] {
+        std::fprintf(stderr, "watchdog: the windows up:\n%s", WindowsUp().c_str());
+        std::fflush(stderr);
+        told->store(true);
+      },
+      Qt::QueuedConnection);
+  for (int i = 0; i < 300 && !told->load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!told->load()) std::fprintf(stderr, "watchdog: the main thread's event loop did not answer\n");
+}
+
+// Every program that runs window tests holds its tests to their waits, and is watched.
 [[maybe_unused]] const bool g_watched = [] {
   ::testing::UnitTest::GetInstance()->listeners().Append(new WaitsAtTheEnd);
+  test_support::WatchEachTest(kTestBound, TellWindowsUp);
   return true;
 }();
 

@@ -72,7 +72,7 @@ void StartWaybill(print::PrintPreviewControl& printer, std::string_view picture)
 // it waiting until CTest's timeout with nothing said.
 
 // How long a test waits for a window or a box: TARVEX_WINDOW_WAIT_SECONDS, else 60 s; well
-// inside CTest's timeouts.
+// inside the watchdog's bound for one test (the fixture's kTestBound) and CTest's timeouts.
 std::chrono::seconds WindowWaitLimit();
 
 // Calls `ready` from the event loop every 5 ms (also inside the loops of the modal windows

@@ -41,7 +41,7 @@ void WhenDialog(const QString& name, std::function<void(QWidget&)> step,
       "the modal dialog " + name.toStdString(),
       [name, step = std::move(step)] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || modal->objectName() != name) return false;
+        if (modal == nullptr || modal->objectName() != name || !testing::IsUp(*modal)) return false;
         step(*modal);
         return true;
       },

@@ -349,28 +349,35 @@ std::string ClassName(const std::type_info& type) {
   return colons == std::string::npos ? name : name.substr(colons + 2);
 }
 
+bool IsUp(const QWidget& window) {
+  return window.isVisible() && window.windowHandle() != nullptr && window.windowHandle()->isExposed();
+}
+
 void AnswerNextBox(desktop::Answer answer, std::optional<QString> typed, std::source_location where) {
   Await(
       "a box to answer " + std::string(desktop::AnswerName(answer)),
       [answer, typed] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (auto* input = qobject_cast<QInputDialog*>(modal)) {
-          if (typed) {
-            QLineEdit* edit = input->findChild<QLineEdit*>();
-            edit->selectAll();
-            TypeKeys(*edit, *typed);
+        if (modal == nullptr || !IsUp(*modal)) return false;
+        QAbstractButton* button = nullptr;
+        auto* input = qobject_cast<QInputDialog*>(modal);
+        if (input != nullptr) {
+          for (QAbstractButton* labelled : input->findChildren<QAbstractButton*>()) {
+            if (labelled->text() == ButtonLabel(answer)) button = labelled;
           }
-          const QString label = ButtonLabel(answer);
-          for (QAbstractButton* button : input->findChildren<QAbstractButton*>()) {
-            if (button->text() == label) QTest::mouseClick(button, Qt::LeftButton);
-          }
-          return true;
+        } else if (qobject_cast<QMessageBox*>(modal) != nullptr) {
+          button = modal->findChild<QAbstractButton*>(QString::fromStdString(std::string(desktop::AnswerName(answer))));
         }
-        if (qobject_cast<QMessageBox*>(modal) == nullptr) return false;
-        auto* button = modal->findChild<QAbstractButton*>(QString::fromStdString(std::string(desktop::AnswerName(answer))));
-        if (button == nullptr) return false;
+        // Clicked once it has its place: a button the layout has not sized yet takes no click.
+        if (button == nullptr || !button->isVisible() || button->rect().isEmpty()) return false;
+        if (input != nullptr && typed) {
+          QLineEdit* edit = input->findChild<QLineEdit*>();
+          edit->selectAll();
+          TypeKeys(*edit, *typed);
+        }
         QTest::mouseClick(button, Qt::LeftButton);
-        return true;
+        // A click that missed is tried again at the next look.
+        return !modal->isVisible();
       },
       where);
 }
@@ -402,7 +409,7 @@ void ChooseInNextFileDialog(const QString& path, std::source_location where) {
       "a modal file dialog to choose " + path.toStdString(),
       [path, where] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || !dialog->isVisible()) return false;
+        if (dialog == nullptr || !IsUp(*dialog)) return false;
         ChooseFile(*dialog, path, where);
         return true;
       },
@@ -414,7 +421,7 @@ void WhenModal(const std::string& form, std::function<void(FormView&)> step, std
       "the modal form " + form,
       [form, step = std::move(step)] {
         auto* view = dynamic_cast<FormView*>(QApplication::activeModalWidget());
-        if (view == nullptr || view->Model().Name() != form || !view->isVisible()) return false;
+        if (view == nullptr || view->Model().Name() != form || !IsUp(*view)) return false;
         step(*view);
         return true;
       },

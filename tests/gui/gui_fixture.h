@@ -112,6 +112,11 @@ void WhenModal(const std::string& form, std::function<void(FormView&)> step,
 // The name of a class, without its namespaces, for a wait's message.
 std::string ClassName(const std::type_info& type);
 
+// A window is up for a test to act on once it is shown and the window system has exposed
+// it; before that Qt may not have laid it out (a box's buttons stood 0 pixels high, and a
+// click at a button's centre missed it).
+bool IsUp(const QWidget& window);
+
 // Acts on the next modal window of kind T as soon as it is up, however long it takes to open
 // (within WindowWaitLimit()); a fixed delay would leave a slow dialog open.
 template <class T>
@@ -120,7 +125,7 @@ void OnceModal(std::function<void(T&)> act, std::source_location where = std::so
       "a modal " + ClassName(typeid(T)),
       [act = std::move(act)] {
         auto* modal = dynamic_cast<T*>(QApplication::activeModalWidget());
-        if (modal == nullptr || !modal->isVisible()) return false;
+        if (modal == nullptr || !IsUp(*modal)) return false;
         act(*modal);
         return true;
       },

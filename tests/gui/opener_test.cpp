@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTest>
@@ -100,7 +99,7 @@ QString NextBoxAnsweredOk() {
   QString shown;
   OnceModal<QMessageBox>([&shown](QMessageBox& box) {
     shown = box.windowTitle() + " | " + box.text();
-    QTest::mouseClick(box.findChild<QAbstractButton*>(QStringLiteral("ok")), Qt::LeftButton);
+    AnswerNextBox(desktop::Answer::Ok);
   });
   WaitUntil("the box answered OK", [&shown] { return !shown.isEmpty(); });
   return shown;

@@ -34,15 +34,15 @@ class Site final : public Implements<control::IOleClientSite> {
   HRESULT OnShowWindow(bool) override { return S_OK; }
 };
 
-// Runs `step` with the modal dialog of the given name once it is up.
-void WhenDialog(const QString& name, std::function<void(QWidget&)> step,
+// Runs `act` with the modal dialog of the given name once it is up.
+void WhenDialog(const QString& name, std::function<void(QWidget&)> act,
                 std::source_location where = std::source_location::current()) {
   testing::Await(
       "the modal dialog " + name.toStdString(),
-      [name, step = std::move(step)] {
+      [name, act = std::move(act)] {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr || modal->objectName() != name || !testing::IsUp(*modal)) return false;
-        step(*modal);
+        act(*modal);
         return true;
       },
       where);

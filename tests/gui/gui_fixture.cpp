@@ -416,13 +416,13 @@ void ChooseInNextFileDialog(const QString& path, std::source_location where) {
       where);
 }
 
-void WhenModal(const std::string& form, std::function<void(FormView&)> step, std::source_location where) {
+void WhenModal(const std::string& form, std::function<void(FormView&)> act, std::source_location where) {
   Await(
       "the modal form " + form,
-      [form, step = std::move(step)] {
+      [form, act = std::move(act)] {
         auto* view = dynamic_cast<FormView*>(QApplication::activeModalWidget());
         if (view == nullptr || view->Model().Name() != form || !IsUp(*view)) return false;
-        step(*view);
+        act(*view);
         return true;
       },
       where);

@@ -105,8 +105,8 @@ void ChooseFile(QFileDialog& dialog, const QString& path,
                 std::source_location where = std::source_location::current());
 // Chooses `path` in the next file dialog as soon as it is up.
 void ChooseInNextFileDialog(const QString& path, std::source_location where = std::source_location::current());
-// Runs `step` from the event loop once the modal form's window is up.
-void WhenModal(const std::string& form, std::function<void(FormView&)> step,
+// Runs `act` from the event loop once the modal form's window is up.
+void WhenModal(const std::string& form, std::function<void(FormView&)> act,
                std::source_location where = std::source_location::current());
 
 // The name of a class, without its namespaces, for a wait's message.

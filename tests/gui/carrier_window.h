@@ -10,9 +10,9 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QTest>
-#include <QTimer>
 #include <filesystem>
 #include <functional>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -34,16 +34,8 @@ inline void ChoosePdf(PrinterDialog& dialog) {
 }
 
 // Chooses "PDFファイル" and OK at the next printer dialog, as soon as it is up.
-inline void ChoosePdfAtThePrinterDialog() {
-  auto* timer = new QTimer(&App());
-  QObject::connect(timer, &QTimer::timeout, [timer] {
-    auto* dialog = dynamic_cast<PrinterDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr || !dialog->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    ChoosePdf(*dialog);
-  });
-  timer->start(5);
+inline void ChoosePdfAtThePrinterDialog(std::source_location where = std::source_location::current()) {
+  OnceModal<PrinterDialog>([](PrinterDialog& dialog) { ChoosePdf(dialog); }, where);
 }
 
 // Clicks `button` of the main window (with `mouse`); `answers` go to the opening questions in order, the

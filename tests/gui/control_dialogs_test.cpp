@@ -11,9 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <filesystem>
 #include <functional>
+#include <source_location>
 
 #include "control/host/numeric_control_loader.h"
 #include "control/numeric/ole_control.h"
@@ -34,16 +34,18 @@ class Site final : public Implements<control::IOleClientSite> {
   HRESULT OnShowWindow(bool) override { return S_OK; }
 };
 
-// Runs `step` with the modal dialog of the given name once it is up.
-void WhenDialog(const QString& name, std::function<void(QWidget&)> step, int triesLeft = 200) {
-  QTimer::singleShot(10, [=] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal->objectName() == name) {
-      step(*modal);
-    } else if (triesLeft > 0) {
-      WhenDialog(name, step, triesLeft - 1);
-    }
-  });
+// Runs `act` with the modal dialog of the given name once it is up.
+void WhenDialog(const QString& name, std::function<void(QWidget&)> act,
+                std::source_location where = std::source_location::current()) {
+  testing::Await(
+      "the modal dialog " + name.toStdString(),
+      [name, act = std::move(act)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal->objectName() != name || !testing::IsUp(*modal)) return false;
+        act(*modal);
+        return true;
+      },
+      where);
 }
 
 class QtControlDialogs : public ::testing::Test {

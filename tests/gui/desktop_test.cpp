@@ -15,7 +15,6 @@
 #include <QScrollArea>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -250,10 +249,7 @@ TEST(QtDesktop, DialogsAnswerAsTheOperatorDoes) {
 
   const std::filesystem::path chosen = run.Data() / "in.txt";
   std::ofstream(chosen) << "x";
-  OnceModal<QFileDialog>([&chosen](QFileDialog& dialog) {
-    dialog.selectFile(QString::fromStdString(chosen.string()));
-    QMetaObject::invokeMethod(&dialog, "accept");
-  });
+  ChooseInNextFileDialog(QString::fromStdString(chosen.string()));
   EXPECT_EQ(desktop.OpenFileDialog({"開く", "テキスト|*.txt", run.Data().string(), ""}), chosen.string());
   OnceModal<QFileDialog>([](QFileDialog& dialog) { dialog.close(); });
   EXPECT_EQ(desktop.SaveFileDialog({"保存", "CSV|*.csv", run.Data().string(), "a.csv"}), std::nullopt);
@@ -301,19 +297,13 @@ TEST(QtDesktop, MessageBoxShowsTheCallExactly) {
   QString shownTitle;
   QStringList buttons;
   QString defaultButton;
-  auto* timer = new QTimer(&App());
-  QObject::connect(timer, &QTimer::timeout, [&, timer] {
-    auto* box = dynamic_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr) return;
-    timer->stop();
-    timer->deleteLater();
-    shownText = box->text();
-    shownTitle = box->windowTitle();
-    for (QAbstractButton* button : box->buttons()) buttons << button->objectName();
-    defaultButton = box->defaultButton()->objectName();
-    QTest::keyClick(box, Qt::Key_Escape);
+  OnceModal<QMessageBox>([&](QMessageBox& box) {
+    shownText = box.text();
+    shownTitle = box.windowTitle();
+    for (QAbstractButton* button : box.buttons()) buttons << button->objectName();
+    defaultButton = box.defaultButton()->objectName();
+    QTest::keyClick(&box, Qt::Key_Escape);
   });
-  timer->start(5);
   const desktop::Answer answer =
       desktop::MsgBox("一行目\r二行目\r\n三行目", desktop::Buttons::YesNoCancel, "", 2);
   EXPECT_EQ(answer, desktop::Answer::Cancel);

@@ -5,6 +5,7 @@
 #include <QAbstractItemModel>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
@@ -33,6 +34,28 @@ QRect FrameOfNextFileDialog(const std::function<void(QFileDialog&)>& look = {}) 
   });
   desktop::Current().OpenFileDialog({"開く", "CSV|*.csv", "", ""});
   return frame;
+}
+
+// A file is chosen as the operator chooses it, by its path in the name box, before and after
+// the window manager has made the dialog the active window; once it has, the name box has the
+// keyboard focus, and QFileDialog::selectFile would leave it empty and the dialog up.
+TEST(QtFileDialog, AFileIsChosenBeforeAndAfterTheDialogIsActive) {
+  DesktopRun run(play::testing::RegisterPlayForms);
+  run.ShowMain();
+  const std::filesystem::path file = run.Data() / "出荷.csv";
+  std::ofstream(file) << "x";
+  for (const bool active : {false, true}) {
+    SCOPED_TRACE(active ? "active" : "not yet active");
+    OnceModal<QFileDialog>([&](QFileDialog& dialog) {
+      if (active) {
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        dialog.activateWindow();
+        WaitUntil("the file dialog's name box with the keyboard focus", [name] { return name->hasFocus(); });
+      }
+      ChooseFile(dialog, QString::fromStdString(file.string()));
+    });
+    EXPECT_EQ(desktop::Current().OpenFileDialog({"開く", "CSV|*.csv", run.Data().string(), ""}), file.string());
+  }
 }
 
 // Over a window smaller than itself the dialog lies from the window's corner (over a small

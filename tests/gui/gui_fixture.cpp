@@ -1,25 +1,35 @@
 #include "tests/gui/gui_fixture.h"
 
+#include <cxxabi.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <thread>
 
 #include "gui/desktop_style.h"
 #include "gui/grid_view.h"
 #include "gui/session.h"
 #include "platform/desktop/names.h"
 #include "platform/files/paths.h"
+#include "tests/support/test_watchdog.h"
 
 namespace tarvex::gui::testing {
 
@@ -116,52 +126,306 @@ void StartWaybill(print::PrintPreviewControl& printer, std::string_view picture)
   printer.SetFontName("ＭＳ Ｐゴシック");
 }
 
-void AnswerNextBox(desktop::Answer answer, std::optional<QString> typed) {
+// --- Waiting for windows ------------------------------------------------------------------
+
+namespace {
+
+// One wait on. `acting` while its `ready` runs: it has found what it waited for, and the
+// time and a give-up meanwhile are no longer its.
+struct Waiting {
+  std::string what;
+  std::function<bool()> ready;
+  std::source_location where;
+  QElapsedTimer since;
+  QTimer* timer = nullptr;
+  bool acting = false;
+};
+
+std::vector<std::shared_ptr<Waiting>>& WaitsOn() {
+  static std::vector<std::shared_ptr<Waiting>> waits;
+  return waits;
+}
+
+// How many waits have given up; a wait that runs while one does ends with it.
+int g_givenUp = 0;
+
+void EndWait(const std::shared_ptr<Waiting>& wait) {
+  std::vector<std::shared_ptr<Waiting>>& waits = WaitsOn();
+  waits.erase(std::remove(waits.begin(), waits.end(), wait), waits.end());
+  if (wait->timer != nullptr) {
+    wait->timer->stop();
+    wait->timer->deleteLater();
+    wait->timer = nullptr;
+  }
+}
+
+std::string At(const std::source_location& where) {
+  return std::filesystem::path(where.file_name()).filename().string() + ":" + std::to_string(where.line());
+}
+
+std::string Seconds(std::chrono::seconds time) {
+  return std::to_string(time.count()) + " s";
+}
+
+qint64 Milliseconds(std::chrono::seconds time) {
+  return std::chrono::milliseconds(time).count();
+}
+
+// Closes the modal window up, the topmost first, and each one that comes after it, until
+// none has been up for 200 ms or 5 s have passed: a test given up on ends instead of waiting
+// for ever in a window that nobody answers. A dialog is rejected (a box answers with its
+// default), a form's window closed as by its close box.
+QPointer<QTimer> g_closing;
+
+void CloseModalWindows() {
+  if (g_closing) return;
   auto* timer = new QTimer(&App());
-  QObject::connect(timer, &QTimer::timeout, [timer, answer, typed] {
+  g_closing = timer;
+  auto started = std::make_shared<QElapsedTimer>();
+  started->start();
+  auto quiet = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, started, quiet] {
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr) return;
-    if (auto* input = qobject_cast<QInputDialog*>(modal)) {
-      if (typed) {
-        QLineEdit* edit = input->findChild<QLineEdit*>();
-        edit->selectAll();
-        TypeKeys(*edit, *typed);
-      }
-      const QString label = ButtonLabel(answer);
-      for (QAbstractButton* button : input->findChildren<QAbstractButton*>()) {
-        if (button->text() == label) QTest::mouseClick(button, Qt::LeftButton);
-      }
-    } else if (qobject_cast<QMessageBox*>(modal) != nullptr) {
-      auto* button = modal->findChild<QAbstractButton*>(
-          QString::fromStdString(std::string(desktop::AnswerName(answer))));
-      if (button == nullptr) return;
-      QTest::mouseClick(button, Qt::LeftButton);
-    } else {
+    *quiet = modal == nullptr ? *quiet + 1 : 0;
+    if (*quiet >= 10 || started->hasExpired(5000)) {
+      timer->stop();
+      timer->deleteLater();
+    } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      dialog->reject();
+    } else if (modal != nullptr) {
+      modal->close();
+    }
+  });
+  timer->start(20);
+}
+
+// What shows what a window is: a box's text, an input box's prompt, a file dialog's folder,
+// else its first label with a text.
+QString TextOf(QWidget& window) {
+  if (auto* box = qobject_cast<QMessageBox*>(&window)) return box->text();
+  if (auto* input = qobject_cast<QInputDialog*>(&window)) return input->labelText();
+  if (auto* files = qobject_cast<QFileDialog*>(&window)) return files->directory().absolutePath();
+  for (QLabel* label : window.findChildren<QLabel*>()) {
+    if (label->isVisible() && !label->text().isEmpty()) return label->text();
+  }
+  return {};
+}
+
+// Fails the test at `where` with `what` and the windows up; ends every wait still on but
+// `self` (the wait that gave up) and any that is acting, naming them, and closes the modal
+// windows.
+void GiveUp(const std::string& what, std::source_location where, const Waiting* self) {
+  ++g_givenUp;
+  std::string told = what + "; the windows up:\n" + WindowsUp();
+  const std::vector<std::shared_ptr<Waiting>> waits = WaitsOn();
+  for (const std::shared_ptr<Waiting>& wait : waits) {
+    if (wait->acting) continue;
+    if (wait.get() != self) told += "also waiting for " + wait->what + " (" + At(wait->where) + ")\n";
+    EndWait(wait);
+  }
+  ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << told;
+  CloseModalWindows();
+}
+
+// The waits' own listener: a wait still on when its test ends fails the test.
+class WaitsAtTheEnd : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    if (!WaitsOn().empty()) {
+      const std::shared_ptr<Waiting> first = WaitsOn().front();
+      GiveUp("the test ended still waiting for " + first->what, first->where, first.get());
+    }
+    // Nothing of one test's waiting goes on into the next.
+    delete g_closing.data();
+  }
+};
+
+// How long one test may run before the watchdog ends the program with its stack: well over
+// WindowWaitLimit(), so that a wait fails first and names what it waited for, and well under
+// CTest's timeouts for the window tests (180 s and 300 s).
+constexpr std::chrono::seconds kTestBound{120};
+
+// The watchdog's last words: the windows up, from the main thread, when its event loop still
+// runs (a test hanging in a modal window).
+void TellWindowsUp() {
+  QCoreApplication* application = QCoreApplication::instance();
+  if (application == nullptr) return;
+  auto told = std::make_shared<std::atomic<bool>>(false);
+  QMetaObject::invokeMethod(
+      application,
+      [told] {
+        std::fprintf(stderr, "watchdog: the windows up:\n%s", WindowsUp().c_str());
+        std::fflush(stderr);
+        told->store(true);
+      },
+      Qt::QueuedConnection);
+  for (int i = 0; i < 300 && !told->load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!told->load()) std::fprintf(stderr, "watchdog: the main thread's event loop did not answer\n");
+}
+
+// Every program that runs window tests holds its tests to their waits, and is watched.
+[[maybe_unused]] const bool g_watched = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new WaitsAtTheEnd);
+  test_support::WatchEachTest(kTestBound, TellWindowsUp);
+  return true;
+}();
+
+}  // namespace
+
+std::chrono::seconds WindowWaitLimit() {
+  static const std::chrono::seconds limit = [] {
+    bool set = false;
+    const int seconds = qEnvironmentVariableIntValue("TARVEX_WINDOW_WAIT_SECONDS", &set);
+    return std::chrono::seconds(set && seconds > 0 ? seconds : 60);
+  }();
+  return limit;
+}
+
+std::string WindowsUp() {
+  std::string up;
+  QWidget* modal = QApplication::activeModalWidget();
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible()) continue;
+    up += "  " + ClassName(typeid(*window));
+    if (auto* view = dynamic_cast<FormView*>(window)) up += " " + view->Model().Name();
+    up += " 「" + window->windowTitle().toStdString() + "」";
+    QString text = TextOf(*window);
+    text.replace(QChar('\n'), QStringLiteral(" / "));
+    if (!text.isEmpty()) up += ": " + text.toStdString();
+    if (window == modal) up += " (the active modal window)";
+    if (window->isActiveWindow()) up += " (has the focus)";
+    up += "\n";
+  }
+  return up.empty() ? "  none\n" : up;
+}
+
+void GiveUpWaiting(const std::string& what, std::source_location where) {
+  GiveUp(what, where, nullptr);
+}
+
+void Await(std::string what, std::function<bool()> ready, std::source_location where) {
+  auto wait = std::make_shared<Waiting>();
+  wait->what = std::move(what);
+  wait->ready = std::move(ready);
+  wait->where = where;
+  wait->since.start();
+  wait->timer = new QTimer(&App());
+  WaitsOn().push_back(wait);
+  QObject::connect(wait->timer, &QTimer::timeout, [weak = std::weak_ptr<Waiting>(wait)] {
+    const std::shared_ptr<Waiting> on = weak.lock();
+    if (!on || on->timer == nullptr) return;
+    if (on->since.hasExpired(Milliseconds(WindowWaitLimit()))) {
+      GiveUp("gave up after " + Seconds(WindowWaitLimit()) + " waiting for " + on->what, on->where, on.get());
       return;
     }
-    timer->stop();
-    timer->deleteLater();
+    on->acting = true;
+    const bool done = on->ready();
+    on->acting = false;
+    if (done) EndWait(on);
   });
-  timer->start(5);
+  wait->timer->start(5);
 }
 
-void ChooseInNextFileDialog(const QString& path) {
-  OnceModal<QFileDialog>([path](QFileDialog& dialog) {
-    dialog.selectFile(path);
-    QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
-  });
+bool WaitUntil(std::string what, std::function<bool()> ready, std::source_location where) {
+  const int givenUp = g_givenUp;
+  QElapsedTimer since;
+  since.start();
+  while (!ready()) {
+    if (g_givenUp != givenUp) return false;
+    if (since.hasExpired(Milliseconds(WindowWaitLimit()))) {
+      GiveUpWaiting("gave up after " + Seconds(WindowWaitLimit()) + " waiting for " + what, where);
+      return false;
+    }
+    QTest::qWait(5);
+  }
+  return true;
 }
 
-void WhenModal(const std::string& form, std::function<void(FormView&)> step) {
-  auto* timer = new QTimer(&App());
-  QObject::connect(timer, &QTimer::timeout, [timer, form, step] {
-    auto* view = dynamic_cast<FormView*>(QApplication::activeModalWidget());
-    if (view == nullptr || view->Model().Name() != form || !view->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    step(*view);
-  });
-  timer->start(5);
+std::string ClassName(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                        &std::free);
+  std::string name = status == 0 ? demangled.get() : type.name();
+  const std::size_t colons = name.rfind("::");
+  return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+bool IsUp(const QWidget& window) {
+  return window.isVisible() && window.windowHandle() != nullptr && window.windowHandle()->isExposed();
+}
+
+void AnswerNextBox(desktop::Answer answer, std::optional<QString> typed, std::source_location where) {
+  Await(
+      "a box to answer " + std::string(desktop::AnswerName(answer)),
+      [answer, typed] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !IsUp(*modal)) return false;
+        QAbstractButton* button = nullptr;
+        auto* input = qobject_cast<QInputDialog*>(modal);
+        if (input != nullptr) {
+          for (QAbstractButton* labelled : input->findChildren<QAbstractButton*>()) {
+            if (labelled->text() == ButtonLabel(answer)) button = labelled;
+          }
+        } else if (qobject_cast<QMessageBox*>(modal) != nullptr) {
+          button = modal->findChild<QAbstractButton*>(QString::fromStdString(std::string(desktop::AnswerName(answer))));
+        }
+        // Clicked once it has its place: a button the layout has not sized yet takes no click.
+        if (button == nullptr || !button->isVisible() || button->rect().isEmpty()) return false;
+        if (input != nullptr && typed) {
+          QLineEdit* edit = input->findChild<QLineEdit*>();
+          edit->selectAll();
+          TypeKeys(*edit, *typed);
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+        // A click that missed is tried again at the next look.
+        return !modal->isVisible();
+      },
+      where);
+}
+
+void ChooseFile(QFileDialog& dialog, const QString& path, std::source_location where) {
+  // Typed into the file name box, as an operator types it. QFileDialog::selectFile leaves the
+  // box as it is once the box has the keyboard focus, which it has as soon as the window
+  // manager has made the dialog the active window; the dialog would then take no file,
+  // ignore the accept and stay up.
+  auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  if (name == nullptr) {
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "the file dialog has no file name box";
+    dialog.reject();
+    return;
+  }
+  name->setText(path);
+  EXPECT_EQ(dialog.selectedFiles().join(QStringLiteral(" | ")).toStdString(), path.toStdString())
+      << "chosen in the file dialog at " << At(where);
+  // Accepted from the event loop, which runs here until the dialog has gone; the dialog's own
+  // loop then ends as this returns to it.
+  QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
+  WaitUntil(
+      "the file dialog to take " + path.toStdString() + " and close",
+      [shown = QPointer<QFileDialog>(&dialog)] { return shown.isNull() || !shown->isVisible(); }, where);
+}
+
+void ChooseInNextFileDialog(const QString& path, std::source_location where) {
+  Await(
+      "a modal file dialog to choose " + path.toStdString(),
+      [path, where] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !IsUp(*dialog)) return false;
+        ChooseFile(*dialog, path, where);
+        return true;
+      },
+      where);
+}
+
+void WhenModal(const std::string& form, std::function<void(FormView&)> act, std::source_location where) {
+  Await(
+      "the modal form " + form,
+      [form, act = std::move(act)] {
+        auto* view = dynamic_cast<FormView*>(QApplication::activeModalWidget());
+        if (view == nullptr || view->Model().Name() != form || !IsUp(*view)) return false;
+        act(*view);
+        return true;
+      },
+      where);
 }
 
 QPixmap ScreenPicture(const std::vector<QWidget*>& windows) {

@@ -1,16 +1,19 @@
 #pragma once
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QImage>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
 #include <QTableView>
-#include <QTimer>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <source_location>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "gui/form_view.h"
@@ -62,27 +65,71 @@ void RegisterPreviewForm(forms::FormRegistry& forms);
 // the stock's picture (a file in the data folder) over the whole page.
 void StartWaybill(print::PrintPreviewControl& printer, std::string_view picture);
 
-// Clicks the button of the next message box (or the input box's OK or Cancel) as soon
-// as it is up, with the mouse. `typed` goes into an input box first.
-void AnswerNextBox(desktop::Answer answer, std::optional<QString> typed = std::nullopt);
+// --- Waiting for windows ------------------------------------------------------------------
+//
+// A test waits for a window or a box only through Await or WaitUntil, so that a window that
+// never comes, or comes in another order, fails the test at once, named, instead of leaving
+// it waiting until CTest's timeout with nothing said.
+
+// How long a test waits for a window or a box: TARVEX_WINDOW_WAIT_SECONDS, else 60 s; well
+// inside the watchdog's bound for one test (the fixture's kTestBound) and CTest's timeouts.
+std::chrono::seconds WindowWaitLimit();
+
+// Calls `ready` from the event loop every 5 ms (also inside the loops of the modal windows
+// that come meanwhile) until it returns true; it may act on what it found before it does.
+// When it has not within WindowWaitLimit(), or the test ends first, the test fails at
+// `where`, naming `what` and every window up with its class, title and text; every wait still
+// on ends with it, and the modal windows up are closed, the topmost first, so that the test
+// can end.
+void Await(std::string what, std::function<bool()> ready,
+           std::source_location where = std::source_location::current());
+// Runs the event loop until `ready` holds: true then. False, with the test failed as Await
+// fails it, when it does not within WindowWaitLimit(); false too, without a second failure,
+// when another wait gave up meanwhile.
+bool WaitUntil(std::string what, std::function<bool()> ready,
+               std::source_location where = std::source_location::current());
+// The failure of a wait that has run out: the test fails at `where` naming `what` and the
+// windows up, every wait still on ends, and the modal windows up are closed. For a watch
+// that keeps its own time (a window answered that does not go).
+void GiveUpWaiting(const std::string& what, std::source_location where);
+// The windows shown, one a line: class, title and text, and which is the active modal one.
+std::string WindowsUp();
+
+// Clicks the button of the next message box (or the input box's OK or Cancel) as soon as it
+// is up, with the mouse. `typed` goes into an input box first.
+void AnswerNextBox(desktop::Answer answer, std::optional<QString> typed = std::nullopt,
+                   std::source_location where = std::source_location::current());
+// Chooses `path` in the file dialog up as an operator does, by its path in the file name box,
+// and waits for the dialog to take it and close.
+void ChooseFile(QFileDialog& dialog, const QString& path,
+                std::source_location where = std::source_location::current());
 // Chooses `path` in the next file dialog as soon as it is up.
-void ChooseInNextFileDialog(const QString& path);
-// Runs `step` from the event loop once the modal form's window is up.
-void WhenModal(const std::string& form, std::function<void(FormView&)> step);
-// Acts on the next modal window of kind T (a QObject: qobject_cast) as soon as it is up,
-// however long it takes to open; a fixed delay would leave a slow dialog open and the test
-// waiting for ever.
+void ChooseInNextFileDialog(const QString& path, std::source_location where = std::source_location::current());
+// Runs `act` from the event loop once the modal form's window is up.
+void WhenModal(const std::string& form, std::function<void(FormView&)> act,
+               std::source_location where = std::source_location::current());
+
+// The name of a class, without its namespaces, for a wait's message.
+std::string ClassName(const std::type_info& type);
+
+// A window is up for a test to act on once it is shown and the window system has exposed
+// it; before that Qt may not have laid it out (a box's buttons stood 0 pixels high, and a
+// click at a button's centre missed it).
+bool IsUp(const QWidget& window);
+
+// Acts on the next modal window of kind T as soon as it is up, however long it takes to open
+// (within WindowWaitLimit()); a fixed delay would leave a slow dialog open.
 template <class T>
-void OnceModal(std::function<void(T&)> act) {
-  auto* timer = new QTimer(&App());
-  QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act)] {
-    auto* modal = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (modal == nullptr || !modal->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    act(*modal);
-  });
-  timer->start(5);
+void OnceModal(std::function<void(T&)> act, std::source_location where = std::source_location::current()) {
+  Await(
+      "a modal " + ClassName(typeid(T)),
+      [act = std::move(act)] {
+        auto* modal = dynamic_cast<T*>(QApplication::activeModalWidget());
+        if (modal == nullptr || !IsUp(*modal)) return false;
+        act(*modal);
+        return true;
+      },
+      where);
 }
 
 // The index, in a grid's table, of the grid's cell: the fixed rows stand above the table

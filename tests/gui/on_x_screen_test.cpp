@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <cstdlib>
 #include <deque>
@@ -196,7 +197,8 @@ class Arrival {
 // キャンセル, a form by unloading it.
 class WindowWatch {
  public:
-  explicit WindowWatch(std::vector<Answer> answers) : answers_(answers.begin(), answers.end()) {
+  explicit WindowWatch(std::vector<Answer> answers, std::source_location where = std::source_location::current())
+      : answers_(answers.begin(), answers.end()), where_(where) {
     QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
     timer_.start(10);
   }
@@ -206,6 +208,11 @@ class WindowWatch {
   void Tick() {
     QWidget* window = QApplication::activeModalWidget();
     if (answered_ != nullptr && (answered_ != window || !answered_->isVisible())) answered_ = nullptr;
+    if (answered_ != nullptr && answeredAt_.hasExpired(std::chrono::milliseconds(WindowWaitLimit()).count())) {
+      GiveUpWaiting("gave up waiting for the " + NameOf(*answered_) + " answered to close", where_);
+      answered_ = nullptr;
+      return;
+    }
     if (window == nullptr || !window->isVisible() || window == answered_) return;
     if (!arrival_ || arrival_->Window() != window) arrival_.emplace(*window);
     const std::optional<Seen> seen = arrival_->Look();
@@ -213,6 +220,7 @@ class WindowWatch {
     seen_.push_back(*seen);
     arrival_.reset();
     answered_ = window;
+    answeredAt_.start();
     AnswerIt(*window);
   }
 
@@ -241,7 +249,9 @@ class WindowWatch {
   std::deque<Answer> answers_;
   std::optional<Arrival> arrival_;
   QPointer<QWidget> answered_;
+  QElapsedTimer answeredAt_;
   std::vector<Seen> seen_;
+  std::source_location where_;
 };
 
 const std::set<std::string> kCentred = {"OKURIyamato2", "OKurijs", "OKyuupak1", "OKyuupak2"};
@@ -306,7 +316,7 @@ void EveryWindowFitsAndPaints(Edition edition) {
     FormView& main = run.ShowMain();
     Arrival arrival(main);
     std::optional<Seen> shown;
-    while (!(shown = arrival.Look())) QTest::qWait(10);
+    ASSERT_TRUE(WaitUntil("the main window painted on the screen", [&] { return (shown = arrival.Look()).has_value(); }));
     ExpectFitsAndPaints(*shown);
     // The start-up window opens a step in from the screen's corner, as far as it fits.
     const std::map<std::pair<int, int>, QPoint> mainCorners = {

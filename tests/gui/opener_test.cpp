@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTest>
@@ -100,9 +99,9 @@ QString NextBoxAnsweredOk() {
   QString shown;
   OnceModal<QMessageBox>([&shown](QMessageBox& box) {
     shown = box.windowTitle() + " | " + box.text();
-    QTest::mouseClick(box.findChild<QAbstractButton*>(QStringLiteral("ok")), Qt::LeftButton);
+    AnswerNextBox(desktop::Answer::Ok);
   });
-  EXPECT_TRUE(QTest::qWaitFor([&shown] { return !shown.isEmpty(); }, 20000));
+  WaitUntil("the box answered OK", [&shown] { return !shown.isEmpty(); });
   return shown;
 }
 
@@ -122,8 +121,7 @@ TEST(QtOpener, AWorkbookThatNothingOpensIsToldWithItsPath) {
     OnceModal<QFileDialog>([&](QFileDialog& choose) {
       output = view.frameGeometry();
       dialog = choose.frameGeometry();
-      choose.selectFile(QString::fromStdString(chosen.string()));
-      QMetaObject::invokeMethod(&choose, "accept");
+      ChooseFile(choose, QString::fromStdString(chosen.string()));
     });
     Click(*view.WidgetOf("Command20"));
     // The command has returned with the opener started and not yet waited for.

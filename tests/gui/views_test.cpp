@@ -11,7 +11,6 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -671,34 +670,22 @@ TEST(QtPrinterDialog, OffersTheDevicesWithTheCurrentOneChosen) {
   const desktop::PrinterDialogRequest request{{"PDFファイル", "TarvexPDF", "事務所"}, "TarvexPDF"};
   QStringList offered;
   QString chosen;
-  auto* timer = new QTimer(&App());
-  QObject::connect(timer, &QTimer::timeout, [&, timer] {
-    auto* dialog = dynamic_cast<PrinterDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr || !dialog->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    for (int i = 0; i < dialog->Devices()->count(); ++i) offered << dialog->Devices()->item(i)->text();
-    chosen = dialog->Devices()->currentItem()->text();
-    QListWidget* list = dialog->Devices();
+  OnceModal<PrinterDialog>([&](PrinterDialog& dialog) {
+    for (int i = 0; i < dialog.Devices()->count(); ++i) offered << dialog.Devices()->item(i)->text();
+    chosen = dialog.Devices()->currentItem()->text();
+    QListWidget* list = dialog.Devices();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
-    QTest::mouseClick(dialog->findChild<QAbstractButton*>("ok"), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QAbstractButton*>("ok"), Qt::LeftButton);
   });
-  timer->start(5);
   EXPECT_EQ(run.Desktop().PrinterDialog(request), "事務所");
   EXPECT_EQ(offered, (QStringList{"PDFファイル", "TarvexPDF", "事務所"}));
   EXPECT_EQ(chosen, "TarvexPDF");
   EXPECT_EQ(run.Lines().back(), "printer\tTarvexPDF\t事務所\tqueued");
 
   // キャンセル.
-  auto* cancel = new QTimer(&App());
-  QObject::connect(cancel, &QTimer::timeout, [cancel] {
-    auto* dialog = dynamic_cast<PrinterDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr || !dialog->isVisible()) return;
-    cancel->stop();
-    cancel->deleteLater();
-    QTest::mouseClick(dialog->findChild<QAbstractButton*>("cancel"), Qt::LeftButton);
+  OnceModal<PrinterDialog>([](PrinterDialog& dialog) {
+    QTest::mouseClick(dialog.findChild<QAbstractButton*>("cancel"), Qt::LeftButton);
   });
-  cancel->start(5);
   EXPECT_EQ(run.Desktop().PrinterDialog(request), std::nullopt);
 }
 

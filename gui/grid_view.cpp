@@ -165,28 +165,15 @@ class CellDelegate : public QStyledItemDelegate {
 // The grid's table. A data cell scrolled into view comes beside the fixed columns, which
 // stand over the table's left edge (FixedColumnsPane), never under them; a cell of a fixed
 // column scrolls the rows only. Its cells can be drawn elsewhere as it draws them.
+class FixedColumnsPane;
 class GridTable : public QTableView {
  public:
   using QTableView::QTableView;
 
-  // The fixed columns standing over the left edge: how many, and how wide in pixels.
-  void SetFixedColumns(int cols, int pixels) {
-    fixedCols_ = cols;
-    fixedPixels_ = pixels;
-  }
+  // The fixed columns standing over the left edge.
+  void SetFixedColumns(const FixedColumnsPane& pane) { fixed_ = &pane; }
 
-  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override {
-    QScrollBar& across = *horizontalScrollBar();
-    const int before = across.value();
-    QTableView::scrollTo(index, hint);
-    if (!index.isValid() || fixedPixels_ <= 0) return;
-    if (index.column() < fixedCols_) {
-      across.setValue(before);
-      return;
-    }
-    const int left = columnViewportPosition(index.column());
-    if (left < fixedPixels_) across.setValue(across.value() - (fixedPixels_ - left));
-  }
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
   // A cell as the table draws it in `rect` (the cell without its grid lines), and the pen
   // of its grid lines.
@@ -205,8 +192,7 @@ class GridTable : public QTableView {
   }
 
  private:
-  int fixedCols_ = 0;
-  int fixedPixels_ = 0;
+  const FixedColumnsPane* fixed_ = nullptr;
 };
 
 // The fixed columns, standing still at the left of the cells while the data columns scroll
@@ -219,7 +205,12 @@ class FixedColumnsPane : public QWidget {
     setObjectName(QStringLiteral("fixedColumns"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     hide();
+    table.SetFixedColumns(*this);
   }
+
+  // How many they are, and the pixels they stand over at the left of the cells.
+  int Cols() const { return static_cast<int>(widths_.size()); }
+  int Pixels() const { return isHidden() ? 0 : width(); }
 
   // The fixed columns' widths in pixels (0 for a hidden one), and where they stand: over
   // the left of the table's cells and its header, no wider than the cells.
@@ -230,7 +221,6 @@ class FixedColumnsPane : public QWidget {
     const QRect cells = table_.viewport()->geometry();
     const int top = header_.isVisible() ? header_.geometry().top() : cells.top();
     width = std::min(width, cells.width());
-    table_.SetFixedColumns(static_cast<int>(widths_.size()), width);
     if (width <= 0) {
       hide();
       return;
@@ -297,13 +287,26 @@ class FixedColumnsPane : public QWidget {
   }
 
  private:
-  int Cols() const { return static_cast<int>(widths_.size()); }
   int Width(int col) const { return widths_[static_cast<std::size_t>(col)]; }
 
   GridTable& table_;
   const FixedRowsHeader& header_;
   std::vector<int> widths_;
 };
+
+void GridTable::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  QScrollBar& across = *horizontalScrollBar();
+  const int before = across.value();
+  QTableView::scrollTo(index, hint);
+  const int pixels = fixed_ != nullptr ? fixed_->Pixels() : 0;
+  if (!index.isValid() || pixels <= 0) return;
+  if (index.column() < fixed_->Cols()) {
+    across.setValue(before);
+    return;
+  }
+  const int left = columnViewportPosition(index.column());
+  if (left < pixels) across.setValue(across.value() - (pixels - left));
+}
 
 }  // namespace
 

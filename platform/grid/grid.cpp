@@ -596,6 +596,10 @@ bool Grid::RowHidden(int row) const {
   return RowHeight(row) == 0;
 }
 
+bool Grid::RowShown(int row) const {
+  return !RowHidden(row);
+}
+
 bool Grid::SetRowHidden(int row, bool hidden) {
   if (row < 0 || row >= Rows()) return false;
   rows_[static_cast<std::size_t>(row)].hidden = hidden ? 1 : 0;

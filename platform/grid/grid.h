@@ -130,6 +130,9 @@ class Grid {
   void SetRowHeightAll(int twips);
   bool RowHidden(int row) const;
   bool SetRowHidden(int row, bool hidden);
+  // A row is shown while it is a row of the grid and not hidden; a column likewise (ColShown).
+  // What the view draws and the keys move over.
+  bool RowShown(int row) const;
   void SetRowHiddenAll(bool hidden);
   // Widths are kept as set; only AutoSize changes them otherwise. A hidden column
   // keeps its width and is drawn 0 wide.
@@ -137,8 +140,8 @@ class Grid {
   bool SetColWidth(int col, int twips);
   bool ColHidden(int col) const;
   bool SetColHidden(int col, bool hidden);
-  // A column is shown while it is not hidden by its flag and is wider than 0; a row while
-  // it is not hidden (!RowHidden). What the view draws and the keys move over.
+  // A column is shown while it is a column of the grid, not hidden by its flag and wider
+  // than 0; a row likewise (RowShown). What the view draws and the keys move over.
   bool ColShown(int col) const;
   void SetColHiddenAll(bool hidden);
   // Sizes the columns col1 to col2 to their contents by the width rule

@@ -213,7 +213,7 @@ void Grid::MoveCurrentCell(int row, int col) {
 }
 
 int Grid::ShownRowFrom(int from, int step) const {
-  return FirstShown(from, step, fixedRows_, Rows(), [this](int row) { return !RowHidden(row); });
+  return FirstShown(from, step, fixedRows_, Rows(), [this](int row) { return RowShown(row); });
 }
 
 int Grid::ShownColFrom(int from, int step) const {
@@ -276,7 +276,7 @@ bool Grid::MoveByKey(int keyCode, int shift, int pageTwips) {
   if (row < 0) row = fromRow;
   if (col < 0) col = fromCol;
   const DragMode by = extends ? ExtendsBy() : DragMode::Cells;
-  if (by != DragMode::Cols && row >= fixedRows_ && RowHidden(row)) return true;
+  if (by != DragMode::Cols && row >= fixedRows_ && !RowShown(row)) return true;
   if (by != DragMode::Rows && col >= fixedCols_ && !ColShown(col)) return true;
   if (!extends) {
     if (row >= fixedRows_ && col >= fixedCols_) MoveCurrentCell(row, col);

@@ -123,7 +123,7 @@ bool PickUpHistoryRows(grid::Grid& grid, const grid::CellRange& range, std::stri
   for (int first = 0; first < grid.Rows(); first += 3) {
     const int last = std::min(first + 2, grid.Rows() - 1);
     bool shown = false;
-    for (int i = first; i <= last; ++i) shown = shown || !grid.RowHidden(i);
+    for (int i = first; i <= last; ++i) shown = shown || grid.RowShown(i);
     if (!shown) continue;
     for (int i = first; i <= last; ++i) grid.SetRowHidden(i, false);
   }

@@ -112,10 +112,10 @@ void OKURISagawa::Command44_Click() {
     if (row >= 0 && history.RowHidden(row)) {
       int shown = -1;
       for (int below = row + 1; below < history.Rows() && shown < 0; ++below) {
-        if (!history.RowHidden(below)) shown = below;
+        if (history.RowShown(below)) shown = below;
       }
       for (int above = row - 1; above >= 0 && shown < 0; --above) {
-        if (!history.RowHidden(above) && text::TrimBlanks(history.TextMatrix(above, 9)).empty())
+        if (history.RowShown(above) && text::TrimBlanks(history.TextMatrix(above, 9)).empty())
           shown = above;
       }
       if (shown >= 0) history.SetRow(shown);

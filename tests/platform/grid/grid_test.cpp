@@ -217,6 +217,11 @@ TEST(GridRows, HiddenRowsStayInCountsAndClipText) {
   EXPECT_EQ(grid.RowHeight(1), 300);
   EXPECT_EQ(grid.Clip(), "a\t\rb\tb2\rc\t");
   EXPECT_EQ(grid.CellTop(3), 300);  // only row 1 is shown above row 3
+  // Shown by one rule across and down: nothing past the grid's ends.
+  EXPECT_TRUE(grid.RowShown(1));
+  EXPECT_FALSE(grid.RowShown(2));
+  EXPECT_FALSE(grid.RowShown(grid.Rows()));
+  EXPECT_FALSE(grid.ColShown(grid.Cols()));
 }
 
 TEST(GridRows, InsertAndRemoveAtTheEnds) {

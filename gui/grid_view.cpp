@@ -20,6 +20,14 @@ namespace {
 
 constexpr forms::Color kSelectionBack = forms::Rgb(0, 120, 215);
 
+// A cell's grid lines as the table draws them: along its bottom and its right, on the pixels
+// just past `cell` (the cell without its lines).
+void DrawCellLines(QPainter& painter, const QRect& cell, const QPen& pen) {
+  painter.setPen(pen);
+  painter.drawLine(cell.left(), cell.bottom() + 1, cell.right() + 1, cell.bottom() + 1);
+  painter.drawLine(cell.right() + 1, cell.top(), cell.right() + 1, cell.bottom() + 1);
+}
+
 // The fixed rows, frozen above the scrolling cells: the table's column header, drawn as
 // the grid's own cells (colours, fonts, text), so it scrolls sideways with the columns and
 // keeps their widths.
@@ -41,7 +49,7 @@ class FixedRowsHeader : public QHeaderView {
   // The fixed rows' cells of a column, in `rect` from its top: what a section shows, and
   // what the fixed columns' corner shows of theirs.
   void PaintFixedRows(QPainter& painter, const QRect& rect, int col) const {
-    const QColor line = palette().color(QPalette::Mid);
+    const QPen line(palette().color(QPalette::Mid), 0);
     int top = rect.top();
     for (int row = 0; row < grid_.FixedRows(); ++row) {
       const int height = ToPixels(grid_.RowHeight(row));
@@ -49,9 +57,7 @@ class FixedRowsHeader : public QHeaderView {
       const QRect cell(rect.left(), top, rect.width(), height);
       const auto shows = [&](int role) { return cells_.CellData(row, col, role); };
       painter.fillRect(cell, shows(Qt::BackgroundRole).value<QColor>());
-      painter.setPen(line);
-      painter.drawLine(cell.bottomLeft(), cell.bottomRight());
-      painter.drawLine(cell.topRight(), cell.bottomRight());
+      DrawCellLines(painter, cell.adjusted(0, 0, -1, -1), line);
       const QVariant font = shows(Qt::FontRole);
       painter.setFont(font.isValid() ? font.value<QFont>() : this->font());
       painter.setPen(shows(Qt::ForegroundRole).value<QColor>());
@@ -199,11 +205,16 @@ class GridTable : public QTableView {
 // sideways, as the fixed rows stand above them: over the table's own fixed columns, the
 // cells of the table's rows in view, drawn as the table draws them, and above them the
 // corner of the fixed rows, drawn as the header draws them.
+//
+// They are painted with the table, never on their own: they are not opaque, so whatever
+// repaints the cells or the header under them (a scroll, rows put in, taken out or resized,
+// the table placing its rows anew at the bottom without its scroll bar's value changing)
+// repaints them in the same pass, from the rows where the table stands then. An opaque
+// widget would be left out of that pass and keep rows the table has moved.
 class FixedColumnsPane : public QWidget {
  public:
   FixedColumnsPane(GridTable& table, const FixedRowsHeader& header) : QWidget(&table), table_(table), header_(header) {
     setObjectName(QStringLiteral("fixedColumns"));
-    setAttribute(Qt::WA_OpaquePaintEvent);
     hide();
     table.SetFixedColumns(*this);
   }
@@ -213,13 +224,14 @@ class FixedColumnsPane : public QWidget {
   int Pixels() const { return isHidden() ? 0 : width(); }
 
   // The fixed columns' widths in pixels (0 for a hidden one), and where they stand: over
-  // the left of the table's cells and its header, no wider than the cells.
+  // the left of the table's cells and its header, no wider than the cells. The header
+  // counts as the table shows it, also while the table itself is hidden or being shown.
   void Place(std::vector<int> widths) {
     widths_ = std::move(widths);
     int width = 0;
     for (const int pixels : widths_) width += pixels;
     const QRect cells = table_.viewport()->geometry();
-    const int top = header_.isVisible() ? header_.geometry().top() : cells.top();
+    const int top = header_.isVisibleTo(&table_) ? header_.geometry().top() : cells.top();
     width = std::min(width, cells.width());
     if (width <= 0) {
       hide();
@@ -278,10 +290,7 @@ class FixedColumnsPane : public QWidget {
         if (Width(col) <= 0) continue;
         const QRect cell(left, top, Width(col) - line, height - line);
         table_.PaintCell(painter, model.index(row, col), cell);
-        if (line == 0) continue;
-        painter.setPen(gridPen);
-        painter.drawLine(cell.left(), cell.bottom() + 1, cell.right() + 1, cell.bottom() + 1);
-        painter.drawLine(cell.right() + 1, cell.top(), cell.right() + 1, cell.bottom() + 1);
+        if (line != 0) DrawCellLines(painter, cell, gridPen);
       }
     }
   }
@@ -298,12 +307,14 @@ void GridTable::scrollTo(const QModelIndex& index, ScrollHint hint) {
   QScrollBar& across = *horizontalScrollBar();
   const int before = across.value();
   QTableView::scrollTo(index, hint);
-  const int pixels = fixed_ != nullptr ? fixed_->Pixels() : 0;
-  if (!index.isValid() || pixels <= 0) return;
+  if (!index.isValid() || fixed_ == nullptr) return;
+  // A cell of a fixed column stands still sideways: only the rows scroll to it.
   if (index.column() < fixed_->Cols()) {
     across.setValue(before);
     return;
   }
+  const int pixels = fixed_->Pixels();
+  if (pixels <= 0) return;
   const int left = columnViewportPosition(index.column());
   if (left < pixels) across.setValue(across.value() - (pixels - left));
 }
@@ -419,8 +430,6 @@ GridView::GridView(grid::GridControl& grid, QWidget* parent)
   table_->setModel(model_);
   table_->setItemDelegate(new CellDelegate([this](const QModelIndex& index) { return MarksCell(index); }, table_));
   fixedCols_ = new FixedColumnsPane(*static_cast<GridTable*>(table_), *header);
-  // The fixed columns follow the rows as they scroll.
-  connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, fixedCols_, qOverload<>(&QWidget::update));
   table_->verticalHeader()->hide();
   table_->verticalHeader()->setMinimumSectionSize(1);
   table_->verticalHeader()->setDefaultSectionSize(ToPixels(grid::kDefaultRowHeight));
@@ -517,7 +526,7 @@ namespace {
 // The pixels a row of the grid stands on screen: 0 while it is hidden, at least 1 otherwise;
 // a column's likewise.
 int ShownHeight(const grid::Grid& grid, int row) {
-  return grid.RowHidden(row) ? 0 : std::max(1, ToPixels(grid.RowHeight(row)));
+  return grid.RowShown(row) ? std::max(1, ToPixels(grid.RowHeight(row))) : 0;
 }
 int ShownWidth(const grid::Grid& grid, int col) {
   return grid.ColShown(col) ? std::max(1, ToPixels(grid.ColWidth(col))) : 0;
@@ -700,9 +709,12 @@ void GridView::PlaceFixedColumns() {
 }
 
 bool GridView::MarksCell(const QModelIndex& index) const {
-  if (!Alive() || !Model().HasFocus()) return false;
+  // The keyboard focus of the active window: the form's focus on the grid, and the table
+  // holding Qt's, which it loses while another window, of this program or another, is active.
+  if (!Alive() || !Model().HasFocus() || !table_->hasFocus()) return false;
   const grid::Grid& grid = Grid();
-  return !grid.Editing() && index.column() == grid.Col() && model_->GridRow(index.row()) == grid.Row();
+  if (grid.Editing() || grid.Row() < grid.FixedRows() || grid.Col() < grid.FixedCols()) return false;
+  return index.column() == grid.Col() && model_->GridRow(index.row()) == grid.Row();
 }
 
 void GridView::Repaint() {
@@ -733,7 +745,11 @@ void GridView::ScrollTo(int row, int col) {
 
 void GridView::CellsChanged(const grid::CellRange& range) {
   // Due to be read again whole: nothing to tell the table now.
-  if (!due_) model_->CellsChanged(range);
+  if (due_) return;
+  model_->CellsChanged(range);
+  // The table repaints a cell where it stands itself, which for a fixed column is under the
+  // fixed columns, or out of view once the columns are scrolled: they repaint it.
+  if (range.Normalized().col1 < static_cast<FixedColumnsPane*>(fixedCols_)->Cols()) fixedCols_->update();
 }
 
 void GridView::LayoutChanged() {
@@ -811,6 +827,7 @@ bool GridView::MousePress(QMouseEvent* event) {
   auto [row, col] = CellAt(*event);
   dragging_ = event->button() == Qt::LeftButton;
   pressed_ = true;
+  pressedCol_ = col;
   grid.PressMouse(row, col, ButtonOf(event->button()), ShiftOf(event->modifiers()));
   return true;
 }
@@ -824,9 +841,11 @@ bool GridView::MouseRelease(QMouseEvent* event) {
   grid.ReleaseMouse(row, col, ButtonOf(event->button()), ShiftOf(event->modifiers()));
   if (!Alive()) return true;
   // The cell picked is shown whole: under Shift or at a drag's end the selection's end,
-  // not the current cell it began at.
+  // not the current cell it began at. Rows picked by their numbers are shown where the
+  // columns stand sideways: the rows scroll only as far as the row needs.
   const auto [pickedRow, pickedCol] = grid.SelectionEnd();
-  if (grid.IsCell(pickedRow, pickedCol)) CellShown(pickedRow, pickedCol);
+  const bool byNumbers = pressedCol_ >= 0 && pressedCol_ < grid.FixedCols();
+  if (grid.IsCell(pickedRow, pickedCol)) CellShown(pickedRow, byNumbers ? pressedCol_ : pickedCol);
   return true;
 }
 
@@ -854,10 +873,16 @@ bool GridView::eventFilter(QObject* watched, QEvent* event) {
     default:
       break;
   }
-  // The cells resized or moved (a scroll bar came or went, the fixed rows grew): the fixed
-  // columns over them follow.
-  if (watched == table_->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-    PlaceFixedColumns();
+  // The cells or the fixed rows above them resized, moved, shown or hidden (a scroll bar came
+  // or went, the fixed rows grew, the table shown): the fixed columns over them follow.
+  const bool placed = event->type() == QEvent::Resize || event->type() == QEvent::Move ||
+                      event->type() == QEvent::Show || event->type() == QEvent::Hide;
+  if (placed && (watched == table_->viewport() || watched == header_)) PlaceFixedColumns();
+  // The current cell's mark comes and goes with the keyboard focus, also when another window
+  // is made active.
+  if (watched == table_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut ||
+                            event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate))
+    Repaint();
   if (event->type() >= QEvent::MouseButtonPress && event->type() <= QEvent::MouseMove) mouseOver_ = watched;
   if (Alive() && event->type() == QEvent::MouseMove && dragging_) {
     auto [row, col] = CellAt(*static_cast<QMouseEvent*>(event));

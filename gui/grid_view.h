@@ -101,7 +101,8 @@ class GridView : public ControlView, public grid::GridObserver {
   void SelectionChanged() override;
   void CellShown(int row, int col) override;
   void EditingChanged() override;
-  // The current cell's mark comes and goes with the focus.
+  // The current cell's mark comes and goes with the form's focus (and with the keyboard
+  // focus of the active window, eventFilter).
   void FocusGiven() override;
   void FocusLost() override;
 
@@ -119,7 +120,8 @@ class GridView : public ControlView, public grid::GridObserver {
   // The fixed columns standing at the left of the cells while they scroll sideways.
   QWidget* FixedColumns() const { return fixedCols_; }
   // Whether the table's cell at `index` is the grid's current cell, marked while the grid
-  // has the focus and no editor is open over it.
+  // has the keyboard focus of the active window and no editor is open over it; never a
+  // fixed cell.
   bool MarksCell(const QModelIndex& index) const;
 
  protected:
@@ -172,6 +174,7 @@ class GridView : public ControlView, public grid::GridObserver {
   QObject* mouseOver_ = nullptr;  // what the mouse event being handled came to
   bool dragging_ = false;
   bool pressed_ = false;
+  int pressedCol_ = -1;  // the column the mouse was pressed over
   // A flush is due, and what it does: everything again, the rows anew, or the changes
   // noted. The table starts with nothing of the grid taken.
   bool due_ = true;

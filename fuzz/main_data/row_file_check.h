@@ -82,6 +82,9 @@ void CheckRowFileOnDisk(std::string_view bytes, int firstRow, int lastCol, int r
   const md::LoadResult loaded = load(first, path);
   if (loaded.status == md::LoadStatus::kKeptAsBackup) {
     if (fs::exists(path) || read(loaded.backup) != bytes) std::abort();
+    // An input is small, so the memory never runs short for it: a file put aside for its
+    // bytes is damaged, and told so.
+    if (loaded.cause != md::AsideCause::kDamaged) std::abort();
     return;
   }
   if (loaded.status != md::LoadStatus::kLoaded) std::abort();

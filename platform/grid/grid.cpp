@@ -923,6 +923,10 @@ std::size_t ReadBudget::ForRows(std::size_t fileBytes) const {
   return budget > fileBytes ? budget - fileBytes : 0;
 }
 
+bool ReadBudget::HeldToMost(std::size_t fileBytes) const {
+  return For(fileBytes) < ReadBudget{SIZE_MAX}.For(fileBytes);
+}
+
 std::size_t Grid::StoredCells() const {
   std::size_t cells = 0;
   for (const RowData& row : rows_) cells += row.count + RunsOf(row).size();

@@ -554,6 +554,9 @@ struct ReadBudget {
   std::size_t For(std::size_t fileBytes) const;
   // What its rows may take beside the file's bytes: 0 when the file alone takes it all.
   std::size_t ForRows(std::size_t fileBytes) const;
+  // Whether `most`, not the file's size, sets what reading a file of `fileBytes` bytes may
+  // take: where `most` is the memory left, rows past it are for want of memory.
+  bool HeldToMost(std::size_t fileBytes) const;
 };
 
 // A file whose rows a reader counts, before it reads them, as `rowsPerFileByte` times the

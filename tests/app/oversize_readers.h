@@ -47,8 +47,10 @@ inline const Reader kReaders[] = {
      "TOOKRIDD.vkr を読めませんでした。元のファイルを TOOKRIDD.vkr.bak に残しました", true},
     {"the batch list", "TOOKRIDD9.vkr", "start_file.play", main_data::kMostListFileBytes,
      "TOOKRIDD9.vkr を読めませんでした。元のファイルを TOOKRIDD9.vkr.bak に残しました", true},
+    // Judged against the memory left, so put aside for want of it.
     {"the print history", "okridatast.vkr", "start_file.play", kMostHistoryBytes,
-     "okridatast.vkr を読めませんでした。元のファイルを okridatast.vkr.bak に残しました", true},
+     "メモリが足りないため okridatast.vkr を読めませんでした。元のファイルを okridatast.vkr.bak に残しました",
+     true},
     {"the settings", "okriichi.vkr", "start_file.play", kMostSettingsBytes,
      "okriichi.vkr を読めませんでした。元のファイルを okriichi.vkr.bak に残しました", true},
     {"the free-layout template", "template.xlsx", "template.play", workbook::kMostTemplateBytes,

@@ -1,5 +1,6 @@
 #include "forms/main/main_data/file_result.h"
 
+#include <cerrno>
 #include <system_error>
 
 #include "platform/files/aside.h"
@@ -82,9 +83,10 @@ bool IsCp932Text(std::string_view bytes, std::size_t fields) {
 
 }  // namespace
 
-LoadResult PutAside(const fs::path& path, std::string error) {
+LoadResult PutAside(const fs::path& path, std::string error, AsideCause cause) {
   LoadResult result;
   result.error = std::move(error);
+  result.cause = cause;
   std::string asideError;
   if (std::optional<fs::path> aside = files::KeepAside(path, &asideError)) {
     result.status = LoadStatus::kKeptAsBackup;
@@ -97,12 +99,15 @@ LoadResult PutAside(const fs::path& path, std::string error) {
 }
 
 LoadResult ReadForLoad(const fs::path& path, std::string& bytes, std::size_t fields, std::size_t maxRows,
-                       std::size_t mostBytes) {
+                       std::size_t mostBytes, AsideCause beyondMost) {
   std::error_code ec;
   if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) return {.status = LoadStatus::kMissing};
   std::string error;
   std::optional<std::string> read = files::ReadFileWithin(path, mostBytes, &error);
-  if (!read) return PutAside(path, error);
+  if (!read) {
+    const AsideCause cause = errno == EFBIG ? beyondMost : AsideCause::kDamaged;
+    return PutAside(path, error, cause);
+  }
   if (maxRows != SIZE_MAX && files::LineCount(*read) > maxRows)
     return PutAside(path, path.string() + ": more rows than a list holds");
   if (!IsCp932Text(*read, fields)) return PutAside(path, path.string() + ": not code page 932 text");
@@ -114,7 +119,7 @@ LoadResult LoadOrPutAside(const fs::path& path, grid::Grid& grid, int firstRow,
                           const std::function<LoadResult()>& load) {
   if (std::optional<LoadResult> loaded = Program::WithinMemory(load)) return *loaded;
   grid.SetRows(firstRow);
-  return PutAside(path, path.string() + ": more than the memory holds");
+  return PutAside(path, path.string() + ": more than the memory holds", AsideCause::kShortOfMemory);
 }
 
 }  // namespace tarvex::main_data

@@ -76,11 +76,11 @@ void SetUpBatchList(grid::Grid& grid);
 
 // Fill a list from its file: the file's rows (numbered in column 0), cells trimmed
 // of leading and trailing blanks. A file of more than grid::kListRows rows or
-// kMostListFileBytes bytes is put aside, and so is one whose rows the memory cannot
-// hold (LoadOrPutAside). The shipment list is then padded to 9 shipment
-// rows (tarvex), its current row set to 1, columns sized and its bands painted; the
-// batch list gets current row 1 (0 when empty), its columns sized and its corner
-// colour when it has rows. A missing file leaves no rows from the file.
+// kMostListFileBytes bytes is put aside as damaged, whatever the memory, and one whose
+// rows the memory cannot hold for want of memory (LoadOrPutAside). The shipment list is
+// then padded to 9 shipment rows (tarvex), its current row set to 1, columns sized and
+// its bands painted; the batch list gets current row 1 (0 when empty), its columns sized
+// and its corner colour when it has rows. A missing file leaves no rows from the file.
 LoadResult LoadShipmentList(grid::Grid& grid, const std::filesystem::path& path,
                             Edition edition = Program::Edition());
 LoadResult LoadBatchList(grid::Grid& grid, const std::filesystem::path& path);

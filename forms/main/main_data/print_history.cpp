@@ -73,16 +73,21 @@ LoadResult LoadPrintHistory(grid::Grid& grid, const std::filesystem::path& path,
     // copies, and no more than a read from a file may per byte of it.
     const grid::ReadBudget budget{room};
     std::string bytes;
-    LoadResult read = ReadForLoad(path, bytes, kLastColumn, SIZE_MAX, MostHistoryBytes(room));
+    LoadResult read =
+        ReadForLoad(path, bytes, kLastColumn, SIZE_MAX, MostHistoryBytes(room), AsideCause::kShortOfMemory);
     const auto finish = [](grid::Grid& history, int row) {
       if (!IsEntryRow(row)) return;
       NumberEntry(history, row);
       MarkEntry(history, row);
     };
-    if (read.status == LoadStatus::kLoaded &&
-        !AppendRowLines(grid, bytes, 1, kLastColumn, finish, budget.ForRows(bytes.size())))
-      return PutAside(path, path.string() + ": too many rows for its size");
-    return read;
+    if (read.status != LoadStatus::kLoaded ||
+        AppendRowLines(grid, bytes, 1, kLastColumn, finish, budget.ForRows(bytes.size())))
+      return read;
+    // Rows past what the memory leaves beside the file are for want of memory; rows past
+    // what a file of its size may make are not the program's, whatever the memory.
+    if (budget.HeldToMost(bytes.size()))
+      return PutAside(path, path.string() + ": more rows than the memory holds", AsideCause::kShortOfMemory);
+    return PutAside(path, path.string() + ": too many rows for its size");
   });
   // The last entry is completed to its three rows; those added are never its row A, which
   // the load numbered and marked with the others.

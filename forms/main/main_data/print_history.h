@@ -46,9 +46,12 @@ std::size_t MostHistoryBytes(std::size_t room);
 // never refuses it: it loads as far as the memory holds. Only a history larger than
 // MostHistoryBytes of the memory the process may take (`room`, Program::MemoryRoom),
 // judged from its size before it is read, is put aside; so is one whose rows take more
-// than that memory leaves beside the file's bytes, or more than 16 times its size
-// (grid::ReadBudget: bare line ends or one-character fields, which the program never
-// writes), or whose rows the memory cannot hold after all.
+// than that memory leaves beside the file's bytes, or whose rows the memory cannot hold
+// after all: each for want of memory (AsideCause::kShortOfMemory). One whose rows take
+// more than 16 times its size (grid::ReadBudget: bare line ends or one-character fields,
+// which the program never writes) is put aside as damaged, as is one that is not code page
+// 932 text or cannot be read; where the memory left is less than what a file of its size
+// may take, that memory is what its rows ran out of.
 LoadResult LoadPrintHistory(grid::Grid& grid, const std::filesystem::path& path,
                             Edition edition = Program::Edition(), std::size_t room = Program::MemoryRoom());
 

@@ -196,7 +196,10 @@ void OKURISagawa::Form_Load() {
 
 void OKURISagawa::ToldIfPutAside(const main_data::LoadResult& result, const std::filesystem::path& path) {
   if (result.status != main_data::LoadStatus::kKeptAsBackup) return;
-  desktop::MsgBox(path.filename().string() + " を読めませんでした。元のファイルを " +
+  // Put aside for want of memory, the file comes back whole once the program has more.
+  const std::string why =
+      result.cause == main_data::AsideCause::kShortOfMemory ? "メモリが足りないため " : "";
+  desktop::MsgBox(why + path.filename().string() + " を読めませんでした。元のファイルを " +
                       result.backup.filename().string() + " に残しました",
                   Buttons::Ok, kGuideTitle);
 }

@@ -420,7 +420,8 @@ class OKURISagawa : public forms::Form, public services::MainWindowServices {
  private:
   void BindHandlers();
   void ReadMainSettings();
-  // Tells the operator of a file the start put aside, naming where it went.
+  // Tells the operator of a file the start put aside, naming where it went, and that it
+  // was for want of memory where it was.
   void ToldIfPutAside(const main_data::LoadResult& result, const std::filesystem::path& path);
   // False when the operator chose to keep the window open.
   bool WriteMainSettings();

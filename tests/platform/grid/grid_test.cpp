@@ -771,25 +771,32 @@ TEST(GridMemory, CountsWhatTheHeapGives) {
 
 // A read may take 16 times its file's size, at least 64 MB and at most the reader's most,
 // the file included; a size so large that 16 times it does not fit a number still gets
-// the most, and a file that takes the most alone leaves its rows nothing.
+// the most, and a file that takes the most alone leaves its rows nothing. Where the most is
+// less than the size allows, the most holds the read to it; where they are even, the size.
 TEST(GridMemory, AReadBudgetGrowsWithTheFileBetweenItsLeastAndItsMost) {
   const ReadBudget budget{std::size_t{1} << 30};
   struct Case {
     std::size_t file;
     std::size_t read;
     std::size_t rows;
+    bool heldToMost;
   };
   const Case cases[] = {
-      {0, ReadBudget::kLeast, ReadBudget::kLeast},
-      {std::size_t{10} << 20, std::size_t{160} << 20, std::size_t{150} << 20},
-      {std::size_t{1} << 30, std::size_t{1} << 30, 0},
-      {SIZE_MAX / 4, std::size_t{1} << 30, 0},
+      {0, ReadBudget::kLeast, ReadBudget::kLeast, false},
+      {std::size_t{10} << 20, std::size_t{160} << 20, std::size_t{150} << 20, false},
+      {std::size_t{64} << 20, std::size_t{1} << 30, std::size_t{960} << 20, false},
+      {(std::size_t{64} << 20) + 1, std::size_t{1} << 30, (std::size_t{960} << 20) - 1, true},
+      {std::size_t{1} << 30, std::size_t{1} << 30, 0, true},
+      {SIZE_MAX / 4, std::size_t{1} << 30, 0, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(budget.For(c.file), c.read) << c.file;
     EXPECT_EQ(budget.ForRows(c.file), c.rows) << c.file;
+    EXPECT_EQ(budget.HeldToMost(c.file), c.heldToMost) << c.file;
   }
-  EXPECT_EQ(ReadBudget{std::size_t{1} << 20}.For(0), std::size_t{1} << 20);  // the most before the least
+  // The most before the least.
+  EXPECT_EQ(ReadBudget{std::size_t{1} << 20}.For(0), std::size_t{1} << 20);
+  EXPECT_TRUE(ReadBudget{std::size_t{1} << 20}.HeldToMost(0));
 }
 
 // A file whose rows are counted as N times it takes N + 1 times its size with them; the

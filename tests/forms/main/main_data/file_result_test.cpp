@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <new>
+#include <optional>
 #include <string>
 
 #include "forms/main/main_data/history_views.h"
@@ -12,6 +14,7 @@
 #include "forms/main/main_data/print_history.h"
 #include "forms/main/main_data/settings_file.h"
 #include "tests/forms/main/main_data/main_data_fixture.h"
+#include "tests/support/failing_allocation.h"
 #include "tests/support/limited_child.h"
 
 namespace tarvex::main_data {
@@ -27,6 +30,7 @@ TEST_F(FileResultTest, TheUnreadableFileGoesToTheFirstFreeBakAndOlderCopiesStay)
   std::string bytes = "untouched";
   LoadResult result = ReadForLoad(path, bytes, 14);
   EXPECT_EQ(result.status, LoadStatus::kKeptAsBackup);
+  EXPECT_EQ(result.cause, AsideCause::kDamaged);
   EXPECT_EQ(bytes, "untouched");
   EXPECT_EQ(result.backup, dir_ / "list.vkr.bak.2");
   EXPECT_EQ(Contents(dir_ / "list.vkr.bak"), "older");
@@ -50,14 +54,19 @@ std::string Times(int count, std::string_view line) {
 // Only code page 932 text is read; anything else is put aside untouched before a save
 // could write its mojibake over it. So is a file of more lines than the reader's row
 // limit (a list file holding more rows than a list may hold), and one larger than the
-// reader takes.
+// reader takes. Each is damaged, but a file larger than a most that is the memory left,
+// which is put aside for want of memory.
 TEST_F(FileResultTest, WhatIsNotCodePage932TextOrTooManyRowsOrTooLargeIsPutAsideUntouched) {
+  constexpr AsideCause kMemory = AsideCause::kShortOfMemory;
+  constexpr AsideCause kDamaged = AsideCause::kDamaged;
   struct Case {
     const char* what;
     std::string bytes;
     bool read;
     std::size_t maxRows = SIZE_MAX;
     std::size_t mostBytes = grid::ReadBudget::kMost;
+    AsideCause beyondMost = kDamaged;  // what a file larger than mostBytes is put aside as
+    AsideCause told = kDamaged;        // what this one is put aside as
   };
   const Case cases[] = {
       {"ASCII", "a\tb \r\n", true},
@@ -88,6 +97,14 @@ TEST_F(FileResultTest, WhatIsNotCodePage932TextOrTooManyRowsOrTooLargeIsPutAside
       {"bare line ends past the limit", std::string(4, '\n'), false, 3},
       {"as large as the reader takes", Times(3, "a\tb\t\r\n"), true, SIZE_MAX, 18},
       {"a byte larger", Times(3, "a\tb\t\r\n"), false, SIZE_MAX, 17},
+      {"as large as the memory left takes", Times(3, "a\tb\t\r\n"), true, SIZE_MAX, 18, kMemory},
+      {"a byte larger than the memory left takes", Times(3, "a\tb\t\r\n"), false, SIZE_MAX, 17, kMemory,
+       kMemory},
+      // Within the memory left, what is not code page 932 text or holds too many rows is damaged.
+      {"a byte that does not decode where the memory left sets the most", "ok\x85\x40\r\n", false, SIZE_MAX,
+       17, kMemory},
+      {"a row more than the limit where the memory left sets the most", Times(4, "a\r\n"), false, 3, 17,
+       kMemory},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -96,8 +113,11 @@ TEST_F(FileResultTest, WhatIsNotCodePage932TextOrTooManyRowsOrTooLargeIsPutAside
     std::filesystem::create_directories(dir_);
     MakeFile(path, c.bytes);
     std::string bytes;
-    const LoadResult result = ReadForLoad(path, bytes, 14, c.maxRows, c.mostBytes);
+    const LoadResult result = ReadForLoad(path, bytes, 14, c.maxRows, c.mostBytes, c.beyondMost);
     EXPECT_EQ(result.status, c.read ? LoadStatus::kLoaded : LoadStatus::kKeptAsBackup);
+    if (!c.read) {
+      EXPECT_EQ(result.cause, c.told);
+    }
     EXPECT_EQ(bytes, c.read ? c.bytes : "");
     // Put aside is moved aside: the file itself under its new name, as it was.
     EXPECT_EQ(std::filesystem::exists(path), c.read);
@@ -106,48 +126,108 @@ TEST_F(FileResultTest, WhatIsNotCodePage932TextOrTooManyRowsOrTooLargeIsPutAside
   }
 }
 
+// The start's loads of a list and of the history, each with the rows it leaves the grid
+// when it puts its file aside (as a missing file leaves it). The history is judged as if
+// the memory were unbounded, so that only an allocation that fails puts it aside.
+LoadResult LoadList(grid::Grid& grid, const std::filesystem::path& path) {
+  return LoadShipmentList(grid, path);
+}
+LoadResult LoadHistory(grid::Grid& grid, const std::filesystem::path& path) {
+  return LoadPrintHistory(grid, path, Edition::Tarvex, SIZE_MAX);
+}
+// A line of each file: `name` in its first field and one further on.
+std::string ListLineOf(const std::string& name) {
+  return Line({{1, name}, {21, name}, {48, "1"}}, 50);
+}
+std::string HistoryLineOf(const std::string& name) {
+  return Line({{1, name}, {14, name}}, 14);
+}
+struct StartLoad {
+  const char* file;
+  LoadResult (*load)(grid::Grid&, const std::filesystem::path&);
+  int rows;
+  int firstRow;  // the row of the file's first line
+  std::string (*line)(const std::string& name);
+};
+const StartLoad kStartLoads[] = {
+    {"TOOKRIDD.vkr", LoadList, 10, 1, ListLineOf},
+    {"okridatast.vkr", LoadHistory, 3, 3, HistoryLineOf},
+};
+
 // Memory that runs out while a list or the history is filled at the start (a file of
 // many rows, which its reader takes, on a machine with little memory left) puts the file
-// aside as one that cannot be read: the list as a missing file leaves it, the file under
-// its new name as it was, and the program goes on. Each load runs in a child whose
-// address space holds the file and little more.
+// aside for want of memory: the list as a missing file leaves it, the file under its new
+// name as it was, and the program goes on. Each load runs in a child whose address space
+// holds the file and little more.
 TEST_F(FileResultTest, MemoryThatRunsOutWhileAListIsFilledPutsItsFileAside) {
   if (test_support::kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
-  std::string list;
-  std::string history;
-  for (int i = 0; i < 100'000; ++i) {
-    const std::string name = "name" + std::to_string(i);
-    list += Line({{1, name}, {21, name}, {48, "1"}}, 50);
-    history += Line({{1, name}, {14, name}}, 14);
-  }
-  struct Case {
-    const char* file;
-    const std::string& bytes;
-    std::function<LoadResult(grid::Grid&, const std::filesystem::path&)> load;
-    int rows;  // as a missing file leaves the grid
-  };
-  const Case cases[] = {
-      {"TOOKRIDD.vkr", list, [](grid::Grid& grid, const auto& path) { return LoadShipmentList(grid, path); },
-       10},
-      // Judged as if the memory were unbounded, so that it runs out on the way.
-      {"okridatast.vkr", history,
-       [](grid::Grid& grid, const auto& path) { return LoadPrintHistory(grid, path, Edition::Tarvex, SIZE_MAX); },
-       3},
-  };
-  for (const Case& c : cases) {
-    const auto path = dir_ / c.file;
-    MakeFile(path, c.bytes);
+  for (const StartLoad& start : kStartLoads) {
+    SCOPED_TRACE(start.file);
+    std::string bytes;
+    for (int i = 0; i < 100'000; ++i) bytes += start.line("name" + std::to_string(i));
+    const auto path = dir_ / start.file;
+    MakeFile(path, bytes);
     const test_support::ChildEnd end = test_support::RunLimited(1024, 60, [&] {
       grid::Grid grid;
-      if (!test_support::LimitToHeldAnd((c.bytes.size() >> 20) + 4)) return false;
-      const LoadResult result = c.load(grid, path);
-      return result.status == LoadStatus::kKeptAsBackup &&
-             result.backup == dir_ / (std::string(c.file) + ".bak") && grid.Rows() == c.rows &&
+      if (!test_support::LimitToHeldAnd((bytes.size() >> 20) + 4)) return false;
+      const LoadResult result = start.load(grid, path);
+      return result.status == LoadStatus::kKeptAsBackup && result.cause == AsideCause::kShortOfMemory &&
+             result.backup == dir_ / (std::string(start.file) + ".bak") && grid.Rows() == start.rows &&
              grid.TextMatrix(1, 1).empty();
     });
-    EXPECT_TRUE(end.passed) << c.file << ": " << end.how;
-    EXPECT_FALSE(std::filesystem::exists(path)) << c.file;
-    EXPECT_TRUE(Contents(dir_ / (std::string(c.file) + ".bak")) == c.bytes) << c.file;
+    EXPECT_TRUE(end.passed) << end.how;
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(Contents(dir_ / (std::string(start.file) + ".bak")) == bytes);
+  }
+}
+
+// Whichever allocation of the read and the fill fails, the file is put aside for want of
+// memory, never as a damaged one; tried for each allocation the load of a file of three
+// rows makes. One of the grid's set-up before the file is read, or of its sizing and
+// colours after the rows are in, leaves the load, or the grid rides it out (a vector it
+// only meant to make smaller) and the rows are all in.
+TEST_F(FileResultTest, AnAllocationThatFailsInTheLoadPutsTheFileAsideForWantOfMemory) {
+  for (const StartLoad& start : kStartLoads) {
+    SCOPED_TRACE(start.file);
+    const std::string bytes = start.line("a") + start.line("b") + start.line("c");
+    const auto path = dir_ / start.file;
+    int putAside = 0;
+    for (std::size_t nth = 1;; ++nth) {
+      SCOPED_TRACE("allocation " + std::to_string(nth));
+      std::filesystem::remove_all(dir_);
+      std::filesystem::create_directories(dir_);
+      MakeFile(path, bytes);
+      grid::Grid grid;
+      std::optional<LoadResult> result;
+      bool failed = false;
+      {
+        test_support::FailingAllocation failing(nth);
+        try {
+          result = start.load(grid, path);
+        } catch (const std::bad_alloc&) {
+        }
+        failed = failing.Failed();
+      }
+      if (!failed) {
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, LoadStatus::kLoaded);
+        break;
+      }
+      if (!result) continue;
+      if (result->status == LoadStatus::kLoaded) {
+        for (int row = 0; row < 3; ++row)
+          EXPECT_EQ(grid.TextMatrix(start.firstRow + row, 1), std::string(1, static_cast<char>('a' + row)));
+        continue;
+      }
+      ASSERT_EQ(result->status, LoadStatus::kKeptAsBackup) << result->error;
+      EXPECT_EQ(result->cause, AsideCause::kShortOfMemory) << result->error;
+      EXPECT_EQ(result->backup, dir_ / (std::string(start.file) + ".bak"));
+      EXPECT_EQ(grid.Rows(), start.rows);
+      EXPECT_TRUE(Contents(result->backup) == bytes);
+      EXPECT_FALSE(std::filesystem::exists(path));
+      ++putAside;
+    }
+    EXPECT_GT(putAside, 0);
   }
 }
 

@@ -101,6 +101,7 @@ TEST_F(PrintHistoryTest, UnreadableHistoryIsKeptAsBak) {
   grid::Grid history;
   LoadResult result = LoadPrintHistory(history, dir_ / "okridatast.vkr");
   EXPECT_EQ(result.status, LoadStatus::kKeptAsBackup);
+  EXPECT_EQ(result.cause, AsideCause::kDamaged);
   EXPECT_EQ(history.Rows(), 3);
   EXPECT_TRUE(std::filesystem::is_directory(dir_ / "okridatast.vkr.bak"));
   EXPECT_TRUE(SavePrintHistory(history, dir_ / "okridatast.vkr").ok);
@@ -108,8 +109,9 @@ TEST_F(PrintHistoryTest, UnreadableHistoryIsKeptAsBak) {
 
 // A history and its rows may take what a read from a file may (16 times its size, at least
 // 64 MB): 10 MB of bare line ends, ten million rows of nothing, is put aside untouched, the
-// load stopping where the rows reach that; short rows the grid holds cheaply all load.
-// Each load runs in a child under an address-space limit.
+// load stopping where the rows reach that, as a damaged file where the memory would hold
+// more; short rows the grid holds cheaply all load. Each load runs in a child under an
+// address-space limit.
 TEST_F(PrintHistoryTest, RowsPastTheMemoryAFileOfItsSizeMayTakeAreNotLoaded) {
   if (test_support::kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
   std::string shortRows;
@@ -130,8 +132,8 @@ TEST_F(PrintHistoryTest, RowsPastTheMemoryAFileOfItsSizeMayTakeAreNotLoaded) {
       grid::Grid history;
       const LoadResult result = LoadPrintHistory(history, path);
       if (!c.loaded) {
-        return result.status == LoadStatus::kKeptAsBackup && history.Rows() == 3 &&
-               Contents(dir_ / "okridatast.vkr.bak") == c.bytes;
+        return result.status == LoadStatus::kKeptAsBackup && result.cause == AsideCause::kDamaged &&
+               history.Rows() == 3 && Contents(dir_ / "okridatast.vkr.bak") == c.bytes;
       }
       return result.status == LoadStatus::kLoaded && history.Rows() >= 3 + 400'000 &&
              history.TextMatrix(3 + 399'999, 2) == "b";
@@ -205,7 +207,8 @@ std::string ProgramEntries(int first, int end) {
 // A history is judged by the memory there is: one whose rows and file, counted as four
 // times the file (three for the rows, one for the file's bytes), do not fit
 // is put aside from its size, unread; one that fits loads, and rows that take more than
-// the memory leaves beside the file's bytes are put aside as they come.
+// the memory leaves beside the file's bytes are put aside as they come. Either is put
+// aside for want of memory.
 TEST_F(PrintHistoryTest, AHistoryLoadsWhereItAndItsRowsFitTheMemoryThereIs) {
   const std::string entries = ProgramEntries(0, 100);
   std::string shortRows;
@@ -225,7 +228,7 @@ TEST_F(PrintHistoryTest, AHistoryLoadsWhereItAndItsRowsFitTheMemoryThereIs) {
       {"ample memory", entries, 2 * fits, true, ""},
       {"a byte less memory than the file and its rows", entries, fits - 1, false, tooLarge.c_str()},
       {"rows past the memory left beside the file", shortRows, 4 * shortRows.size(), false,
-       ": too many rows for its size"},
+       ": more rows than the memory holds"},
       {"the same rows where the memory holds them", shortRows, std::size_t{64} << 20, true, ""},
   };
   const std::filesystem::path path = dir_ / "okridatast.vkr";
@@ -236,6 +239,9 @@ TEST_F(PrintHistoryTest, AHistoryLoadsWhereItAndItsRowsFitTheMemoryThereIs) {
     grid::Grid history;
     const LoadResult result = LoadPrintHistory(history, path, Edition::Tarvex, c.room);
     EXPECT_EQ(result.status, c.loaded ? LoadStatus::kLoaded : LoadStatus::kKeptAsBackup) << result.error;
+    if (!c.loaded) {
+      EXPECT_EQ(result.cause, AsideCause::kShortOfMemory);
+    }
     EXPECT_TRUE(result.error.ends_with(c.error)) << result.error;
     EXPECT_EQ(history.Rows(), c.loaded ? 3 + static_cast<int>(files::LineCount(c.bytes)) : 3);
     EXPECT_TRUE(Contents(c.loaded ? path : dir_ / "okridatast.vkr.bak") == c.bytes);
@@ -244,8 +250,9 @@ TEST_F(PrintHistoryTest, AHistoryLoadsWhereItAndItsRowsFitTheMemoryThereIs) {
 
 // Under a control group's memory limit (a container's, a service's), the memory the
 // process may take is what that limit leaves: a history that with its rows cannot fit
-// there is put aside from its size, unread, where the machine would hold it; one that fits
-// loads. The group is a stand-in tree whose limit of 8 MiB leaves 4 MiB.
+// there is put aside from its size, unread, for want of memory, where the machine would
+// hold it; one that fits loads. The group is a stand-in tree whose limit of 8 MiB leaves
+// 4 MiB.
 TEST_F(PrintHistoryTest, AHistoryPastWhatTheControlGroupLeavesIsPutAside) {
   const std::filesystem::path root = dir_ / "groups";
   test_support::MakeControlGroupTree(root, {{"proc/self/cgroup", "0::/system.slice/tarvex.service\n"},
@@ -265,6 +272,7 @@ TEST_F(PrintHistoryTest, AHistoryPastWhatTheControlGroupLeavesIsPutAside) {
   std::filesystem::resize_file(path, size);
   const LoadResult result = LoadPrintHistory(history, path, Edition::Tarvex, room);
   EXPECT_EQ(result.status, LoadStatus::kKeptAsBackup);
+  EXPECT_EQ(result.cause, AsideCause::kShortOfMemory);
   EXPECT_EQ(result.backup, dir_ / "okridatast.vkr.bak");
   EXPECT_TRUE(result.error.ends_with(std::string(": ") + std::strerror(EFBIG))) << result.error;
   EXPECT_EQ(history.Rows(), 3);
@@ -345,8 +353,8 @@ TEST_F(PrintHistoryTest, AHistoryPast64MegabytesLoadsUnderAnAddressSpaceLimit) {
     std::filesystem::resize_file(path, kBeyondTheLimit);
     grid::Grid history;
     const LoadResult result = LoadPrintHistory(history, path);
-    return result.status == LoadStatus::kKeptAsBackup && history.Rows() == 3 &&
-           std::filesystem::file_size(dir_ / "okridatast.vkr.bak") == kBeyondTheLimit;
+    return result.status == LoadStatus::kKeptAsBackup && result.cause == AsideCause::kShortOfMemory &&
+           history.Rows() == 3 && std::filesystem::file_size(dir_ / "okridatast.vkr.bak") == kBeyondTheLimit;
   };
   const std::pair<const char*, std::function<bool()>> cases[] = {
       {"the program's entries past 64 MB", entriesLoad},

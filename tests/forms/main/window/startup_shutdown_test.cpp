@@ -174,6 +174,63 @@ TEST_F(MainWindowTest, AListThePasteMakesLoadsWholeAndALineEndFloodIsPutAside) {
   EXPECT_TRUE(end.passed) << end.how;
 }
 
+// A list or the history the start puts aside for want of memory is told so, that the
+// operator knows the file under its .bak name comes back with more memory: the history
+// larger than the memory left takes with its rows, judged from its size (sparse, unread),
+// and a list whose rows the memory runs out for on the way. A history put aside for what
+// it is, bare line ends past the rows a file of its size may make where the memory would
+// hold more, is told as a damaged file. Each start runs in a child under an address-space
+// limit of 1 GB, the list's limited further to what the child holds and a little more.
+TEST_F(MainWindowTest, AFilePutAsideForWantOfMemoryIsToldSo) {
+  if (test_support::kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  std::string list;
+  for (int row = 1; row <= 100'000; ++row) list += ListLine({{1, "名前" + std::to_string(row)}, {48, "1"}});
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string bytes;
+    std::uintmax_t size;      // the file, sparse beyond its bytes
+    std::size_t headroomMiB;  // what the start may take beyond what the child holds; 0: the limit alone
+    bool forMemory;           // told as put aside for want of memory
+  };
+  const Case cases[] = {
+      {"a history larger than the memory left takes", "okridatast.vkr", "", std::uintmax_t{512} << 20, 0,
+       true},
+      {"a list whose rows the memory cannot hold", "TOOKRIDD.vkr", list, list.size(), (list.size() >> 20) + 4,
+       true},
+      {"a history of bare line ends", "okridatast.vkr", std::string(std::size_t{10} << 20, '\n'), 10u << 20,
+       0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(folder_)) fs::remove_all(entry.path());
+    Write(c.file, c.bytes);
+    fs::resize_file(PathOf(c.file), c.size);
+    const std::string told = std::string(c.forMemory ? "メモリが足りないため " : "") + c.file +
+                             " を読めませんでした。元のファイルを " + c.file + ".bak に残しました";
+    const test_support::ChildEnd end = test_support::RunLimited(1024, 60, [&] {
+      if (c.headroomMiB != 0) {
+        Start();  // what every start takes once in a process is taken before the limit
+        Kill();
+        desktop_.GetTranscript().Clear();
+        if (!test_support::LimitToHeldAnd(c.headroomMiB)) return false;
+      }
+      OKURISagawa& main = Start();
+      std::string boxes;
+      for (const std::string& box : Records("box")) boxes += box + "\n";
+      Write("told.txt", boxes);
+      return main.IsLoaded() && main.VSFlexGrid1->TextMatrix(1, 1).empty() && main.VSFlexGrid7->Rows() == 3;
+    });
+    EXPECT_TRUE(end.passed) << end.how;
+    EXPECT_EQ(Read("told.txt"), "none | ご案内 | " + told + " | ok | ok | ok | default\n");
+    EXPECT_FALSE(fs::exists(PathOf(c.file)));
+    ASSERT_EQ(fs::file_size(PathOf(std::string(c.file) + ".bak")), c.size);
+    if (!c.bytes.empty()) {
+      EXPECT_TRUE(Read(std::string(c.file) + ".bak") == c.bytes);
+    }
+  }
+}
+
 TEST_F(MainWindowTest, CloseButtonLeavesTheShipmentListFileWhenTheListHasNoRows) {
   WriteFixtureFiles();
   const std::string before = Read("TOOKRIDD.vkr");

@@ -130,8 +130,10 @@ void StartWaybill(print::PrintPreviewControl& printer, std::string_view picture)
 
 namespace {
 
-// One wait on. `acting` while its `ready` runs: it has found what it waited for, and the
-// time and a give-up meanwhile are no longer its.
+// One wait on. `acting` while its `ready` runs: it has found what it waited for, it is not
+// called again meanwhile, and the time and a give-up meanwhile are no longer its. A wait that
+// takes a modal window (ActOnNextModal) knows which windows it takes, and holds the one it
+// took.
 struct Waiting {
   std::string what;
   std::function<bool()> ready;
@@ -139,11 +141,31 @@ struct Waiting {
   QElapsedTimer since;
   QTimer* timer = nullptr;
   bool acting = false;
+  std::function<bool(QWidget&)> takes;
+  bool took = false;
+  QPointer<QWidget> window;
+  std::string windowTold;  // the window it took, as Described tells it
 };
 
 std::vector<std::shared_ptr<Waiting>>& WaitsOn() {
   static std::vector<std::shared_ptr<Waiting>> waits;
   return waits;
+}
+
+// Whether `wait` may take `window`: no other wait holds it, and none set before it that
+// takes such windows is still without one.
+bool FreeFor(const Waiting& wait, QWidget& window) {
+  bool earlier = true;
+  for (const std::shared_ptr<Waiting>& other : WaitsOn()) {
+    if (other.get() == &wait) {
+      earlier = false;
+    } else if (other->took) {
+      if (other->window == &window) return false;
+    } else if (earlier && other->takes && other->takes(window)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // How many waits have given up; a wait that runs while one does ends with it.
@@ -280,17 +302,22 @@ std::chrono::seconds WindowWaitLimit() {
   return limit;
 }
 
+std::string Described(QWidget& window) {
+  std::string told = ClassName(typeid(window));
+  if (auto* view = dynamic_cast<FormView*>(&window)) told += " " + view->Model().Name();
+  told += " 「" + window.windowTitle().toStdString() + "」";
+  QString text = TextOf(window);
+  text.replace(QChar('\n'), QStringLiteral(" / "));
+  if (!text.isEmpty()) told += ": " + text.toStdString();
+  return told;
+}
+
 std::string WindowsUp() {
   std::string up;
   QWidget* modal = QApplication::activeModalWidget();
   for (QWidget* window : QApplication::topLevelWidgets()) {
     if (!window->isVisible()) continue;
-    up += "  " + ClassName(typeid(*window));
-    if (auto* view = dynamic_cast<FormView*>(window)) up += " " + view->Model().Name();
-    up += " 「" + window->windowTitle().toStdString() + "」";
-    QString text = TextOf(*window);
-    text.replace(QChar('\n'), QStringLiteral(" / "));
-    if (!text.isEmpty()) up += ": " + text.toStdString();
+    up += "  " + Described(*window);
     if (window == modal) up += " (the active modal window)";
     if (window->isActiveWindow()) up += " (has the focus)";
     up += "\n";
@@ -302,17 +329,21 @@ void GiveUpWaiting(const std::string& what, std::source_location where) {
   GiveUp(what, where, nullptr);
 }
 
-void Await(std::string what, std::function<bool()> ready, std::source_location where) {
+namespace {
+
+// A wait on, whose `ready` the caller sets before the event loop next runs.
+Waiting& StartWait(std::string what, std::source_location where) {
   auto wait = std::make_shared<Waiting>();
   wait->what = std::move(what);
-  wait->ready = std::move(ready);
   wait->where = where;
   wait->since.start();
   wait->timer = new QTimer(&App());
   WaitsOn().push_back(wait);
   QObject::connect(wait->timer, &QTimer::timeout, [weak = std::weak_ptr<Waiting>(wait)] {
     const std::shared_ptr<Waiting> on = weak.lock();
-    if (!on || on->timer == nullptr) return;
+    // Not while it acts: a look from a loop that its act runs would act again, on whatever
+    // window is up by then.
+    if (!on || on->timer == nullptr || on->acting) return;
     if (on->since.hasExpired(Milliseconds(WindowWaitLimit()))) {
       GiveUp("gave up after " + Seconds(WindowWaitLimit()) + " waiting for " + on->what, on->where, on.get());
       return;
@@ -323,6 +354,46 @@ void Await(std::string what, std::function<bool()> ready, std::source_location w
     if (done) EndWait(on);
   });
   wait->timer->start(5);
+  return *wait;
+}
+
+// The box's button that gives `answer`: a message box's by its name, an input box's by its
+// label.
+QAbstractButton* ButtonOf(QWidget& box, desktop::Answer answer) {
+  if (qobject_cast<QInputDialog*>(&box) != nullptr) {
+    for (QAbstractButton* labelled : box.findChildren<QAbstractButton*>()) {
+      if (labelled->text() == ButtonLabel(answer)) return labelled;
+    }
+    return nullptr;
+  }
+  return box.findChild<QAbstractButton*>(QString::fromStdString(std::string(desktop::AnswerName(answer))));
+}
+
+}  // namespace
+
+void Await(std::string what, std::function<bool()> ready, std::source_location where) {
+  StartWait(std::move(what), where).ready = std::move(ready);
+}
+
+void ActOnNextModal(std::string what, std::function<bool(QWidget&)> takes, std::function<bool(QWidget&)> act,
+                    std::source_location where) {
+  Waiting& wait = StartWait(std::move(what), where);
+  wait.takes = std::move(takes);
+  // The wait holds its `ready`, so `wait` outlives every call of it.
+  wait.ready = [&wait, act = std::move(act)] {
+    if (!wait.took) {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr || !IsUp(*modal) || !wait.takes(*modal) || !FreeFor(wait, *modal)) return false;
+      wait.took = true;
+      wait.window = modal;
+      wait.windowTold = Described(*modal);
+    }
+    if (wait.window.isNull() || !wait.window->isVisible()) {
+      GiveUp(wait.windowTold + ", taken for " + wait.what + ", went before it was answered", wait.where, &wait);
+      return true;
+    }
+    return act(*wait.window);
+  };
 }
 
 bool WaitUntil(std::string what, std::function<bool()> ready, std::source_location where) {
@@ -354,30 +425,23 @@ bool IsUp(const QWidget& window) {
 }
 
 void AnswerNextBox(desktop::Answer answer, std::optional<QString> typed, std::source_location where) {
-  Await(
+  ActOnNextModal(
       "a box to answer " + std::string(desktop::AnswerName(answer)),
-      [answer, typed] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !IsUp(*modal)) return false;
-        QAbstractButton* button = nullptr;
-        auto* input = qobject_cast<QInputDialog*>(modal);
-        if (input != nullptr) {
-          for (QAbstractButton* labelled : input->findChildren<QAbstractButton*>()) {
-            if (labelled->text() == ButtonLabel(answer)) button = labelled;
-          }
-        } else if (qobject_cast<QMessageBox*>(modal) != nullptr) {
-          button = modal->findChild<QAbstractButton*>(QString::fromStdString(std::string(desktop::AnswerName(answer))));
-        }
+      [](QWidget& window) {
+        return qobject_cast<QMessageBox*>(&window) != nullptr || qobject_cast<QInputDialog*>(&window) != nullptr;
+      },
+      [answer, typed](QWidget& box) {
+        QAbstractButton* button = ButtonOf(box, answer);
         // Clicked once it has its place: a button the layout has not sized yet takes no click.
         if (button == nullptr || !button->isVisible() || button->rect().isEmpty()) return false;
-        if (input != nullptr && typed) {
+        if (auto* input = qobject_cast<QInputDialog*>(&box); input != nullptr && typed) {
           QLineEdit* edit = input->findChild<QLineEdit*>();
           edit->selectAll();
           TypeKeys(*edit, *typed);
         }
         QTest::mouseClick(button, Qt::LeftButton);
-        // A click that missed is tried again at the next look.
-        return !modal->isVisible();
+        // A click that missed is tried again at the next look, on the same box.
+        return !box.isVisible();
       },
       where);
 }
@@ -405,24 +469,25 @@ void ChooseFile(QFileDialog& dialog, const QString& path, std::source_location w
 }
 
 void ChooseInNextFileDialog(const QString& path, std::source_location where) {
-  Await(
+  ActOnNextModal(
       "a modal file dialog to choose " + path.toStdString(),
-      [path, where] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || !IsUp(*dialog)) return false;
-        ChooseFile(*dialog, path, where);
+      [](QWidget& window) { return qobject_cast<QFileDialog*>(&window) != nullptr; },
+      [path, where](QWidget& dialog) {
+        ChooseFile(static_cast<QFileDialog&>(dialog), path, where);
         return true;
       },
       where);
 }
 
 void WhenModal(const std::string& form, std::function<void(FormView&)> act, std::source_location where) {
-  Await(
+  ActOnNextModal(
       "the modal form " + form,
-      [form, act = std::move(act)] {
-        auto* view = dynamic_cast<FormView*>(QApplication::activeModalWidget());
-        if (view == nullptr || view->Model().Name() != form || !IsUp(*view)) return false;
-        act(*view);
+      [form](QWidget& window) {
+        auto* view = dynamic_cast<FormView*>(&window);
+        return view != nullptr && view->Model().Name() == form;
+      },
+      [act = std::move(act)](QWidget& window) {
+        act(static_cast<FormView&>(window));
         return true;
       },
       where);

@@ -357,6 +357,10 @@ Waiting& StartWait(std::string what, std::source_location where) {
   return *wait;
 }
 
+// How long a box may take to close after the click on its button, for a close that the
+// click leaves to the event loop.
+constexpr int kClosesWithinMs = 1000;
+
 // The box's button that gives `answer`: a message box's by its name, an input box's by its
 // label.
 QAbstractButton* ButtonOf(QWidget& box, desktop::Answer answer) {
@@ -425,23 +429,35 @@ bool IsUp(const QWidget& window) {
 }
 
 void AnswerNextBox(desktop::Answer answer, std::optional<QString> typed, std::source_location where) {
+  const std::string answerName(desktop::AnswerName(answer));
   ActOnNextModal(
-      "a box to answer " + std::string(desktop::AnswerName(answer)),
+      "a box to answer " + answerName,
       [](QWidget& window) {
         return qobject_cast<QMessageBox*>(&window) != nullptr || qobject_cast<QInputDialog*>(&window) != nullptr;
       },
-      [answer, typed](QWidget& box) {
+      [answer, answerName, typed, where](QWidget& box) {
         QAbstractButton* button = ButtonOf(box, answer);
+        if (button == nullptr) {
+          GiveUpWaiting(Described(box) + " has no button to answer " + answerName, where);
+          return true;
+        }
         // Clicked once it has its place: a button the layout has not sized yet takes no click.
-        if (button == nullptr || !button->isVisible() || button->rect().isEmpty()) return false;
+        if (!button->isVisible() || button->rect().isEmpty()) return false;
         if (auto* input = qobject_cast<QInputDialog*>(&box); input != nullptr && typed) {
           QLineEdit* edit = input->findChild<QLineEdit*>();
           edit->selectAll();
           TypeKeys(*edit, *typed);
         }
+        const std::string clicked = Described(box) + " stayed up after one click on its button 「" +
+                                    button->text().toStdString() + "」";
+        const QPointer<QWidget> shown(&box);
+        const auto gone = [&shown] { return shown.isNull() || !shown->isVisible(); };
         QTest::mouseClick(button, Qt::LeftButton);
-        // A click that missed is tried again at the next look, on the same box.
-        return !box.isVisible();
+        // One click answers a box; it is never clicked again, so that a box that ignores a
+        // click, or one clicked before it could take it, fails the test here.
+        if (!gone()) (void)QTest::qWaitFor(gone, kClosesWithinMs);
+        if (!gone()) GiveUpWaiting(clicked, where);
+        return true;
       },
       where);
 }

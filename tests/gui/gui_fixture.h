@@ -106,7 +106,10 @@ std::string WindowsUp();
 std::string Described(QWidget& window);
 
 // Clicks the button of the next message box (or the input box's OK or Cancel) with the mouse,
-// once the box is up and the button has its place; `typed` goes into an input box first.
+// once the box is up and the button has its place; `typed` goes into an input box first. One
+// click answers the box: a box still up after it (and after a moment's events, for a close
+// that comes from the event loop) fails the test, naming the box and the button, and is
+// closed; it is never clicked again. A box that has no such button fails the test at once.
 void AnswerNextBox(desktop::Answer answer, std::optional<QString> typed = std::nullopt,
                    std::source_location where = std::source_location::current());
 // Chooses `path` in the file dialog up as an operator does, by its path in the file name box,

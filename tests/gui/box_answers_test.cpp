@@ -1,5 +1,5 @@
-// How the window tests answer a box: one click answers it. Each failure is caught here, as a
-// test using the fixture would see it.
+// How the window tests answer a box: one click answers it, and a wait answers only the box it
+// was set for. Each failure is caught here, as a test using the fixture would see it.
 #include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -143,6 +143,39 @@ INSTANTIATE_TEST_SUITE_P(Boxes, OneClick,
                                                         "click on its button 「OK」",
                                                         "ok 0 cancel 0"}),
                          [](const ::testing::TestParamInfo<OneClickCase>& tested) { return tested.param.what; });
+
+class SecondBox : public ::testing::TestWithParam<bool> {};
+
+// Two waits, for the first box and the next: the first box is the first wait's, also while its
+// button has no place yet (as under load) and the second wait looks at it too. A box opened
+// from the handler of the first box's button, while the first wait is clicking it, is left for
+// the second wait; with none set for it, the test fails, naming it, once it has been up for
+// the wait's time, and it is closed unanswered.
+TEST_P(SecondBox, IsLeftForItsOwnWait) {
+  App();
+  const bool waitedFor = GetParam();
+  const ScopedWindowWaitLimit limit(std::chrono::seconds(1));
+  Box first(QStringLiteral("一つ目"));
+  Box second(QStringLiteral("二つ目"));
+  QAbstractButton& ok = first.Button(Answer::Ok);
+  ok.hide();
+  QTimer::singleShot(200, &ok, &QWidget::show);
+  QObject::connect(&ok, &QAbstractButton::clicked, [&second] { second.Window().exec(); });
+  const std::vector<std::string> failures = FailuresOf([&] {
+    AnswerNextBox(Answer::Ok);
+    if (waitedFor) AnswerNextBox(Answer::Cancel);
+    first.Window().exec();
+  });
+  EXPECT_EQ(first.Clicked(), "ok 1 cancel 0");
+  EXPECT_THAT(failures, Failed(waitedFor ? "" : "QMessageBox 「確認」: 二つ目, which came up while a box to answer ok "
+                                                "was acted on and which no wait is set for"));
+  EXPECT_EQ(second.Clicked(), waitedFor ? "ok 0 cancel 1" : "ok 0 cancel 0");
+  EXPECT_FALSE(second.Window().isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, SecondBox, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& tested) {
+  return tested.param ? "WaitedFor" : "WaitedForByNone";
+});
 
 }  // namespace
 }  // namespace tarvex::gui::testing

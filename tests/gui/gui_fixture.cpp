@@ -130,10 +130,10 @@ void StartWaybill(print::PrintPreviewControl& printer, std::string_view picture)
 
 namespace {
 
-// One wait on. `acting` while its `ready` runs: it has found what it waited for, it is not
-// called again meanwhile, and the time and a give-up meanwhile are no longer its. A wait that
-// takes a modal window (ActOnNextModal) knows which windows it takes, and holds the one it
-// took.
+// One wait on. `acting` while its `ready` runs: it is not called again meanwhile, its own
+// time no longer runs out (a window that comes up while it acts is watched instead:
+// LookAtActs), and a give-up meanwhile ends it once its act returns. A wait that takes a modal
+// window (ActOnNextModal) knows which windows it takes, and holds the one it took.
 struct Waiting {
   std::string what;
   std::function<bool()> ready;
@@ -152,6 +152,12 @@ std::vector<std::shared_ptr<Waiting>>& WaitsOn() {
   return waits;
 }
 
+// The waits acting, the innermost (whose act runs in the loop of another's) last.
+std::vector<const Waiting*>& Acting() {
+  static std::vector<const Waiting*> acting;
+  return acting;
+}
+
 // Whether `wait` may take `window`: no other wait holds it, and none set before it that
 // takes such windows is still without one.
 bool FreeFor(const Waiting& wait, QWidget& window) {
@@ -167,6 +173,22 @@ bool FreeFor(const Waiting& wait, QWidget& window) {
   }
   return true;
 }
+
+// Whether a wait on holds `window`, or may still take it: one that takes such windows and has
+// none yet, or one that looks for something of its own (it may act on the window).
+bool SomeWaitFor(QWidget& window) {
+  for (const std::shared_ptr<Waiting>& wait : WaitsOn()) {
+    if (wait->took) {
+      if (wait->window == &window) return true;
+    } else if (!wait->acting && (!wait->takes || wait->takes(window))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// WindowWaitLimit() while a ScopedWindowWaitLimit lives.
+std::optional<std::chrono::seconds> g_limitSet;
 
 // How many waits have given up; a wait that runs while one does ends with it.
 int g_givenUp = 0;
@@ -234,8 +256,8 @@ QString TextOf(QWidget& window) {
 }
 
 // Fails the test at `where` with `what` and the windows up; ends every wait still on but
-// `self` (the wait that gave up) and any that is acting, naming them, and closes the modal
-// windows.
+// `self` (the wait that gave up) and any that is acting (each ends once its act returns),
+// naming them, and closes the modal windows.
 void GiveUp(const std::string& what, std::source_location where, const Waiting* self) {
   ++g_givenUp;
   std::string told = what + "; the windows up:\n" + WindowsUp();
@@ -249,6 +271,44 @@ void GiveUp(const std::string& what, std::source_location where, const Waiting* 
   CloseModalWindows();
 }
 
+// A modal window that came up while a wait acts and that no wait is on for, and since when;
+// looked at every 20 ms while a wait acts. The act cannot return while the window is up (it
+// opened in the act's call, or in a loop the act runs), so no wait's own time would end it.
+struct Unanswered {
+  QPointer<QWidget> window;
+  QElapsedTimer since;
+};
+Unanswered g_unanswered;
+QPointer<QTimer> g_watchingActs;
+
+void LookAtActs() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (Acting().empty() || modal == nullptr || !modal->isVisible() || SomeWaitFor(*modal)) {
+    g_unanswered.window = nullptr;
+    if (Acting().empty()) g_watchingActs->stop();
+    return;
+  }
+  if (g_unanswered.window != modal) {
+    g_unanswered.window = modal;
+    g_unanswered.since.start();
+    return;
+  }
+  if (!g_unanswered.since.hasExpired(Milliseconds(WindowWaitLimit()))) return;
+  g_unanswered.window = nullptr;
+  const Waiting& acting = *Acting().back();
+  GiveUp("gave up after " + Seconds(WindowWaitLimit()) + " on " + Described(*modal) + ", which came up while " +
+             acting.what + " was acted on and which no wait is set for",
+         acting.where, &acting);
+}
+
+void WatchActs() {
+  if (g_watchingActs.isNull()) {
+    g_watchingActs = new QTimer(&App());
+    QObject::connect(g_watchingActs, &QTimer::timeout, LookAtActs);
+  }
+  if (!g_watchingActs->isActive()) g_watchingActs->start(20);
+}
+
 // The waits' own listener: a wait still on when its test ends fails the test.
 class WaitsAtTheEnd : public ::testing::EmptyTestEventListener {
   void OnTestEnd(const ::testing::TestInfo&) override {
@@ -258,6 +318,7 @@ class WaitsAtTheEnd : public ::testing::EmptyTestEventListener {
     }
     // Nothing of one test's waiting goes on into the next.
     delete g_closing.data();
+    g_unanswered.window = nullptr;
   }
 };
 
@@ -299,7 +360,15 @@ std::chrono::seconds WindowWaitLimit() {
     const int seconds = qEnvironmentVariableIntValue("TARVEX_WINDOW_WAIT_SECONDS", &set);
     return std::chrono::seconds(set && seconds > 0 ? seconds : 60);
   }();
-  return limit;
+  return g_limitSet.value_or(limit);
+}
+
+ScopedWindowWaitLimit::ScopedWindowWaitLimit(std::chrono::seconds limit) : before_(g_limitSet) {
+  g_limitSet = limit;
+}
+
+ScopedWindowWaitLimit::~ScopedWindowWaitLimit() {
+  g_limitSet = before_;
 }
 
 std::string Described(QWidget& window) {
@@ -348,10 +417,14 @@ Waiting& StartWait(std::string what, std::source_location where) {
       GiveUp("gave up after " + Seconds(WindowWaitLimit()) + " waiting for " + on->what, on->where, on.get());
       return;
     }
+    const int givenUp = g_givenUp;
     on->acting = true;
+    Acting().push_back(on.get());
+    WatchActs();
     const bool done = on->ready();
+    Acting().erase(std::find(Acting().begin(), Acting().end(), on.get()));
     on->acting = false;
-    if (done) EndWait(on);
+    if (done || g_givenUp != givenUp) EndWait(on);
   });
   wait->timer->start(5);
   return *wait;

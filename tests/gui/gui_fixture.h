@@ -74,14 +74,30 @@ void StartWaybill(print::PrintPreviewControl& printer, std::string_view picture)
 // How long a test waits for a window or a box: TARVEX_WINDOW_WAIT_SECONDS, else 60 s; well
 // inside the watchdog's bound for one test (the fixture's kTestBound) and CTest's timeouts.
 std::chrono::seconds WindowWaitLimit();
+// WindowWaitLimit() is `limit` while this lives: for the fixture's own tests of a wait that
+// fails, which need not take a minute to.
+class ScopedWindowWaitLimit {
+ public:
+  explicit ScopedWindowWaitLimit(std::chrono::seconds limit);
+  ~ScopedWindowWaitLimit();
+  ScopedWindowWaitLimit(const ScopedWindowWaitLimit&) = delete;
+  ScopedWindowWaitLimit& operator=(const ScopedWindowWaitLimit&) = delete;
+
+ private:
+  std::optional<std::chrono::seconds> before_;
+};
 
 // Calls `ready` from the event loop every 5 ms (also inside the loops of the modal windows
 // that come meanwhile) until it returns true; it may act on what it found before it does.
 // While `ready` runs (acts) it is not called again, whatever event loop its act runs. When it
 // has not returned true within WindowWaitLimit(), or the test ends first, the test fails at
 // `where`, naming `what` and every window up with its class, title and text; every wait still
-// on ends with it, and the modal windows up are closed, the topmost first, so that the test
-// can end.
+// on ends with it (one acting, once its act returns), and the modal windows up are closed, the
+// topmost first, so that the test can end.
+// A modal window that comes up while a wait acts (a box opened from the click of a button) is
+// answered by a wait set for it; when none is on that could take it, it would hold the act,
+// and the test, for ever: once it has been up for WindowWaitLimit() the test fails at the
+// acting wait's `where`, naming the window, as a wait that ran out fails it.
 void Await(std::string what, std::function<bool()> ready,
            std::source_location where = std::source_location::current());
 // Acts on the next modal window that `takes` takes, once it is up (IsUp): from then on that

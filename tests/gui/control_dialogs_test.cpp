@@ -37,12 +37,10 @@ class Site final : public Implements<control::IOleClientSite> {
 // Runs `act` with the modal dialog of the given name once it is up.
 void WhenDialog(const QString& name, std::function<void(QWidget&)> act,
                 std::source_location where = std::source_location::current()) {
-  testing::Await(
-      "the modal dialog " + name.toStdString(),
-      [name, act = std::move(act)] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || modal->objectName() != name || !testing::IsUp(*modal)) return false;
-        act(*modal);
+  testing::ActOnNextModal(
+      "the modal dialog " + name.toStdString(), [name](QWidget& window) { return window.objectName() == name; },
+      [act = std::move(act)](QWidget& dialog) {
+        act(dialog);
         return true;
       },
       where);

@@ -130,8 +130,10 @@ void StartWaybill(print::PrintPreviewControl& printer, std::string_view picture)
 
 namespace {
 
-// One wait on. `acting` while its `ready` runs: it has found what it waited for, and the
-// time and a give-up meanwhile are no longer its.
+// One wait on. `acting` while its `ready` runs: it is not called again meanwhile, its own
+// time no longer runs out (a window that comes up while it acts is watched instead:
+// LookAtActs), and a give-up meanwhile ends it once its act returns. A wait that takes a modal
+// window (ActOnNextModal) knows which windows it takes, and holds the one it took.
 struct Waiting {
   std::string what;
   std::function<bool()> ready;
@@ -139,12 +141,54 @@ struct Waiting {
   QElapsedTimer since;
   QTimer* timer = nullptr;
   bool acting = false;
+  std::function<bool(QWidget&)> takes;
+  bool took = false;
+  QPointer<QWidget> window;
+  std::string windowTold;  // the window it took, as Described tells it
 };
 
 std::vector<std::shared_ptr<Waiting>>& WaitsOn() {
   static std::vector<std::shared_ptr<Waiting>> waits;
   return waits;
 }
+
+// The waits acting, the innermost (whose act runs in the loop of another's) last.
+std::vector<const Waiting*>& Acting() {
+  static std::vector<const Waiting*> acting;
+  return acting;
+}
+
+// Whether `wait` may take `window`: no other wait holds it, and none set before it that
+// takes such windows is still without one.
+bool FreeFor(const Waiting& wait, QWidget& window) {
+  bool earlier = true;
+  for (const std::shared_ptr<Waiting>& other : WaitsOn()) {
+    if (other.get() == &wait) {
+      earlier = false;
+    } else if (other->took) {
+      if (other->window == &window) return false;
+    } else if (earlier && other->takes && other->takes(window)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Whether a wait on holds `window`, or may still take it: one that takes such windows and has
+// none yet, or one that looks for something of its own (it may act on the window).
+bool SomeWaitFor(QWidget& window) {
+  for (const std::shared_ptr<Waiting>& wait : WaitsOn()) {
+    if (wait->took) {
+      if (wait->window == &window) return true;
+    } else if (!wait->acting && (!wait->takes || wait->takes(window))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// WindowWaitLimit() while a ScopedWindowWaitLimit lives.
+std::optional<std::chrono::seconds> g_limitSet;
 
 // How many waits have given up; a wait that runs while one does ends with it.
 int g_givenUp = 0;
@@ -212,8 +256,8 @@ QString TextOf(QWidget& window) {
 }
 
 // Fails the test at `where` with `what` and the windows up; ends every wait still on but
-// `self` (the wait that gave up) and any that is acting, naming them, and closes the modal
-// windows.
+// `self` (the wait that gave up) and any that is acting (each ends once its act returns),
+// naming them, and closes the modal windows.
 void GiveUp(const std::string& what, std::source_location where, const Waiting* self) {
   ++g_givenUp;
   std::string told = what + "; the windows up:\n" + WindowsUp();
@@ -227,6 +271,44 @@ void GiveUp(const std::string& what, std::source_location where, const Waiting* 
   CloseModalWindows();
 }
 
+// A modal window that came up while a wait acts and that no wait is on for, and since when;
+// looked at every 20 ms while a wait acts. The act cannot return while the window is up (it
+// opened in the act's call, or in a loop the act runs), so no wait's own time would end it.
+struct Unanswered {
+  QPointer<QWidget> window;
+  QElapsedTimer since;
+};
+Unanswered g_unanswered;
+QPointer<QTimer> g_watchingActs;
+
+void LookAtActs() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (Acting().empty() || modal == nullptr || !modal->isVisible() || SomeWaitFor(*modal)) {
+    g_unanswered.window = nullptr;
+    if (Acting().empty()) g_watchingActs->stop();
+    return;
+  }
+  if (g_unanswered.window != modal) {
+    g_unanswered.window = modal;
+    g_unanswered.since.start();
+    return;
+  }
+  if (!g_unanswered.since.hasExpired(Milliseconds(WindowWaitLimit()))) return;
+  g_unanswered.window = nullptr;
+  const Waiting& acting = *Acting().back();
+  GiveUp("gave up after " + Seconds(WindowWaitLimit()) + " on " + Described(*modal) + ", which came up while " +
+             acting.what + " was acted on and which no wait is set for",
+         acting.where, &acting);
+}
+
+void WatchActs() {
+  if (g_watchingActs.isNull()) {
+    g_watchingActs = new QTimer(&App());
+    QObject::connect(g_watchingActs, &QTimer::timeout, LookAtActs);
+  }
+  if (!g_watchingActs->isActive()) g_watchingActs->start(20);
+}
+
 // The waits' own listener: a wait still on when its test ends fails the test.
 class WaitsAtTheEnd : public ::testing::EmptyTestEventListener {
   void OnTestEnd(const ::testing::TestInfo&) override {
@@ -236,6 +318,7 @@ class WaitsAtTheEnd : public ::testing::EmptyTestEventListener {
     }
     // Nothing of one test's waiting goes on into the next.
     delete g_closing.data();
+    g_unanswered.window = nullptr;
   }
 };
 
@@ -277,7 +360,25 @@ std::chrono::seconds WindowWaitLimit() {
     const int seconds = qEnvironmentVariableIntValue("TARVEX_WINDOW_WAIT_SECONDS", &set);
     return std::chrono::seconds(set && seconds > 0 ? seconds : 60);
   }();
-  return limit;
+  return g_limitSet.value_or(limit);
+}
+
+ScopedWindowWaitLimit::ScopedWindowWaitLimit(std::chrono::seconds limit) : before_(g_limitSet) {
+  g_limitSet = limit;
+}
+
+ScopedWindowWaitLimit::~ScopedWindowWaitLimit() {
+  g_limitSet = before_;
+}
+
+std::string Described(QWidget& window) {
+  std::string told = ClassName(typeid(window));
+  if (auto* view = dynamic_cast<FormView*>(&window)) told += " " + view->Model().Name();
+  told += " 「" + window.windowTitle().toStdString() + "」";
+  QString text = TextOf(window);
+  text.replace(QChar('\n'), QStringLiteral(" / "));
+  if (!text.isEmpty()) told += ": " + text.toStdString();
+  return told;
 }
 
 std::string WindowsUp() {
@@ -285,12 +386,7 @@ std::string WindowsUp() {
   QWidget* modal = QApplication::activeModalWidget();
   for (QWidget* window : QApplication::topLevelWidgets()) {
     if (!window->isVisible()) continue;
-    up += "  " + ClassName(typeid(*window));
-    if (auto* view = dynamic_cast<FormView*>(window)) up += " " + view->Model().Name();
-    up += " 「" + window->windowTitle().toStdString() + "」";
-    QString text = TextOf(*window);
-    text.replace(QChar('\n'), QStringLiteral(" / "));
-    if (!text.isEmpty()) up += ": " + text.toStdString();
+    up += "  " + Described(*window);
     if (window == modal) up += " (the active modal window)";
     if (window->isActiveWindow()) up += " (has the focus)";
     up += "\n";
@@ -302,27 +398,79 @@ void GiveUpWaiting(const std::string& what, std::source_location where) {
   GiveUp(what, where, nullptr);
 }
 
-void Await(std::string what, std::function<bool()> ready, std::source_location where) {
+namespace {
+
+// A wait on, whose `ready` the caller sets before the event loop next runs.
+Waiting& StartWait(std::string what, std::source_location where) {
   auto wait = std::make_shared<Waiting>();
   wait->what = std::move(what);
-  wait->ready = std::move(ready);
   wait->where = where;
   wait->since.start();
   wait->timer = new QTimer(&App());
   WaitsOn().push_back(wait);
   QObject::connect(wait->timer, &QTimer::timeout, [weak = std::weak_ptr<Waiting>(wait)] {
     const std::shared_ptr<Waiting> on = weak.lock();
-    if (!on || on->timer == nullptr) return;
+    // Not while it acts: a look from a loop that its act runs would act again, on whatever
+    // window is up by then.
+    if (!on || on->timer == nullptr || on->acting) return;
     if (on->since.hasExpired(Milliseconds(WindowWaitLimit()))) {
       GiveUp("gave up after " + Seconds(WindowWaitLimit()) + " waiting for " + on->what, on->where, on.get());
       return;
     }
+    const int givenUp = g_givenUp;
     on->acting = true;
+    Acting().push_back(on.get());
+    WatchActs();
     const bool done = on->ready();
+    Acting().erase(std::find(Acting().begin(), Acting().end(), on.get()));
     on->acting = false;
-    if (done) EndWait(on);
+    if (done || g_givenUp != givenUp) EndWait(on);
   });
   wait->timer->start(5);
+  return *wait;
+}
+
+// How long a box may take to close after the click on its button, for a close that the
+// click leaves to the event loop.
+constexpr int kClosesWithinMs = 1000;
+
+// The box's button that gives `answer`: a message box's by its name, an input box's by its
+// label.
+QAbstractButton* ButtonOf(QWidget& box, desktop::Answer answer) {
+  if (qobject_cast<QInputDialog*>(&box) != nullptr) {
+    for (QAbstractButton* labelled : box.findChildren<QAbstractButton*>()) {
+      if (labelled->text() == ButtonLabel(answer)) return labelled;
+    }
+    return nullptr;
+  }
+  return box.findChild<QAbstractButton*>(QString::fromStdString(std::string(desktop::AnswerName(answer))));
+}
+
+}  // namespace
+
+void Await(std::string what, std::function<bool()> ready, std::source_location where) {
+  StartWait(std::move(what), where).ready = std::move(ready);
+}
+
+void ActOnNextModal(std::string what, std::function<bool(QWidget&)> takes, std::function<bool(QWidget&)> act,
+                    std::source_location where) {
+  Waiting& wait = StartWait(std::move(what), where);
+  wait.takes = std::move(takes);
+  // The wait holds its `ready`, so `wait` outlives every call of it.
+  wait.ready = [&wait, act = std::move(act)] {
+    if (!wait.took) {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr || !IsUp(*modal) || !wait.takes(*modal) || !FreeFor(wait, *modal)) return false;
+      wait.took = true;
+      wait.window = modal;
+      wait.windowTold = Described(*modal);
+    }
+    if (wait.window.isNull() || !wait.window->isVisible()) {
+      GiveUp(wait.windowTold + ", taken for " + wait.what + ", went before it was answered", wait.where, &wait);
+      return true;
+    }
+    return act(*wait.window);
+  };
 }
 
 bool WaitUntil(std::string what, std::function<bool()> ready, std::source_location where) {
@@ -354,30 +502,35 @@ bool IsUp(const QWidget& window) {
 }
 
 void AnswerNextBox(desktop::Answer answer, std::optional<QString> typed, std::source_location where) {
-  Await(
-      "a box to answer " + std::string(desktop::AnswerName(answer)),
-      [answer, typed] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !IsUp(*modal)) return false;
-        QAbstractButton* button = nullptr;
-        auto* input = qobject_cast<QInputDialog*>(modal);
-        if (input != nullptr) {
-          for (QAbstractButton* labelled : input->findChildren<QAbstractButton*>()) {
-            if (labelled->text() == ButtonLabel(answer)) button = labelled;
-          }
-        } else if (qobject_cast<QMessageBox*>(modal) != nullptr) {
-          button = modal->findChild<QAbstractButton*>(QString::fromStdString(std::string(desktop::AnswerName(answer))));
+  const std::string answerName(desktop::AnswerName(answer));
+  ActOnNextModal(
+      "a box to answer " + answerName,
+      [](QWidget& window) {
+        return qobject_cast<QMessageBox*>(&window) != nullptr || qobject_cast<QInputDialog*>(&window) != nullptr;
+      },
+      [answer, answerName, typed, where](QWidget& box) {
+        QAbstractButton* button = ButtonOf(box, answer);
+        if (button == nullptr) {
+          GiveUpWaiting(Described(box) + " has no button to answer " + answerName, where);
+          return true;
         }
         // Clicked once it has its place: a button the layout has not sized yet takes no click.
-        if (button == nullptr || !button->isVisible() || button->rect().isEmpty()) return false;
-        if (input != nullptr && typed) {
+        if (!button->isVisible() || button->rect().isEmpty()) return false;
+        if (auto* input = qobject_cast<QInputDialog*>(&box); input != nullptr && typed) {
           QLineEdit* edit = input->findChild<QLineEdit*>();
           edit->selectAll();
           TypeKeys(*edit, *typed);
         }
+        const std::string clicked = Described(box) + " stayed up after one click on its button 「" +
+                                    button->text().toStdString() + "」";
+        const QPointer<QWidget> shown(&box);
+        const auto gone = [&shown] { return shown.isNull() || !shown->isVisible(); };
         QTest::mouseClick(button, Qt::LeftButton);
-        // A click that missed is tried again at the next look.
-        return !modal->isVisible();
+        // One click answers a box; it is never clicked again, so that a box that ignores a
+        // click, or one clicked before it could take it, fails the test here.
+        if (!gone()) (void)QTest::qWaitFor(gone, kClosesWithinMs);
+        if (!gone()) GiveUpWaiting(clicked, where);
+        return true;
       },
       where);
 }
@@ -405,24 +558,25 @@ void ChooseFile(QFileDialog& dialog, const QString& path, std::source_location w
 }
 
 void ChooseInNextFileDialog(const QString& path, std::source_location where) {
-  Await(
+  ActOnNextModal(
       "a modal file dialog to choose " + path.toStdString(),
-      [path, where] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || !IsUp(*dialog)) return false;
-        ChooseFile(*dialog, path, where);
+      [](QWidget& window) { return qobject_cast<QFileDialog*>(&window) != nullptr; },
+      [path, where](QWidget& dialog) {
+        ChooseFile(static_cast<QFileDialog&>(dialog), path, where);
         return true;
       },
       where);
 }
 
 void WhenModal(const std::string& form, std::function<void(FormView&)> act, std::source_location where) {
-  Await(
+  ActOnNextModal(
       "the modal form " + form,
-      [form, act = std::move(act)] {
-        auto* view = dynamic_cast<FormView*>(QApplication::activeModalWidget());
-        if (view == nullptr || view->Model().Name() != form || !IsUp(*view)) return false;
-        act(*view);
+      [form](QWidget& window) {
+        auto* view = dynamic_cast<FormView*>(&window);
+        return view != nullptr && view->Model().Name() == form;
+      },
+      [act = std::move(act)](QWidget& window) {
+        act(static_cast<FormView&>(window));
         return true;
       },
       where);

@@ -74,15 +74,39 @@ void StartWaybill(print::PrintPreviewControl& printer, std::string_view picture)
 // How long a test waits for a window or a box: TARVEX_WINDOW_WAIT_SECONDS, else 60 s; well
 // inside the watchdog's bound for one test (the fixture's kTestBound) and CTest's timeouts.
 std::chrono::seconds WindowWaitLimit();
+// WindowWaitLimit() is `limit` while this lives: for the fixture's own tests of a wait that
+// fails, which need not take a minute to.
+class ScopedWindowWaitLimit {
+ public:
+  explicit ScopedWindowWaitLimit(std::chrono::seconds limit);
+  ~ScopedWindowWaitLimit();
+  ScopedWindowWaitLimit(const ScopedWindowWaitLimit&) = delete;
+  ScopedWindowWaitLimit& operator=(const ScopedWindowWaitLimit&) = delete;
+
+ private:
+  std::optional<std::chrono::seconds> before_;
+};
 
 // Calls `ready` from the event loop every 5 ms (also inside the loops of the modal windows
 // that come meanwhile) until it returns true; it may act on what it found before it does.
-// When it has not within WindowWaitLimit(), or the test ends first, the test fails at
+// While `ready` runs (acts) it is not called again, whatever event loop its act runs. When it
+// has not returned true within WindowWaitLimit(), or the test ends first, the test fails at
 // `where`, naming `what` and every window up with its class, title and text; every wait still
-// on ends with it, and the modal windows up are closed, the topmost first, so that the test
-// can end.
+// on ends with it (one acting, once its act returns), and the modal windows up are closed, the
+// topmost first, so that the test can end.
+// A modal window that comes up while a wait acts (a box opened from the click of a button) is
+// answered by a wait set for it; when none is on that could take it, it would hold the act,
+// and the test, for ever: once it has been up for WindowWaitLimit() the test fails at the
+// acting wait's `where`, naming the window, as a wait that ran out fails it.
 void Await(std::string what, std::function<bool()> ready,
            std::source_location where = std::source_location::current());
+// Acts on the next modal window that `takes` takes, once it is up (IsUp): from then on that
+// window is the wait's own, and no other wait takes it. Waits that would take the same window
+// take it in the order they were set. `act` returns true once it is done, false to be called
+// again at the next look, on the same window; when the window has gone meanwhile, the test
+// fails. Bounded as Await.
+void ActOnNextModal(std::string what, std::function<bool(QWidget&)> takes, std::function<bool(QWidget&)> act,
+                    std::source_location where = std::source_location::current());
 // Runs the event loop until `ready` holds: true then. False, with the test failed as Await
 // fails it, when it does not within WindowWaitLimit(); false too, without a second failure,
 // when another wait gave up meanwhile.
@@ -94,9 +118,14 @@ bool WaitUntil(std::string what, std::function<bool()> ready,
 void GiveUpWaiting(const std::string& what, std::source_location where);
 // The windows shown, one a line: class, title and text, and which is the active modal one.
 std::string WindowsUp();
+// One window so: its class (and form), its title and its text.
+std::string Described(QWidget& window);
 
-// Clicks the button of the next message box (or the input box's OK or Cancel) as soon as it
-// is up, with the mouse. `typed` goes into an input box first.
+// Clicks the button of the next message box (or the input box's OK or Cancel) with the mouse,
+// once the box is up and the button has its place; `typed` goes into an input box first. One
+// click answers the box: a box still up after it (and after a moment's events, for a close
+// that comes from the event loop) fails the test, naming the box and the button, and is
+// closed; it is never clicked again. A box that has no such button fails the test at once.
 void AnswerNextBox(desktop::Answer answer, std::optional<QString> typed = std::nullopt,
                    std::source_location where = std::source_location::current());
 // Chooses `path` in the file dialog up as an operator does, by its path in the file name box,
@@ -121,12 +150,10 @@ bool IsUp(const QWidget& window);
 // (within WindowWaitLimit()); a fixed delay would leave a slow dialog open.
 template <class T>
 void OnceModal(std::function<void(T&)> act, std::source_location where = std::source_location::current()) {
-  Await(
-      "a modal " + ClassName(typeid(T)),
-      [act = std::move(act)] {
-        auto* modal = dynamic_cast<T*>(QApplication::activeModalWidget());
-        if (modal == nullptr || !IsUp(*modal)) return false;
-        act(*modal);
+  ActOnNextModal(
+      "a modal " + ClassName(typeid(T)), [](QWidget& window) { return dynamic_cast<T*>(&window) != nullptr; },
+      [act = std::move(act)](QWidget& window) {
+        act(dynamic_cast<T&>(window));
         return true;
       },
       where);

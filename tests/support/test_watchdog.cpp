@@ -32,9 +32,13 @@ void WriteOut(const std::string& text) {
   }
 }
 
-// Runs on the main thread, wherever it hangs: nothing here takes a lock or allocates
-// (backtrace_symbols_fd writes straight to the descriptor; backtrace's library is loaded
-// before the first test).
+// Runs on the main thread, wherever it hangs. It allocates nothing (backtrace's unwinder is
+// loaded before the first test; backtrace_symbols_fd writes each frame straight to the
+// descriptor instead of building strings), but neither call is promised safe in a signal
+// handler: the unwinder and the symbol look-up take the dynamic loader's locks, so a main
+// thread stopped inside the loader or the unwinder may leave this handler waiting, or with
+// a stack cut short. The run stays bounded all the same: Bark waits a bounded time for the
+// stack, says when none came, and aborts whatever the handler does.
 void WriteStack(int) {
   void* frames[kMostFrames];
   const int count = ::backtrace(frames, kMostFrames);

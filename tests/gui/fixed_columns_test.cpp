@@ -1,10 +1,11 @@
 // The lists of the main window as an operator scrolls them sideways: the fixed column of row
-// numbers stands at the left edge while the data columns scroll, Ctrl+Home brings column 1
-// back beside it, and the current cell carries a light focus rectangle while its grid has
-// the focus. Run offscreen with the other window tests, and on a virtual X screen under
-// openbox (gui_on_x_screen_fixed_columns), where the pixels are read from the X server; with
-// TARVEX_SCREENSHOTS naming a folder, the pictures of each list after Ctrl+End and Ctrl+Home
-// are saved there.
+// numbers stands at the left edge while the data columns scroll, painted with the table in one
+// pass whatever moves its rows, its corner with it; Ctrl+Home brings column 1 back beside it;
+// a pick on the row numbers leaves the columns where they stand; and the current cell carries a
+// light focus rectangle while its grid has the keyboard focus of the active window. Every
+// picture is what the window holds after the event loop: its backing store offscreen, the X
+// server's pixels on a virtual X screen under openbox (gui_on_x_screen_fixed_columns). With
+// TARVEX_SCREENSHOTS naming a folder, the pictures of the lists are saved there.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -106,6 +107,17 @@ bool Marked(const QImage& image, const QRect& rect) {
   }
   return between;
 }
+
+// The main window started, its shipment list filled with 40 rows.
+struct ShipmentList {
+  DesktopRun run{StartProgram};
+  FormView& window = run.ShowMain();
+  main_window::OKURISagawa& main = static_cast<main_window::OKURISagawa&>(run.Main());
+  grid::GridControl& grid = (Fill(*main.VSFlexGrid1, 40), *main.VSFlexGrid1);
+  GridView& view = dynamic_cast<GridView&>(*window.ViewOf("VSFlexGrid1"));
+  QTableView& table = *view.Table();
+  QWidget& fixed = *view.FixedColumns();
+};
 
 struct List {
   const char* grid;
@@ -219,13 +231,8 @@ struct Change {
 // the same pass: after each change, from each place the operator may have left the list,
 // what the window holds is what a fresh painting shows, row numbers beside their rows.
 TEST(FixedColumnsOnScreen, EveryChangeOfTheRowsShowsBesideItsRowNumberAtOnce) {
-  DesktopRun run(StartProgram);
-  FormView& window = run.ShowMain();
-  auto& main = static_cast<main_window::OKURISagawa&>(run.Main());
-  grid::GridControl& grid = *main.VSFlexGrid1;
-  auto& view = dynamic_cast<GridView&>(*window.ViewOf("VSFlexGrid1"));
-  QTableView& table = *view.Table();
-  QWidget& fixed = *view.FixedColumns();
+  ShipmentList list;
+  auto& [run, window, main, grid, view, table, fixed] = list;
   const int height = grid.RowHeight(0);
 
   const Start starts[] = {
@@ -338,14 +345,8 @@ bool ShownWhole(GridView& view, int row) {
 // stand sideways: the operator who scrolled to the addresses keeps them. The rows scroll only
 // as far as the row picked needs.
 TEST(FixedColumnsOnScreen, APickOnTheRowNumbersKeepsTheColumnsWhereTheyStand) {
-  DesktopRun run(StartProgram);
-  FormView& window = run.ShowMain();
-  auto& main = static_cast<main_window::OKURISagawa&>(run.Main());
-  grid::GridControl& grid = *main.VSFlexGrid1;
-  Fill(grid, 40);
-  auto& view = dynamic_cast<GridView&>(*window.ViewOf("VSFlexGrid1"));
-  QTableView& table = *view.Table();
-  QWidget& fixed = *view.FixedColumns();
+  ShipmentList list;
+  auto& [run, window, main, grid, view, table, fixed] = list;
   QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(view.IndexOf(2, 1)).center());
   QTest::keyClick(&table, Qt::Key_End);
   const int across = table.horizontalScrollBar()->value();
@@ -410,13 +411,8 @@ class OtherProgram {
 // program or of another, is active, and comes back with the focus; it never stands on a
 // fixed cell.
 TEST(FixedColumnsOnScreen, TheMarkFollowsTheKeyboardFocus) {
-  DesktopRun run(StartProgram);
-  FormView& window = run.ShowMain();
-  auto& main = static_cast<main_window::OKURISagawa&>(run.Main());
-  grid::GridControl& grid = *main.VSFlexGrid1;
-  Fill(grid, 40);
-  auto& view = dynamic_cast<GridView&>(*window.ViewOf("VSFlexGrid1"));
-  QTableView& table = *view.Table();
+  ShipmentList list;
+  auto& [run, window, main, grid, view, table, fixed] = list;
   const auto cellRect = [&](int row, int col) { return table.visualRect(view.IndexOf(row, col)); };
   QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cellRect(3, 1).center());
   ASSERT_TRUE(Marked(Held(*table.viewport()), cellRect(3, 1)));

@@ -845,7 +845,8 @@ bool GridView::MouseRelease(QMouseEvent* event) {
   // columns stand sideways: the rows scroll only as far as the row needs.
   const auto [pickedRow, pickedCol] = grid.SelectionEnd();
   const bool byNumbers = pressedCol_ >= 0 && pressedCol_ < grid.FixedCols();
-  if (grid.IsCell(pickedRow, pickedCol)) CellShown(pickedRow, byNumbers ? pressedCol_ : pickedCol);
+  const int pressedCol = std::exchange(pressedCol_, -1);
+  if (grid.IsCell(pickedRow, pickedCol)) CellShown(pickedRow, byNumbers ? pressedCol : pickedCol);
   return true;
 }
 

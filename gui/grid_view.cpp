@@ -836,6 +836,7 @@ bool GridView::MouseRelease(QMouseEvent* event) {
   grid::GridControl& grid = Grid();
   dragging_ = false;
   pressed_ = false;
+  const int pressedCol = std::exchange(pressedCol_, -1);
   if (!forms::input::CheckOperable(grid)) return true;
   auto [row, col] = CellAt(*event);
   grid.ReleaseMouse(row, col, ButtonOf(event->button()), ShiftOf(event->modifiers()));
@@ -844,8 +845,7 @@ bool GridView::MouseRelease(QMouseEvent* event) {
   // not the current cell it began at. Rows picked by their numbers are shown where the
   // columns stand sideways: the rows scroll only as far as the row needs.
   const auto [pickedRow, pickedCol] = grid.SelectionEnd();
-  const bool byNumbers = pressedCol_ >= 0 && pressedCol_ < grid.FixedCols();
-  const int pressedCol = std::exchange(pressedCol_, -1);
+  const bool byNumbers = pressedCol >= 0 && pressedCol < grid.FixedCols();
   if (grid.IsCell(pickedRow, pickedCol)) CellShown(pickedRow, byNumbers ? pressedCol : pickedCol);
   return true;
 }

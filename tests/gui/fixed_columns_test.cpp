@@ -212,6 +212,15 @@ TEST(FixedColumnsOnScreen, TheRowNumbersStandStillAndTheCurrentCellIsMarked) {
   }
 }
 
+// The point of the fixed columns over a grid row's number, in the part of it shown.
+QPoint NumberOf(GridView& view, int row) {
+  QTableView& table = *view.Table();
+  QWidget& fixed = *view.FixedColumns();
+  const QRect cell = table.visualRect(view.IndexOf(row, 1));
+  const int y = (std::max(cell.top(), 0) + std::min(cell.bottom(), table.viewport()->height() - 1)) / 2;
+  return QPoint(fixed.width() / 2, fixed.mapFromGlobal(table.viewport()->mapToGlobal(QPoint(0, y))).y());
+}
+
 // Where the operator left the list when the rows change.
 struct Start {
   const char* what;
@@ -268,11 +277,7 @@ TEST(FixedColumnsOnScreen, EveryChangeOfTheRowsShowsBesideItsRowNumberAtOnce) {
       if (start.clickedCell > 0) clickAt(*table.viewport(), table.visualRect(view.IndexOf(start.clickedCell, 1)).center());
       if (start.sideways) table.horizontalScrollBar()->setValue(table.horizontalScrollBar()->maximum());
       if (start.bottom) table.verticalScrollBar()->setValue(table.verticalScrollBar()->maximum());
-      if (start.clickedNumber > 0) {
-        const QRect row = table.visualRect(view.IndexOf(start.clickedNumber, 1));
-        clickAt(fixed, fixed.mapFromGlobal(table.viewport()->mapToGlobal(QPoint(0, row.center().y()))) +
-                           QPoint(fixed.width() / 2, 0));
-      }
+      if (start.clickedNumber > 0) clickAt(fixed, NumberOf(view, start.clickedNumber));
       const QImage before = Held(table);
       ASSERT_EQ(before, Fresh(table)) << name << ": before the change";
       const int top = view.GridRowOf(table.indexAt(QPoint(table.viewport()->width() - 1, 0)));
@@ -324,15 +329,6 @@ TEST(FixedColumnsOnScreen, TheCornerOverTheRowNumbersStandsStill) {
     if (const char* pictures = std::getenv("TARVEX_SCREENSHOTS"); pictures != nullptr && list == std::string("VSFlexGrid9"))
       ScreenPicture({&window}).save(QString(pictures) + "/batch-list-end.png");
   }
-}
-
-// The point of the fixed columns over a grid row's number, in the part of it shown.
-QPoint NumberOf(GridView& view, int row) {
-  QTableView& table = *view.Table();
-  QWidget& fixed = *view.FixedColumns();
-  const QRect cell = table.visualRect(view.IndexOf(row, 1));
-  const int y = (std::max(cell.top(), 0) + std::min(cell.bottom(), table.viewport()->height() - 1)) / 2;
-  return QPoint(fixed.width() / 2, fixed.mapFromGlobal(table.viewport()->mapToGlobal(QPoint(0, y))).y());
 }
 
 // Whether a grid row is shown whole between the top and the bottom of the cells.

@@ -852,9 +852,12 @@ bool GridView::MouseRelease(QMouseEvent* event) {
 
 bool GridView::MouseDoubleClick(QMouseEvent* event) {
   grid::GridControl& grid = Grid();
-  if (event->button() != Qt::LeftButton || !forms::input::CheckOperable(grid)) return true;
+  if (!forms::input::CheckOperable(grid)) return true;
   auto [row, col] = CellAt(*event);
-  grid.DoubleClickMouse(row, col);
+  // The double click comes in place of its second press: the release after it shows the
+  // pick as the first press's release did, by the row number where it was over one.
+  pressedCol_ = col;
+  if (event->button() == Qt::LeftButton) grid.DoubleClickMouse(row, col);
   return true;
 }
 

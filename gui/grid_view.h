@@ -174,7 +174,7 @@ class GridView : public ControlView, public grid::GridObserver {
   QObject* mouseOver_ = nullptr;  // what the mouse event being handled came to
   bool dragging_ = false;
   bool pressed_ = false;
-  int pressedCol_ = -1;  // the column the mouse was pressed over
+  int pressedCol_ = -1;  // the column the mouse was pressed (or double clicked) over
   // A flush is due, and what it does: everything again, the rows anew, or the changes
   // noted. The table starts with nothing of the grid taken.
   bool due_ = true;

@@ -294,8 +294,9 @@ class Grid {
   // Ctrl+Home and Ctrl+End to the first and last shown data cell. Fixed and hidden rows
   // and columns are passed over; at the grid's edge a key moves nothing. Without Shift the
   // current cell moves (MoveCurrentCell); with Shift the selection's other end moves from
-  // where it is, the current cell staying, by whole rows or columns as PressMouse extends,
-  // and that end is shown. False for any other key.
+  // where it is, the current cell staying, by whole rows or columns as PressMouse extends.
+  // The cell the key leaves current, or that end, is shown, also where the key moved
+  // nothing. False for any other key.
   bool MoveByKey(int keyCode, int shift, int pageTwips);
   // The cell at the selection's end that Shift moves, as a view shows it: RowSel and
   // ColSel, but the current column while whole rows are selected and the current row

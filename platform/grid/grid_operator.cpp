@@ -278,14 +278,21 @@ bool Grid::MoveByKey(int keyCode, int shift, int pageTwips) {
   const DragMode by = extends ? ExtendsBy() : DragMode::Cells;
   if (by != DragMode::Cols && row >= fixedRows_ && !RowShown(row)) return true;
   if (by != DragMode::Rows && col >= fixedCols_ && !ColShown(col)) return true;
+  // A key that lands where it starts (column 1 and Home, the last row and Down) moves
+  // nothing but shows that cell all the same, as a move shows the cell it goes to: the
+  // scroll bars, the wheel or a pick on the row numbers may have left it out of view.
   if (!extends) {
-    if (row >= fixedRows_ && col >= fixedCols_) MoveCurrentCell(row, col);
+    if (row < fixedRows_ || col < fixedCols_) return true;
+    if (row == row_ && col == col_) {
+      ShowCell(row, col);
+    } else {
+      MoveCurrentCell(row, col);
+    }
     return true;
   }
-  if (ExtendSelection(row, col)) {
-    const auto [shownRow, shownCol] = SelectionEnd();
-    ShowCell(shownRow, shownCol);
-  }
+  ExtendSelection(row, col);
+  const auto [shownRow, shownCol] = SelectionEnd();
+  ShowCell(shownRow, shownCol);
   return true;
 }
 

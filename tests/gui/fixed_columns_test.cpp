@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -378,6 +379,134 @@ TEST(FixedColumnsOnScreen, APickOnTheRowNumbersKeepsTheColumnsWhereTheyStand) {
     if (pictures != nullptr && pick.from == 5)
       ScreenPicture({&window}).save(QString(pictures) + "/shipment-list-row-number-click.png");
   }
+}
+
+// Where what the window holds of `table` differs from a fresh painting of it; empty where none.
+std::string StaleIn(QTableView& table) {
+  const QRect differs = Differs(Held(table), Fresh(table));
+  return differs.isEmpty() ? std::string() : "stale" + Where(table, differs);
+}
+
+// The operator's mouse and keys as the window system gives them: to the window, at a point of
+// one of its widgets, and Qt finds the widget under it and the one with the focus. A second
+// press soon after a click at the same place is a double click: the widget under it is given
+// press, release, double click, release.
+struct ToWindow {
+  QWidget& window;
+
+  QWindow* Handle() const { return window.windowHandle(); }
+  QPoint At(QWidget& widget, QPoint point) const { return widget.mapTo(&window, point); }
+  void Click(QWidget& widget, QPoint point) const { QTest::mouseClick(Handle(), Qt::LeftButton, {}, At(widget, point)); }
+  void DoubleClick(QWidget& widget, QPoint point) const {
+    QTest::mouseDClick(Handle(), Qt::LeftButton, {}, At(widget, point));
+  }
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const { QTest::keyClick(Handle(), key, modifiers); }
+};
+
+// The mouse buttons' events a widget is given, in order.
+class ButtonEvents : public QObject {
+ public:
+  explicit ButtonEvents(QWidget& widget) { widget.installEventFilter(this); }
+  std::vector<QEvent::Type> seen;
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick)
+      seen.push_back(type);
+    return false;
+  }
+};
+
+// After a pick on the row numbers while the columns are scrolled sideways, the current cell is
+// column 1 of the row picked, out of view: a key that lands on it (Home, Left, Shift+Home) shows
+// it beside the row numbers. A double click on a row number keeps the columns where they stand,
+// as a click does, and the list's own double click acts as before. The mouse and the keys go to
+// the window.
+TEST(FixedColumnsOnScreen, AfterAPickOnTheRowNumbersAKeyShowsColumn1AndADoubleClickKeepsTheColumns) {
+  DesktopRun run(StartProgram);
+  FormView& window = run.ShowMain();
+  auto& main = static_cast<main_window::OKURISagawa&>(run.Main());
+  Fill(*main.VSFlexGrid9, 40);
+  Fill(*main.VSFlexGrid1, 40);
+  const ToWindow to{window};
+  QWidget& tick = run.WidgetOf(main, "Check5");  // 一括CSV,TXT処理: the batch list shown
+  to.Click(tick, tick.rect().center());
+  grid::GridControl& grid = *main.VSFlexGrid9;
+  auto& view = dynamic_cast<GridView&>(*window.ViewOf("VSFlexGrid9"));
+  QTableView& table = *view.Table();
+  QWidget& fixed = *view.FixedColumns();
+  ASSERT_TRUE(table.isVisible());
+  const auto cellRect = [&](int row, int col) { return table.visualRect(view.IndexOf(row, col)); };
+  const auto across = [&] { return table.horizontalScrollBar()->value(); };
+  const auto column1Beside = [&] { return table.columnViewportPosition(1) == fixed.width(); };
+  to.Click(*table.viewport(), cellRect(2, 1).center());
+  ASSERT_TRUE(grid.HasFocus());
+  const char* pictures = std::getenv("TARVEX_SCREENSHOTS");
+
+  struct Key {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  for (const Key key : {Key{"Home", Qt::Key_Home, {}}, Key{"Left", Qt::Key_Left, {}},
+                        Key{"Shift+Home", Qt::Key_Home, Qt::ShiftModifier}}) {
+    SCOPED_TRACE(key.what);
+    to.Key(Qt::Key_End);
+    const int sideways = across();
+    ASSERT_GT(sideways, 0);
+    to.Click(fixed, NumberOf(view, 5));
+    ASSERT_EQ(grid.NormalizedSelection(), (grid::CellRange{5, 1, 5, grid.Cols() - 1}));
+    ASSERT_EQ(across(), sideways) << "the pick on the row numbers kept the columns";
+    ASSERT_EQ(grid.Col(), 1);
+    to.Key(key.key, key.modifiers);
+    Settle();
+    EXPECT_TRUE(column1Beside()) << "column 1 stands " << table.columnViewportPosition(1) << " px from the cells' left, "
+                                 << "the row numbers are " << fixed.width() << " px wide";
+    EXPECT_EQ(grid.Row(), 5);
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_TRUE(Marked(Held(*table.viewport()), cellRect(5, 1)));
+    EXPECT_EQ(StaleIn(table), "");
+    if (pictures != nullptr && key.key == Qt::Key_Home && key.modifiers == Qt::NoModifier)
+      ScreenPicture({&window}).save(QString(pictures) + "/batch-list-row-number-home.png");
+  }
+
+  // A double click on a row number, the columns scrolled sideways: the row picked, the columns
+  // where they were.
+  to.Key(Qt::Key_End);
+  const int sideways = across();
+  ASSERT_GT(sideways, 0);
+  {
+    ButtonEvents given(fixed);
+    to.DoubleClick(fixed, NumberOf(view, 7));
+    const std::vector<QEvent::Type> gesture{QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                            QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease};
+    ASSERT_EQ(given.seen, gesture) << "a double click as the window system gives it";
+  }
+  Settle();
+  EXPECT_EQ(grid.NormalizedSelection(), (grid::CellRange{7, 1, 7, grid.Cols() - 1}));
+  EXPECT_EQ(across(), sideways);
+  EXPECT_EQ(StaleIn(table), "");
+  if (pictures != nullptr) ScreenPicture({&window}).save(QString(pictures) + "/batch-list-row-number-double-click.png");
+
+  // The shipment list's double click moves its row to the top once the operator says so in its
+  // box, which takes the gesture's last release; the columns stay.
+  to.Click(tick, tick.rect().center());
+  auto& shipments = dynamic_cast<GridView&>(*window.ViewOf("VSFlexGrid1"));
+  QTableView& list = *shipments.Table();
+  ASSERT_TRUE(list.isVisible());
+  to.Click(*list.viewport(), list.visualRect(shipments.IndexOf(2, 1)).center());
+  to.Key(Qt::Key_End, Qt::ControlModifier);
+  const int listSideways = list.horizontalScrollBar()->value();
+  ASSERT_GT(listSideways, 0);
+  const int moved = shipments.GridRowOf(list.indexAt(QPoint(0, list.viewport()->height() / 2)));
+  ASSERT_GT(moved, 1);
+  AnswerNextBox(desktop::Answer::Yes);
+  to.DoubleClick(*shipments.FixedColumns(), NumberOf(shipments, moved));
+  Settle();
+  EXPECT_EQ(main.VSFlexGrid1->TextMatrix(1, 1), "r" + std::to_string(moved));
+  EXPECT_EQ(main.VSFlexGrid1->Row(), 1);
+  EXPECT_EQ(list.horizontalScrollBar()->value(), listSideways);
 }
 
 // The whole screen `window` is on, the other programs' windows with it.

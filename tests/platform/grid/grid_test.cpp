@@ -954,6 +954,56 @@ TEST(GridObservers, OnlyTheOperatorsMovesAndShowCellBringACellIntoView) {
             (std::vector<std::string>{"selection", "selection", "selection", "shown 3,1", "shown 0,2"}));
 }
 
+// A move key shows the cell it leaves current, or under Shift the selection's end, also where
+// it lands on the cell it started from, which the scroll bars or a pick on the row numbers
+// may have left out of view; it tells nothing else then. A key on a hidden row shows nothing.
+TEST(GridObservers, AMoveKeyThatLandsWhereItStartsShowsThatCell) {
+  constexpr int kShift = forms::kShiftMask;
+  constexpr int kCtrl = forms::kCtrlMask;
+  struct Case {
+    const char* what;
+    std::function<void(Grid&)> start;  // the data cells are rows 1 to 4, columns 1 to 3
+    int key;
+    int shift;
+    std::vector<std::string> told;
+  };
+  const auto at = [](int row, int col) { return [=](Grid& grid) { grid.Select(row, col, row, col); }; };
+  const auto rowPicked = [](int row) { return [=](Grid& grid) { grid.ClickCell(row, 0); }; };
+  const Case cases[] = {
+      {"Home at column 1", at(2, 1), forms::kKeyHome, 0, {"shown 2,1"}},
+      {"Left at column 1", at(2, 1), forms::kKeyLeft, kCtrl, {"shown 2,1"}},
+      {"End at the last column", at(2, 3), forms::kKeyEnd, 0, {"shown 2,3"}},
+      {"Right at the last column", at(2, 3), forms::kKeyRight, 0, {"shown 2,3"}},
+      {"Up at the first row", at(1, 2), forms::kKeyUp, 0, {"shown 1,2"}},
+      {"PageUp at the first row", at(1, 2), forms::kKeyPageUp, 0, {"shown 1,2"}},
+      {"Ctrl+Home at the first cell", at(1, 1), forms::kKeyHome, kCtrl, {"shown 1,1"}},
+      {"Down at the last row", at(4, 2), forms::kKeyDown, 0, {"shown 4,2"}},
+      {"PageDown at the last row", at(4, 2), forms::kKeyPageDown, 0, {"shown 4,2"}},
+      {"Ctrl+End at the last cell", at(4, 3), forms::kKeyEnd, kCtrl, {"shown 4,3"}},
+      {"Shift+Home at column 1", at(2, 1), forms::kKeyHome, kShift, {"shown 2,1"}},
+      {"Shift+Ctrl+End at the last cell", at(4, 3), forms::kKeyEnd, kShift | kCtrl, {"shown 4,3"}},
+      {"Home after a pick on row 3's number", rowPicked(3), forms::kKeyHome, 0, {"shown 3,1"}},
+      {"Shift+Left after a pick on row 3's number", rowPicked(3), forms::kKeyLeft, kShift, {"shown 3,1"}},
+      {"Home on a hidden row",
+       [](Grid& grid) {
+         grid.Select(2, 1, 2, 1);
+         grid.SetRowHiddenAll(true);
+       },
+       forms::kKeyHome, 0, {}},
+  };
+  for (const Case& c : cases) {
+    Grid grid(5, 4);
+    c.start(grid);
+    const CellRange selected = grid.Selection();
+    Recorder recorder;
+    grid.AddObserver(&recorder);
+    EXPECT_TRUE(grid.MoveByKey(c.key, c.shift, 1000)) << c.what;
+    EXPECT_EQ(grid.Selection(), selected) << c.what;
+    EXPECT_EQ(recorder.calls, c.told) << c.what;
+    grid.RemoveObserver(&recorder);
+  }
+}
+
 // Rows put in, taken out or resized are told as those rows, so that a view of many rows
 // need not look at the others; a change that moves the fixed rows is the whole layout.
 TEST(GridObservers, HearRowsPutInTakenOutAndResizedAsThoseRows) {

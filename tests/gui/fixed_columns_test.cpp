@@ -79,6 +79,14 @@ std::string Where(QTableView& table, const QRect& area) {
          std::to_string(area.height()) + ":" + parts + ")";
 }
 
+// Where what the window holds of `table` differs from a fresh painting of it; empty where none.
+std::string StaleIn(QTableView& table) {
+  // What the window holds first: it runs the event loop, which the fresh painting must follow.
+  const QImage held = Held(table);
+  const QRect differs = Differs(held, Fresh(table));
+  return differs.isEmpty() ? std::string() : Where(table, differs);
+}
+
 // A list of the main window filled as a loaded list is: the row numbers in the fixed column,
 // every row as high as the fixed row, nothing hidden, one fixed row and column.
 void Fill(grid::Grid& grid, int rows) {
@@ -284,9 +292,7 @@ TEST(FixedColumnsOnScreen, EveryChangeOfTheRowsShowsBesideItsRowNumberAtOnce) {
       const int top = view.GridRowOf(table.indexAt(QPoint(table.viewport()->width() - 1, 0)));
       ASSERT_GT(top, 0) << name;
       change.make(grid, top);
-      const QImage held = Held(table);
-      const QRect differs = Differs(held, Fresh(table));
-      if (!differs.isEmpty()) stale.push_back(name + Where(table, differs));
+      if (const std::string where = StaleIn(table); !where.empty()) stale.push_back(name + where);
     }
   }
   std::string told;
@@ -379,12 +385,6 @@ TEST(FixedColumnsOnScreen, APickOnTheRowNumbersKeepsTheColumnsWhereTheyStand) {
     if (pictures != nullptr && pick.from == 5)
       ScreenPicture({&window}).save(QString(pictures) + "/shipment-list-row-number-click.png");
   }
-}
-
-// Where what the window holds of `table` differs from a fresh painting of it; empty where none.
-std::string StaleIn(QTableView& table) {
-  const QRect differs = Differs(Held(table), Fresh(table));
-  return differs.isEmpty() ? std::string() : "stale" + Where(table, differs);
 }
 
 // The operator's mouse and keys as the window system gives them: to the window, at a point of
